@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace kelvora {
+
+// One generated document: its file name and its lines, without line breaks. Blanks at a
+// line's end belong to the line.
+struct SkinDocument {
+    std::string name;
+    std::vector<std::string> lines;  // UTF-8
+
+    bool operator==(const SkinDocument&) const = default;
+};
+
+// The five documents, in the order of generation and saving.
+enum class DocumentId : std::size_t { FunctionsInc, Index, Normal, NoMenu, Style };
+
+// The five documents of one skin; it starts with five empty documents.
+struct SkinDocumentSet {
+    SkinDocumentSet();
+
+    SkinDocument& operator[](DocumentId id) { return documents[static_cast<std::size_t>(id)]; }
+    const SkinDocument& operator[](DocumentId id) const { return documents[static_cast<std::size_t>(id)]; }
+
+    std::array<SkinDocument, 5> documents;
+
+    bool operator==(const SkinDocumentSet&) const = default;
+};
+
+// The progress messages of the runs, oldest first; it is never cleared.
+using ProgressLog = std::vector<std::string>;
+
+}  // namespace kelvora
