@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace kelvora {
+
+// The colour dialog the main window shares between all its colour fields.
+class ColourDialogService {
+public:
+    virtual ~ColourDialogService() = default;
+
+    // Shows the dialog modally over owner. Returns the accepted colour as a value with red
+    // in its low byte, green in the middle byte and blue in the high byte, or nothing when
+    // the user cancelled.
+    virtual std::optional<std::uint32_t> Execute(QWidget* owner) = 0;
+};
+
+// The folder picker of the save command: folders of the file system only.
+class FolderPicker {
+public:
+    virtual ~FolderPicker() = default;
+
+    // On the way in, the folder the picker starts on when not empty; on the way out, the
+    // folder chosen. A cancelled picker leaves it unchanged.
+    QString Directory;
+    // The prompt shown in the picker; empty shows none.
+    QString Title;
+
+    // Shows the picker modally over owner; true only when a folder was chosen.
+    virtual bool Execute(QWidget* owner) = 0;
+};
+
+// Shows an error that escaped a command.
+class ErrorReporter {
+public:
+    virtual ~ErrorReporter() = default;
+
+    // text is the error's own text; the box adds the full stop where it belongs.
+    virtual void ShowError(const QString& text) = 0;
+};
+
+// The header's banner browser as the main window sees it.
+class BannerView {
+public:
+    virtual ~BannerView() = default;
+
+    // The widget placed at the header's right end, 470 by 62 pixels.
+    virtual QWidget* Widget() = 0;
+    // Starts loading a page in the background.
+    virtual void Navigate(const QUrl& url) = 0;
+};
+
+// Everything the main window takes from outside, so tests can replace the modal dialogs
+// and the browser with fakes. An empty member means the real one.
+struct WindowServices {
+    std::unique_ptr<ColourDialogService> colourDialog;
+    std::unique_ptr<FolderPicker> folderPicker;
+    std::unique_ptr<ErrorReporter> errorBox;
+    // Makes the banner browser; it reports a failed page adjustment through the reporter.
+    std::function<std::unique_ptr<BannerView>(QWidget* parent, ErrorReporter& errors)> makeBanner;
+};
+
+}  // namespace kelvora
