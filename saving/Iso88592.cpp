@@ -1,0 +1,106 @@
+#include "saving/Iso88592.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace kelvora {
+namespace {
+
+// The code points of the bytes 0xA0 to 0xFF; below 0xA0 a byte is its own code point.
+constexpr std::array<char32_t, 96> kUpperHalf = {
+    0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7,
+    0x00A8, 0x0160, 0x015E, 0x0164, 0x0179, 0x00AD, 0x017D, 0x017B,
+    0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7,
+    0x00B8, 0x0161, 0x015F, 0x0165, 0x017A, 0x02DD, 0x017E, 0x017C,
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+};
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+std::optional<char> ByteOf(char32_t codePoint)
+{
+    if (codePoint < 0xA0)
+        return static_cast<char>(codePoint);
+    for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
+        if (kUpperHalf[i] == codePoint)
+            return static_cast<char>(0xA0 + i);
+    }
+    return std::nullopt;
+}
+
+bool IsContinuation(unsigned char byte, unsigned char low = 0x80, unsigned char high = 0xBF)
+{
+    return byte >= low && byte <= high;
+}
+
+// Decodes the character at pos and moves pos past it. An ill-formed sequence ends at the
+// first byte that cannot continue it; that byte is read again as the start of the next one.
+char32_t NextCodePoint(std::string_view text, std::size_t& pos)
+{
+    const auto lead = static_cast<unsigned char>(text[pos++]);
+    if (lead < 0x80)
+        return lead;
+
+    std::size_t length = 0;
+    char32_t value = 0;
+    unsigned char secondLow = 0x80;
+    unsigned char secondHigh = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+        if (lead == 0xE0)
+            secondLow = 0xA0;  // shorter forms are overlong
+        if (lead == 0xED)
+            secondHigh = 0x9F;  // higher ones are surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+        if (lead == 0xF0)
+            secondLow = 0x90;
+        if (lead == 0xF4)
+            secondHigh = 0x8F;  // beyond U+10FFFF
+    } else {
+        return kReplacement;
+    }
+
+    for (std::size_t i = 1; i < length; ++i) {
+        if (pos >= text.size())
+            return kReplacement;
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (i == 1 ? !IsContinuation(byte, secondLow, secondHigh) : !IsContinuation(byte))
+            return kReplacement;
+        value = (value << 6) | (byte & 0x3F);
+        ++pos;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string EncodeIso88592(std::string_view utf8)
+{
+    std::string encoded;
+    encoded.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const char32_t codePoint = NextCodePoint(utf8, pos);
+        if (const std::optional<char> byte = ByteOf(codePoint))
+            encoded += *byte;
+        else
+            encoded += "&#" + std::to_string(static_cast<std::uint32_t>(codePoint)) + ';';
+    }
+    return encoded;
+}
+
+}  // namespace kelvora
