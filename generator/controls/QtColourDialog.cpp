@@ -1,0 +1,75 @@
+#include "generator/controls/QtColourDialog.h"
+
+#include "settings/ColourText.h"
+
+#include <QColorDialog>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <vector>
+
+namespace kelvora {
+
+namespace {
+
+// Qt keeps the custom colours for all colour dialogs of the program; these take a copy
+// and put it back.
+std::vector<QColor> SaveCustomColours()
+{
+    std::vector<QColor> colours;
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        colours.push_back(QColorDialog::customColor(i));
+    return colours;
+}
+
+void RestoreCustomColours(const std::vector<QColor>& colours)
+{
+    for (int i = 0; i < static_cast<int>(colours.size()); ++i)
+        QColorDialog::setCustomColor(i, colours[static_cast<std::size_t>(i)]);
+}
+
+void CentreOver(QWidget& dialog, QWidget* owner)
+{
+    dialog.adjustSize();
+    const QRect area = owner ? owner->window()->frameGeometry()
+                             : QGuiApplication::primaryScreen()->availableGeometry();
+    QRect box = dialog.frameGeometry();
+    box.moveCenter(area.center());
+    dialog.move(box.topLeft());
+}
+
+}  // namespace
+
+QtColourDialog::QtColourDialog() = default;
+
+QtColourDialog::~QtColourDialog() = default;
+
+QColorDialog& QtColourDialog::Dialog(QWidget* /*owner*/)
+{
+    // One dialog for the whole run, without a parent so no window can take it down with it;
+    // it is made on first use because a colour dialog is slow to build.
+    if (!dialog_) {
+        dialog_ = std::make_unique<QColorDialog>();
+        dialog_->setOptions(QColorDialog::DontUseNativeDialog);
+        dialog_->setWindowModality(Qt::ApplicationModal);
+    }
+    return *dialog_;
+}
+
+std::optional<std::uint32_t> QtColourDialog::Execute(QWidget* owner)
+{
+    QColorDialog& dialog = Dialog(owner);
+    const std::vector<QColor> customBefore = SaveCustomColours();
+    dialog.setCurrentColor(lastColour_);
+    CentreOver(dialog, owner);
+    if (dialog.exec() != QDialog::Accepted) {
+        RestoreCustomColours(customBefore);
+        return std::nullopt;
+    }
+    lastColour_ = dialog.selectedColor().toRgb();
+    return ColourValue(static_cast<std::uint8_t>(lastColour_.red()),
+                       static_cast<std::uint8_t>(lastColour_.green()),
+                       static_cast<std::uint8_t>(lastColour_.blue()));
+}
+
+}  // namespace kelvora
