@@ -1,0 +1,302 @@
+#include "cli/SettingsInput.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <set>
+#include <vector>
+
+namespace kelvora {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Quoted(std::string_view text)
+{
+    std::string quoted(1, '"');
+    quoted.append(text);
+    quoted.push_back('"');
+    return quoted;
+}
+
+std::string UnknownSettingMessage(std::string_view name)
+{
+    std::string message = "unknown setting " + Quoted(name);
+    if (const auto nearest = NearestSettingName(name))
+        message += "; did you mean " + Quoted(*nearest) + "?";
+    return message;
+}
+
+SettingId KnownSetting(std::string_view name, const std::string& where)
+{
+    if (const auto id = FindSetting(name))
+        return *id;
+    throw InputError(where + UnknownSettingMessage(name));
+}
+
+bool HoldsLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// Well-formed UTF-8 as Unicode defines it: no overlong forms, no surrogates, nothing past
+// U+10FFFF. The documents are encoded from UTF-8, so other bytes would turn into U+FFFD.
+bool IsValidUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto byte = static_cast<unsigned char>(text[i + k]);
+            if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xBF))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::string TypeWanted(SettingType type)
+{
+    switch (type) {
+    case SettingType::Colour:
+        return "a JSON string (a colour's text)";
+    case SettingType::Text:
+        return "a JSON string";
+    case SettingType::Integer:
+        return "a JSON string holding a number field's text or a JSON integer";
+    case SettingType::Flag:
+        return "a JSON boolean (true or false)";
+    }
+    return "";
+}
+
+std::string IntegerText(const Json& value, const std::string& where)
+{
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    const bool inRange = value.is_number_unsigned()
+        ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
+        : value.get<std::int64_t>() >= kMin && value.get<std::int64_t>() <= kMax;
+    if (!inRange) {
+        throw InputError(where + "is " + value.dump() + ", outside the 32-bit range " +
+                         std::to_string(kMin) + " to " + std::to_string(kMax));
+    }
+    return value.dump();
+}
+
+// The field text a JSON value stands for, once its type is checked against the setting's.
+std::string FieldTextOf(const Json& value, SettingType type, const std::string& where)
+{
+    if (type == SettingType::Flag && value.is_boolean())
+        return value.get<bool>() ? "true" : "false";
+    if (type == SettingType::Integer && value.is_number_integer())
+        return IntegerText(value, where);
+    if (type != SettingType::Flag && value.is_string()) {
+        std::string text = value.get<std::string>();
+        if (HoldsLineBreak(text))
+            throw InputError(where + "holds a line break, which no field can hold and which would add lines to a document");
+        return text;
+    }
+    throw InputError(where + "must be " + TypeWanted(type) + ", not " +
+                     (value.is_number() ? std::string("a number like ") + value.dump()
+                                        : std::string("a JSON ") + value.type_name()));
+}
+
+// nlohmann's message begins with its own exception tag; the user needs only the position
+// and what the parser met there.
+std::string ParseErrorText(const nlohmann::json::parse_error& error)
+{
+    const std::string text = error.what();
+    const std::string marker = "parse error at ";
+    const auto at = text.find(marker);
+    return at == std::string::npos ? text : text.substr(at + marker.size());
+}
+
+Json ParseSettingsObject(std::string_view jsonText, const std::string& source)
+{
+    // nlohmann keeps the last of two equal keys without a word; a file that sets a setting
+    // twice is more likely a mistake than a wish, so it is refused.
+    std::set<std::string> keys;
+    std::string duplicate;
+    const auto noteKeys = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::key && depth == 1 && duplicate.empty() &&
+            !keys.insert(parsed.get<std::string>()).second)
+            duplicate = parsed.get<std::string>();
+        return true;
+    };
+    Json document;
+    try {
+        document = Json::parse(jsonText.begin(), jsonText.end(), noteKeys);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw InputError(source + " is not valid JSON: " + ParseErrorText(error));
+    }
+    if (!document.is_object())
+        throw InputError(source + " must hold a JSON object of settings, not a JSON " + document.type_name());
+    if (!duplicate.empty())
+        throw InputError(source + ": setting " + Quoted(duplicate) + " is given twice");
+    return document;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& file, const std::string& source)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        throw InputError(source + " does not exist");
+    if (error)
+        throw InputError(source + " cannot be read: " + error.message());
+    if (std::filesystem::is_directory(status))
+        throw InputError(source + " is a folder, not a file");
+    std::ifstream stream(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (!stream.is_open() || stream.bad())
+        throw InputError(source + " cannot be read: " + std::strerror(errno));
+    return text;
+}
+
+std::size_t EditDistance(std::string_view a, std::string_view b)
+{
+    // Optimal string alignment: insertions, deletions, substitutions and swaps of two
+    // neighbours each count one, so "TopWidht" is one step from "TopWidth".
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+std::string LowerCase(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+bool ReadSetFlag(std::string_view value, const std::string& where)
+{
+    if (value == "true" || value == "1")
+        return true;
+    if (value == "false" || value == "0")
+        return false;
+    throw InputError(where + "a flag takes true, false, 1 or 0, not " + Quoted(value));
+}
+
+}  // namespace
+
+void ApplySettingsFile(const std::filesystem::path& file, SkinSettings& settings)
+{
+    const std::string source = "settings file " + Quoted(file.string());
+    ApplySettingsJson(ReadWholeFile(file, source), source, settings);
+}
+
+void ApplySettingsJson(std::string_view jsonText, std::string_view source, SkinSettings& settings)
+{
+    const std::string sourceText(source);
+    const Json document = ParseSettingsObject(jsonText, sourceText);
+    SkinSettings changed = settings;
+    for (const auto& [name, value] : document.items()) {
+        const SettingId id = KnownSetting(name, sourceText + ": ");
+        const std::string where = sourceText + ": " + name + " ";
+        changed.SetFromFieldText(id, FieldTextOf(value, InfoOf(id).type, where));
+    }
+    settings = std::move(changed);
+}
+
+void ApplySetArgument(std::string_view argument, SkinSettings& settings)
+{
+    const auto equals = argument.find('=');
+    if (equals == std::string_view::npos)
+        throw InputError("--set " + Quoted(argument) + ": expected NAME=VALUE");
+    const std::string_view name = argument.substr(0, equals);
+    const std::string_view value = argument.substr(equals + 1);
+    const SettingId id = KnownSetting(name, "--set: ");
+    const std::string where = "--set " + std::string(name) + ": ";
+    if (HoldsLineBreak(value))
+        throw InputError(where + "the value holds a line break, which no field can hold and which would add lines to a document");
+    if (!IsValidUtf8(value))
+        throw InputError(where + "the value is not valid UTF-8");
+    if (InfoOf(id).type == SettingType::Flag)
+        settings.SetFlag(id, ReadSetFlag(value, where));
+    else
+        settings.SetFromFieldText(id, value);
+}
+
+std::string SettingsJsonText(const SkinSettings& settings)
+{
+    Json document = Json::object();
+    for (const SettingInfo& info : SettingTable()) {
+        const std::string name(info.name);
+        switch (info.type) {
+        case SettingType::Colour:
+        case SettingType::Text:
+            document[name] = settings.Text(info.id);
+            break;
+        case SettingType::Integer:
+            document[name] = settings.Integer(info.id);
+            break;
+        case SettingType::Flag:
+            document[name] = settings.Flag(info.id);
+            break;
+        }
+    }
+    return document.dump(2) + "\n";
+}
+
+std::optional<std::string_view> NearestSettingName(std::string_view name)
+{
+    // Case slips cost nothing, so "pagebg" finds "PageBg"; beyond that a third of the
+    // name may be wrong before a suggestion stops being a help.
+    const std::string lowerName = LowerCase(name);
+    const std::size_t allowed = std::max<std::size_t>(1, name.size() / 3);
+    std::optional<std::string_view> nearest;
+    std::size_t nearestDistance = allowed + 1;
+    for (const SettingInfo& info : SettingTable()) {
+        const std::size_t distance = EditDistance(lowerName, LowerCase(info.name));
+        if (distance < nearestDistance) {
+            nearest = info.name;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+}  // namespace kelvora
