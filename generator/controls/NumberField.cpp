@@ -175,6 +175,8 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event)
 // the line edit.
 bool NumberField::FilterKey(QKeyEvent* event)
 {
+    if (!edit_->isEnabled())
+        return false;  // the line edit itself ignores input while disabled
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
         Step(event->key() == Qt::Key_Up ? +1 : -1);
         return true;

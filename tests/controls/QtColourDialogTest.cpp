@@ -1,0 +1,148 @@
+#include "generator/controls/QtColourDialog.h"
+
+#include "settings/ColourText.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using kelvora::ColourValue;
+using kelvora::QtColourDialog;
+
+// Checks the shared colour dialog: the colour it opens on and which colours it keeps after
+// accepting and cancelling. The dialog is driven while it is open, from the event loop of
+// its own exec.
+class QtColourDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void firstOpensOnBlack();
+    void acceptReturnsTheColourAndOpensOnItNext();
+    void cancelKeepsThePreviousColour();
+    void acceptKeepsCustomColours();
+    void cancelRestoresCustomColours();
+    void isQtsOwnDialogWithoutAlpha();
+
+private:
+    // What the user does in the open dialog.
+    using Action = std::function<void(QColorDialog&)>;
+
+    // Runs Execute and, once the dialog is up, notes the colour it opened on and does act.
+    std::optional<std::uint32_t> Run(const Action& act);
+
+    std::unique_ptr<QtColourDialog> dialog_;
+    QColor openedOn_;
+    QColorDialog::ColorDialogOptions options_;
+};
+
+void QtColourDialogTest::init()
+{
+    dialog_ = std::make_unique<QtColourDialog>();
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, Qt::white);
+}
+
+std::optional<std::uint32_t> QtColourDialogTest::Run(const Action& act)
+{
+    openedOn_ = QColor();
+    bool acted = false;
+    std::function<void()> actWhenOpen;
+    actWhenOpen = [&] {
+        auto* open = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!open) {
+            QTimer::singleShot(10, actWhenOpen);
+            return;
+        }
+        openedOn_ = open->currentColor();
+        options_ = open->options();
+        acted = true;
+        act(*open);
+    };
+    QTimer::singleShot(0, actWhenOpen);
+    const std::optional<std::uint32_t> result = dialog_->Execute(nullptr);
+    [&] { QVERIFY(acted); }();
+    return result;
+}
+
+namespace {
+
+void Accept(QColorDialog& dialog, const QColor& colour)
+{
+    dialog.setCurrentColor(colour);
+    dialog.accept();
+}
+
+void Cancel(QColorDialog& dialog, const QColor& colour)
+{
+    dialog.setCurrentColor(colour);
+    dialog.reject();
+}
+
+}  // namespace
+
+void QtColourDialogTest::firstOpensOnBlack()
+{
+    Run([](QColorDialog& open) { open.reject(); });
+    QCOMPARE(openedOn_, QColor(Qt::black));
+}
+
+void QtColourDialogTest::acceptReturnsTheColourAndOpensOnItNext()
+{
+    const auto accepted = Run([](QColorDialog& open) { Accept(open, QColor(0, 128, 128)); });
+    QCOMPARE(accepted, std::optional<std::uint32_t>(ColourValue(0, 128, 128)));
+
+    const auto again = Run([](QColorDialog& open) { open.accept(); });
+    QCOMPARE(openedOn_, QColor(0, 128, 128));
+    QCOMPARE(again, std::optional<std::uint32_t>(ColourValue(0, 128, 128)));
+}
+
+void QtColourDialogTest::cancelKeepsThePreviousColour()
+{
+    Run([](QColorDialog& open) { Accept(open, QColor(255, 0, 0)); });
+
+    const auto cancelled = Run([](QColorDialog& open) { Cancel(open, QColor(0, 0, 255)); });
+    QCOMPARE(cancelled, std::nullopt);
+
+    Run([](QColorDialog& open) { open.reject(); });
+    QCOMPARE(openedOn_, QColor(255, 0, 0));
+}
+
+void QtColourDialogTest::acceptKeepsCustomColours()
+{
+    Run([](QColorDialog& open) {
+        QColorDialog::setCustomColor(3, QColor(1, 2, 3));
+        open.accept();
+    });
+    QCOMPARE(QColorDialog::customColor(3), QColor(1, 2, 3));
+}
+
+void QtColourDialogTest::cancelRestoresCustomColours()
+{
+    Run([](QColorDialog& open) {
+        QColorDialog::setCustomColor(0, QColor(10, 20, 30));
+        open.accept();
+    });
+    Run([](QColorDialog& open) {
+        QColorDialog::setCustomColor(0, QColor(99, 99, 99));
+        QColorDialog::setCustomColor(15, QColor(1, 1, 1));
+        open.reject();
+    });
+    QCOMPARE(QColorDialog::customColor(0), QColor(10, 20, 30));
+    QCOMPARE(QColorDialog::customColor(15), QColor(Qt::white));
+}
+
+void QtColourDialogTest::isQtsOwnDialogWithoutAlpha()
+{
+    Run([](QColorDialog& open) { open.reject(); });
+    QVERIFY(options_.testFlag(QColorDialog::DontUseNativeDialog));
+    QVERIFY(!options_.testFlag(QColorDialog::ShowAlphaChannel));
+}
+
+QTEST_MAIN(QtColourDialogTest)
+#include "QtColourDialogTest.moc"
