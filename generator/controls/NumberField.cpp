@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QToolButton>
 
 namespace kelvora {
@@ -89,8 +90,8 @@ NumberField::NumberField(QWidget* parent)
 void NumberField::BuildLayout()
 {
     edit_ = new QLineEdit(this);
-    edit_->setFrame(true);
-    edit_->setContextMenuPolicy(Qt::DefaultContextMenu);
+    // The field draws one flat outline round the text and the arrows, see paintEvent.
+    edit_->setFrame(false);
     setFocusProxy(edit_);
 
     upButton_ = MakeArrowButton(Qt::UpArrow);
@@ -103,7 +104,7 @@ void NumberField::BuildLayout()
     arrows->addWidget(downButton_);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(0);
     row->addWidget(edit_, 1);
     row->addLayout(arrows);
@@ -121,6 +122,15 @@ QToolButton* NumberField::MakeArrowButton(Qt::ArrowType arrow)
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     button->setIconSize(QSize(7, 4));
     return button;
+}
+
+void NumberField::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    painter.fillRect(rect(), palette().color(group, QPalette::Base));
+    painter.setPen(palette().color(group, QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 QString NumberField::Text() const
