@@ -1,0 +1,120 @@
+#pragma once
+
+#include "generation/SkinDocument.h"
+#include "generator/WindowServices.h"
+#include "generator/window/Preview.h"
+#include "settings/SettingTable.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTabWidget;
+
+namespace kelvora {
+
+class CodeEditor;
+class NumberField;
+struct FieldPlace;
+struct GroupPlace;
+
+// The main window: every skin setting on six pages, the five generated documents on the
+// seventh, and the commands "start" and "zapisz skórkę".
+class TForm4 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm4(WindowServices services = {}, QWidget* parent = nullptr);
+    ~TForm4() override;
+
+    // Fills the field of a colour setting from the colour dialog and gives the accepted
+    // colour to its preview, if it has one.
+    void PickColour(SettingId id, const Preview& preview);
+
+    // The start command: the generation run from the fields as they stand.
+    void FlatSpeedButton1Click();
+    // The save command: asks for a folder and saves the editors' documents there.
+    void SaveSkinClick();
+
+signals:
+    // A click on the header's title or icon.
+    void aboutRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void TakeServices(WindowServices& services);
+    void SetUpFrame();
+    QWidget* BuildHeader();
+    void BuildBanner(QWidget* header);
+    QTabWidget* BuildPages();
+
+    // One step per page, in the order of the tabs.
+    QWidget* BuildColoursPage();
+    QWidget* BuildGeneralPage();
+    QWidget* BuildFontsPage();
+    QWidget* BuildFormObjectsPage();
+    QWidget* BuildWidthsPage();
+    QWidget* BuildGenerationPage();
+    QWidget* BuildGeneratedPage();
+
+    // The pieces the pages are made of.
+    QGroupBox* MakeGroup(QWidget* page, const GroupPlace& place);
+    QWidget* MakeField(QWidget* parent, const FieldPlace& place);
+    QWidget* MakeSettingControl(QWidget* parent, SettingId id);
+    void MakePickButton(QWidget* parent, SettingId id, const QRect& fieldGeometry);
+    void MakeClickToPick(QLineEdit* field, SettingId id, Qt::CursorShape cursor);
+    void AddBlockPreview(QGroupBox* group, int top, int width, SettingId titleSetting,
+                         SettingId textSetting, bool titleCentred, const QString& name);
+    void AddNewsPosterBar(QGroupBox* group);
+    void AddUnusedBorderField(QGroupBox* group, const QPoint& at, const QString& name);
+    void AddScrollbarPicture(QGroupBox* group, const QPoint& at);
+    void AddCalendarSample(QGroupBox* group);
+    void AddTextAreaSample(QGroupBox* group);
+    void AddInputSample(QGroupBox* group);
+    void SetPreview(SettingId id, QWidget* element, PreviewProperty property);
+
+    // Reading and filling the window's parts for the commands.
+    QString FieldText(SettingId id) const;
+    void SetFieldText(SettingId id, const QString& text);
+    void ShowDocuments();
+    void AppendProgress(std::size_t firstNewLine);
+    SkinDocumentSet DocumentsFromEditors() const;
+    // Runs a command; an error escaping it goes to the error box and the window goes on.
+    void RunCommand(const std::function<void()>& command);
+
+    std::unique_ptr<ColourDialogService> colourDialog_;
+    std::unique_ptr<FolderPicker> folderPicker_;
+    std::unique_ptr<ErrorReporter> errorBox_;
+    std::function<std::unique_ptr<BannerView>(QWidget*, ErrorReporter&)> makeBanner_;
+    std::unique_ptr<BannerView> banner_;
+
+    SkinDocumentSet documents_;
+    ProgressLog progressLog_;
+    QString chosenFolder_;
+
+    std::array<QWidget*, kSettingCount> fields_{};
+    std::array<Preview, kSettingCount> previews_{};
+    std::map<const QObject*, SettingId> clickToPick_;
+    std::array<CodeEditor*, 5> editors_{};  // in the order of DocumentId
+
+    QLabel* titleLabel_ = nullptr;
+    QLabel* iconLabel_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QTabWidget* generatedTabs_ = nullptr;
+    QWidget* generatedPage_ = nullptr;
+    QListWidget* progress_ = nullptr;
+    QLineEdit* targetFolder_ = nullptr;
+};
+
+}  // namespace kelvora
