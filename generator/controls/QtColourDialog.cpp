@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <vector>
 
@@ -28,9 +29,14 @@ void RestoreCustomColours(const std::vector<QColor>& colours)
         QColorDialog::setCustomColor(i, colours[static_cast<std::size_t>(i)]);
 }
 
-void CentreOver(QWidget& dialog, QWidget* owner)
+// The dialog has no parent widget, so it is tied to the owner's window here: centred over
+// it and kept in front of it by the window manager.
+void PlaceOver(QWidget& dialog, QWidget* owner)
 {
     dialog.adjustSize();
+    dialog.winId();  // makes the window handle
+    if (owner && dialog.windowHandle())
+        dialog.windowHandle()->setTransientParent(owner->window()->windowHandle());
     const QRect area = owner ? owner->window()->frameGeometry()
                              : QGuiApplication::primaryScreen()->availableGeometry();
     QRect box = dialog.frameGeometry();
@@ -44,7 +50,7 @@ QtColourDialog::QtColourDialog() = default;
 
 QtColourDialog::~QtColourDialog() = default;
 
-QColorDialog& QtColourDialog::Dialog(QWidget* /*owner*/)
+QColorDialog& QtColourDialog::Dialog()
 {
     // One dialog for the whole run, without a parent so no window can take it down with it;
     // it is made on first use because a colour dialog is slow to build.
@@ -58,10 +64,10 @@ QColorDialog& QtColourDialog::Dialog(QWidget* /*owner*/)
 
 std::optional<std::uint32_t> QtColourDialog::Execute(QWidget* owner)
 {
-    QColorDialog& dialog = Dialog(owner);
+    QColorDialog& dialog = Dialog();
     const std::vector<QColor> customBefore = SaveCustomColours();
     dialog.setCurrentColor(lastColour_);
-    CentreOver(dialog, owner);
+    PlaceOver(dialog, owner);
     if (dialog.exec() != QDialog::Accepted) {
         RestoreCustomColours(customBefore);
         return std::nullopt;

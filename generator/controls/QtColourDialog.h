@@ -23,7 +23,7 @@ public:
     QColor LastColour() const { return lastColour_; }
 
 private:
-    QColorDialog& Dialog(QWidget* owner);
+    QColorDialog& Dialog();
 
     std::unique_ptr<QColorDialog> dialog_;
     QColor lastColour_ = Qt::black;

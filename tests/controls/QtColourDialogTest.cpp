@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -28,13 +29,14 @@ private slots:
     void acceptKeepsCustomColours();
     void cancelRestoresCustomColours();
     void isQtsOwnDialogWithoutAlpha();
+    void opensModallyOverItsOwner();
 
 private:
     // What the user does in the open dialog.
     using Action = std::function<void(QColorDialog&)>;
 
     // Runs Execute and, once the dialog is up, notes the colour it opened on and does act.
-    std::optional<std::uint32_t> Run(const Action& act);
+    std::optional<std::uint32_t> Run(const Action& act, QWidget* owner = nullptr);
 
     std::unique_ptr<QtColourDialog> dialog_;
     QColor openedOn_;
@@ -48,7 +50,7 @@ void QtColourDialogTest::init()
         QColorDialog::setCustomColor(i, Qt::white);
 }
 
-std::optional<std::uint32_t> QtColourDialogTest::Run(const Action& act)
+std::optional<std::uint32_t> QtColourDialogTest::Run(const Action& act, QWidget* owner)
 {
     openedOn_ = QColor();
     bool acted = false;
@@ -65,7 +67,7 @@ std::optional<std::uint32_t> QtColourDialogTest::Run(const Action& act)
         act(*open);
     };
     QTimer::singleShot(0, actWhenOpen);
-    const std::optional<std::uint32_t> result = dialog_->Execute(nullptr);
+    const std::optional<std::uint32_t> result = dialog_->Execute(owner);
     [&] { QVERIFY(acted); }();
     return result;
 }
@@ -142,6 +144,25 @@ void QtColourDialogTest::isQtsOwnDialogWithoutAlpha()
     Run([](QColorDialog& open) { open.reject(); });
     QVERIFY(options_.testFlag(QColorDialog::DontUseNativeDialog));
     QVERIFY(!options_.testFlag(QColorDialog::ShowAlphaChannel));
+}
+
+void QtColourDialogTest::opensModallyOverItsOwner()
+{
+    QWidget owner;
+    owner.setGeometry(100, 100, 886, 594);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QWindow* transientParent = nullptr;
+    bool modal = false;
+    Run(
+        [&](QColorDialog& open) {
+            transientParent = open.windowHandle()->transientParent();
+            modal = open.isModal();
+            open.reject();
+        },
+        &owner);
+    QCOMPARE(transientParent, owner.windowHandle());
+    QVERIFY(modal);
 }
 
 QTEST_MAIN(QtColourDialogTest)
