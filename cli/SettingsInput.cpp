@@ -138,7 +138,19 @@ std::string ParseErrorText(const nlohmann::json::parse_error& error)
     const std::string text = error.what();
     const std::string marker = "parse error at ";
     const auto at = text.find(marker);
-    return at == std::string::npos ? text : text.substr(at + marker.size());
+    // The parser quotes what it last read, which may be a broken byte of UTF-8; it is
+    // shown as \xNN so the message itself stays readable text.
+    std::string readable;
+    for (const char c : text.substr(at == std::string::npos ? 0 : at + marker.size())) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            readable.push_back(c);
+        } else {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            readable += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        }
+    }
+    return readable;
 }
 
 Json ParseSettingsObject(std::string_view jsonText, const std::string& source)

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kelvora::test {
+
+// One command line the tool must refuse before it writes anything. In arguments, "{file}"
+// stands for the settings file (written from settingsJson when that is given) and "{out}"
+// for an output folder that does not exist yet.
+struct BadInputCase {
+    std::string name;
+    std::optional<std::string> settingsJson;
+    std::vector<std::string> arguments;
+    std::string messageFragment;
+    int status = 2;
+};
+
+inline std::ostream& operator<<(std::ostream& stream, const BadInputCase& badCase)
+{
+    return stream << badCase.name;
+}
+
+// The table both the in-process and the process tests walk.
+inline std::vector<BadInputCase> BadInputCases()
+{
+    const std::vector<std::string> withFile{"--settings", "{file}", "--output", "{out}"};
+    return {
+        // The command line itself.
+        {"MissingOutput", std::nullopt, {"--set", "PageBg=#000000"}, "--output DIR is required"},
+        {"EmptyOutput", std::nullopt, {"--output", ""}, "--output DIR is required"},
+        {"OutputTwice", std::nullopt, {"--output", "{out}", "--output", "{out}"}, "--output"},
+        {"UnknownOption", std::nullopt, {"--colour", "red", "--output", "{out}"}, "--colour"},
+        {"SetWithoutValue", std::nullopt, {"--output", "{out}", "--set"}, "--set"},
+        {"PrintSettingsWithOutput", std::nullopt, {"--print-settings", "--output", "{out}"},
+         "--print-settings prints the defaults alone"},
+        // --set values.
+        {"SetWithoutEquals", std::nullopt, {"--set", "PageBg", "--output", "{out}"},
+         "--set \"PageBg\": expected NAME=VALUE"},
+        {"SetUnknownNearName", std::nullopt, {"--set", "PageBG=#000000", "--output", "{out}"},
+         "unknown setting \"PageBG\"; did you mean \"PageBg\"?"},
+        {"SetUnknownFarName", std::nullopt, {"--set", "Wallpaper=red", "--output", "{out}"},
+         "unknown setting \"Wallpaper\""},
+        {"SetEmptyName", std::nullopt, {"--set", "=red", "--output", "{out}"}, "unknown setting \"\""},
+        {"SetFlagWord", std::nullopt, {"--set", "TopWidthPercent=yes", "--output", "{out}"},
+         "--set TopWidthPercent: a flag takes true, false, 1 or 0, not \"yes\""},
+        {"SetFlagCapitals", std::nullopt, {"--set", "TopWidthPercent=TRUE", "--output", "{out}"},
+         "a flag takes true, false, 1 or 0"},
+        {"SetFlagEmpty", std::nullopt, {"--set", "IndexWidthPercent=", "--output", "{out}"},
+         "a flag takes true, false, 1 or 0"},
+        {"SetLineFeed", std::nullopt, {"--set", "SiteName=My\nsite", "--output", "{out}"},
+         "--set SiteName: the value holds a line break"},
+        {"SetCarriageReturn", std::nullopt, {"--set", "PageBg=#000000\r", "--output", "{out}"},
+         "--set PageBg: the value holds a line break"},
+        {"SetBrokenUtf8", std::nullopt, {"--set", "SiteName=M\xF3j", "--output", "{out}"},
+         "--set SiteName: the value is not valid UTF-8"},
+        {"BadSetAfterGoodFile", std::string(R"({"PageBg": "#00FF00"})"),
+         {"--settings", "{file}", "--set", "Nope=1", "--output", "{out}"}, "unknown setting \"Nope\""},
+        // The settings file.
+        {"FileMissing", std::nullopt, withFile, "does not exist"},
+        {"FileIsFolder", std::nullopt, {"--settings", ".", "--output", "{out}"}, "settings file \".\" is a folder"},
+        {"FileEmpty", std::string(""), withFile, "is not valid JSON: line 1, column 1"},
+        {"FileTrailingComma", std::string("{\n  \"PageBg\": \"#000000\",\n}\n"), withFile,
+         "is not valid JSON: line 3, column 1"},
+        {"FileBrokenUtf8", std::string("{\"SiteName\": \"M\xF3j\"}"), withFile,
+         "is not valid JSON: line 1, column 17: syntax error while parsing value - invalid string: ill-formed UTF-8 byte"},
+        {"FileTopLevelArray", std::string(R"([{"PageBg": "#000000"}])"), withFile,
+         "must hold a JSON object of settings, not a JSON array"},
+        {"FileTopLevelString", std::string(R"("PageBg")"), withFile,
+         "must hold a JSON object of settings, not a JSON string"},
+        {"FileDuplicateKey", std::string(R"({"PageBg": "#000000", "SiteName": "a", "PageBg": "#FFFFFF"})"),
+         withFile, "setting \"PageBg\" is given twice"},
+        {"FileUnknownNearName", std::string(R"({"TopWidht": 100})"), withFile,
+         "unknown setting \"TopWidht\"; did you mean \"TopWidth\"?"},
+        {"FileColourAsNumber", std::string(R"({"PageBg": 255})"), withFile,
+         "PageBg must be a JSON string (a colour's text), not a number like 255"},
+        {"FileTextAsNull", std::string(R"({"SiteName": null})"), withFile,
+         "SiteName must be a JSON string, not a JSON null"},
+        {"FileTextAsObject", std::string(R"({"SkinName": {"text": "a"}})"), withFile,
+         "SkinName must be a JSON string, not a JSON object"},
+        {"FileIntegerAsFraction", std::string(R"({"TopWidth": 7.5})"), withFile,
+         "TopWidth must be a JSON string holding a number field's text or a JSON integer, not a number like 7.5"},
+        {"FileIntegerAsBoolean", std::string(R"({"IndexWidth": true})"), withFile,
+         "IndexWidth must be a JSON string holding a number field's text or a JSON integer, not a JSON boolean"},
+        {"FileIntegerAboveRange", std::string(R"({"TopWidth": 2147483648})"), withFile,
+         "TopWidth is 2147483648, outside the 32-bit range -2147483648 to 2147483647"},
+        {"FileIntegerBelowRange", std::string(R"({"NoMenuWidth": -2147483649})"), withFile,
+         "NoMenuWidth is -2147483649, outside the 32-bit range"},
+        {"FileIntegerFarAboveRange", std::string(R"({"NormalWidth": 18446744073709551615})"), withFile,
+         "NormalWidth is 18446744073709551615, outside the 32-bit range"},
+        {"FileFlagAsString", std::string(R"({"TopWidthPercent": "true"})"), withFile,
+         "TopWidthPercent must be a JSON boolean (true or false), not a JSON string"},
+        {"FileFlagAsNumber", std::string(R"({"TopWidthPercent": 1})"), withFile,
+         "TopWidthPercent must be a JSON boolean (true or false), not a number like 1"},
+        {"FileLineFeed", std::string(R"({"SiteName": "My\nsite"})"), withFile, "SiteName holds a line break"},
+        {"FileCarriageReturn", std::string(R"({"LinkText": "#000000\r"})"), withFile, "LinkText holds a line break"},
+        {"FileLineBreakInNumberText", std::string(R"({"TopWidth": "7\n"})"), withFile, "TopWidth holds a line break"},
+    };
+}
+
+// The case's arguments with "{file}" and "{out}" put in.
+inline std::vector<std::string> ExpandArguments(const BadInputCase& badCase, const std::string& file,
+                                                const std::string& out)
+{
+    std::vector<std::string> arguments;
+    for (const std::string& argument : badCase.arguments)
+        arguments.push_back(argument == "{file}" ? file : argument == "{out}" ? out : argument);
+    return arguments;
+}
+
+}  // namespace kelvora::test

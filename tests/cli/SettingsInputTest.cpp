@@ -1,0 +1,130 @@
+// The readers of the settings file and of --set: what they accept and how a value lands.
+
+#include "cli/SettingsInput.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace kelvora {
+namespace {
+
+// One accepted input and the text the documents then receive for one setting.
+struct AcceptedCase {
+    std::string name;
+    std::optional<std::string> json;    // a settings file's text, or
+    std::optional<std::string> setArgument;  // one --set argument
+    SettingId setting;
+    std::string insertion;
+};
+
+std::ostream& operator<<(std::ostream& stream, const AcceptedCase& acceptedCase)
+{
+    return stream << acceptedCase.name;
+}
+
+class SettingsInputAcceptedTest : public testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(SettingsInputAcceptedTest, ValueReachesTheSetting)
+{
+    const AcceptedCase& accepted = GetParam();
+    SkinSettings settings;
+    if (accepted.json)
+        ApplySettingsJson(*accepted.json, "test", settings);
+    if (accepted.setArgument)
+        ApplySetArgument(*accepted.setArgument, settings);
+    EXPECT_EQ(settings.InsertionText(accepted.setting), accepted.insertion);
+}
+
+std::optional<std::string> None()
+{
+    return std::nullopt;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsInputAcceptedTest,
+    testing::Values(
+        // Number fields in a file: a string is a field's text, read by the reading rule.
+        AcceptedCase{"FileLeadingZeros", R"({"TopWidth": "007"})", None(), SettingId::TopWidth, "7"},
+        AcceptedCase{"FileSignAfterDigits", R"({"TopWidth": "7-"})", None(), SettingId::TopWidth, "0"},
+        AcceptedCase{"FileDecimalComma", R"({"IndexWidth": "1,5"})", None(), SettingId::IndexWidth, "0"},
+        AcceptedCase{"FileHexText", R"({"NormalWidth": "$FF"})", None(), SettingId::NormalWidth, "255"},
+        AcceptedCase{"FileEmptyNumberText", R"({"NoMenuWidth": ""})", None(), SettingId::NoMenuWidth, "0"},
+        AcceptedCase{"FileNegativeInteger", R"({"TopWidth": -5})", None(), SettingId::TopWidth, "-5"},
+        AcceptedCase{"FileLargestInteger", R"({"TopWidth": 2147483647})", None(), SettingId::TopWidth, "2147483647"},
+        AcceptedCase{"FileSmallestInteger", R"({"TopWidth": -2147483648})", None(), SettingId::TopWidth, "-2147483648"},
+        AcceptedCase{"FileBorderToo", R"({"LeftBlockBorder": 3})", None(), SettingId::LeftBlockBorder, "3"},
+        // Colours and texts stand as written; flags are booleans.
+        AcceptedCase{"FileEmptyColour", R"({"PageBg": ""})", None(), SettingId::PageBg, ""},
+        AcceptedCase{"FileColourWord", R"({"PageBg": "red"})", None(), SettingId::PageBg, "red"},
+        AcceptedCase{"FileTextWithBlanks", R"({"SiteName": " Mój serwis "})", None(), SettingId::SiteName, " Mój serwis "},
+        AcceptedCase{"FileEscapedLetter", R"({"SiteName": "\u0119"})", None(), SettingId::SiteName, "ę"},
+        AcceptedCase{"FileFlagSet", R"({"NormalWidthPercent": true})", None(), SettingId::NormalWidthPercent, "%"},
+        AcceptedCase{"FileFlagClear", R"({"NormalWidthPercent": false})", None(), SettingId::NormalWidthPercent, ""},
+        AcceptedCase{"FileEmptyObject", "{}", None(), SettingId::SiteName, "YOUR WWW"},
+        AcceptedCase{"FileWithByteOrderMark", "\xEF\xBB\xBF{\"SkinName\": \"a\"}", None(), SettingId::SkinName, "a"},
+        // --set: the text after the first "=", blanks included; flags take four words.
+        AcceptedCase{"SetTextAfterFirstEquals", None(), "SiteName= a=b ", SettingId::SiteName, " a=b "},
+        AcceptedCase{"SetEmptyColour", None(), "PageBg=", SettingId::PageBg, ""},
+        AcceptedCase{"SetNumberLeadingBlanks", None(), "TopWidth=  12", SettingId::TopWidth, "12"},
+        AcceptedCase{"SetNumberPlus", None(), "TopWidth=+5", SettingId::TopWidth, "5"},
+        AcceptedCase{"SetNumberOutOfRange", None(), "TopWidth=99999999999", SettingId::TopWidth, "0"},
+        AcceptedCase{"SetNumberWord", None(), "TopWidth=wide", SettingId::TopWidth, "0"},
+        AcceptedCase{"SetFlagTrue", None(), "TopWidthPercent=true", SettingId::TopWidthPercent, "%"},
+        AcceptedCase{"SetFlagOne", None(), "TopWidthPercent=1", SettingId::TopWidthPercent, "%"},
+        AcceptedCase{"SetFlagZeroAfterFile", R"({"TopWidthPercent": true})", "TopWidthPercent=0",
+                     SettingId::TopWidthPercent, ""},
+        AcceptedCase{"SetFlagFalseAfterFile", R"({"TopWidthPercent": true})", "TopWidthPercent=false",
+                     SettingId::TopWidthPercent, ""},
+        AcceptedCase{"SetOverridesFile", R"({"SiteName": "from file"})", "SiteName=from set",
+                     SettingId::SiteName, "from set"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SettingsInputTest, RefusedFileChangesNoSetting)
+{
+    // The good value before the bad one must not slip in.
+    SkinSettings settings;
+    EXPECT_THROW(ApplySettingsJson(R"({"SiteName": "changed", "TopWidth": true})", "test", settings), InputError);
+    EXPECT_EQ(settings, SkinSettings());
+}
+
+TEST(SettingsInputTest, MessageNamesTheSource)
+{
+    SkinSettings settings;
+    try {
+        ApplySettingsJson(R"({"PageBg": 1})", "settings file \"my.json\"", settings);
+        FAIL() << "no error";
+    } catch (const InputError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("settings file \"my.json\": PageBg ", 0), 0u) << error.what();
+    }
+}
+
+struct NearestCase {
+    std::string typed;
+    std::optional<std::string> nearest;
+};
+
+class NearestSettingNameTest : public testing::TestWithParam<NearestCase> {};
+
+TEST_P(NearestSettingNameTest, SuggestsOnlyCloseNames)
+{
+    const auto nearest = NearestSettingName(GetParam().typed);
+    if (GetParam().nearest)
+        EXPECT_EQ(nearest, *GetParam().nearest);
+    else
+        EXPECT_EQ(nearest, std::nullopt) << *nearest;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NearestSettingNameTest,
+                         testing::Values(NearestCase{"pagebg", "PageBg"},
+                                         NearestCase{"TopWidht", "TopWidth"},
+                                         NearestCase{"SiteNam", "SiteName"},
+                                         NearestCase{"OTex", "OText"},
+                                         NearestCase{"Scrollbar3DLight", "Scrollbar3dLight"},
+                                         NearestCase{"InputBorders", "InputBorder"},
+                                         NearestCase{"Wallpaper", std::nullopt},
+                                         NearestCase{"x", std::nullopt},
+                                         NearestCase{"", std::nullopt}));
+
+}  // namespace
+}  // namespace kelvora

@@ -1,0 +1,167 @@
+// The real kelvora-skin run as a process: settings reaching the files on disk, refusals that
+// leave the disk alone, and a save the disk refuses.
+
+#include "BadInputCases.h"
+#include "CliTestSupport.h"
+
+#include "generation/GenerationRun.h"
+#include "saving/SkinFolderWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kelvora {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kProgram = KELVORA_SKIN_PROGRAM;
+
+constexpr const char* kFileNames[] = {"functions.inc.php", "index.php", "normal.php", "no_menu.php", "style.css"};
+
+class SkinToolProcessTest : public testing::Test {
+protected:
+    test::ProcessResult RunTool(const std::vector<std::string>& arguments)
+    {
+        return test::RunProcess(kProgram, arguments, folder_.Path());
+    }
+
+    fs::path Scratch(const char* name) const { return folder_.Path() / name; }
+
+    test::TemporaryFolder folder_;
+};
+
+// The documents of a run with these settings, written by the saving code itself.
+std::vector<std::string> ExpectedFiles(const SkinSettings& settings, const fs::path& folder)
+{
+    SkinDocumentSet documents;
+    ProgressLog log;
+    RunGeneration(settings, documents, log);
+    std::vector<std::string> files;
+    for (const SkinDocument& document : documents.documents) {
+        WriteDocumentFile(document, folder / document.name);
+        files.push_back(test::ReadBytes(folder / document.name));
+    }
+    return files;
+}
+
+TEST_F(SkinToolProcessTest, SettingsFileThenSetValuesReachTheSavedDocuments)
+{
+    test::WriteBytes(Scratch("settings.json"), R"({
+  "PageBg": "#00FF00",
+  "SiteName": "from the file",
+  "TopWidth": "007",
+  "IndexWidthPercent": true,
+  "NormalWidth": 100
+})");
+    const fs::path out = Scratch("skins") / "new" / "my_skin";
+
+    const test::ProcessResult result =
+        RunTool({"--settings", Scratch("settings.json").string(), "--set", "SiteName=first", "--set",
+             "SiteName=Mój serwis", "--set", "NormalWidthPercent=1", "--set", "SkinName=zielony", "--output", out.string()});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              "Rozpoczynam generowanie skina zielony\nGeneruje functions.inc.php\nGeneruję index.php\n"
+              "Generuję normal.php\nGeneruję no_menu.php\nGeneruję style.css\n\n");
+
+    SkinSettings settings;
+    settings.SetText(SettingId::PageBg, "#00FF00");
+    settings.SetText(SettingId::SiteName, "Mój serwis");
+    settings.SetInteger(SettingId::TopWidth, 7);
+    settings.SetFlag(SettingId::IndexWidthPercent, true);
+    settings.SetInteger(SettingId::NormalWidth, 100);
+    settings.SetFlag(SettingId::NormalWidthPercent, true);
+    settings.SetText(SettingId::SkinName, "zielony");
+    fs::create_directory(Scratch("expected"));
+    const std::vector<std::string> expected = ExpectedFiles(settings, Scratch("expected"));
+    for (std::size_t i = 0; i < std::size(kFileNames); ++i)
+        EXPECT_EQ(test::ReadBytes(out / kFileNames[i]), expected[i]) << kFileNames[i];
+
+    // The on-disk form itself: ISO-8859-2 bytes and CR LF after every line.
+    const std::string functions = test::ReadBytes(out / "functions.inc.php");
+    EXPECT_NE(functions.find("<a href=\"index.php\">M\xF3j serwis</a>"), std::string::npos);
+    EXPECT_NE(functions.find("width=\"7\r\n"), std::string::npos);
+    EXPECT_EQ(std::count(functions.begin(), functions.end(), '\n'), 327);
+    EXPECT_EQ(functions.find("\n"), functions.find("\r\n") + 1);
+    const std::string style = test::ReadBytes(out / "style.css");
+    EXPECT_NE(style.find("  background-color: #00FF00;\r\n"), std::string::npos);
+    EXPECT_TRUE(style.ends_with("}\r\n\r\n"));
+    EXPECT_NE(test::ReadBytes(out / "normal.php").find("width=\"100%"), std::string::npos);
+}
+
+TEST_F(SkinToolProcessTest, SavesThePicturesOfTheProgramsAssetFolder)
+{
+    const fs::path out = Scratch("skin");
+    const test::ProcessResult result = RunTool({"--output", out.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    const fs::path assets = AssetFolder(kProgram.parent_path());
+    EXPECT_TRUE(fs::is_directory(out / "kv_img"));
+    EXPECT_TRUE(fs::is_directory(out / "gfx"));
+    for (const SkinAsset& asset : SkinAssetList) {
+        const fs::path source = assets / asset.folder / asset.fileName;
+        const fs::path copy = out / asset.folder / asset.fileName;
+        ASSERT_EQ(fs::exists(copy), fs::exists(source)) << copy;
+        if (fs::exists(source)) {
+            EXPECT_EQ(test::ReadBytes(copy), test::ReadBytes(source)) << copy;
+        }
+    }
+}
+
+TEST_F(SkinToolProcessTest, ReadOnlyDocumentFailsTheSaveWithExitStatusOne)
+{
+    const fs::path out = Scratch("skin");
+    fs::create_directory(out);
+    test::WriteBytes(out / "index.php", "old index");
+    fs::permissions(out / "index.php", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    const test::ProcessResult result = RunTool({"--output", out.string()});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "kelvora-skin: Cannot create file " + (out / "index.php").string() + "\n");
+    EXPECT_GT(fs::file_size(out / "functions.inc.php"), 0u);
+    EXPECT_EQ(test::ReadBytes(out / "index.php"), "old index");
+    EXPECT_FALSE(fs::exists(out / "normal.php"));
+    EXPECT_FALSE(fs::exists(out / "kv_img"));
+}
+
+TEST_F(SkinToolProcessTest, OutputThatIsAFileFailsWithExitStatusOne)
+{
+    test::WriteBytes(Scratch("taken"), "a file");
+    const test::ProcessResult result = RunTool({"--output", (Scratch("taken") / "skin").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("Cannot create folder " + (Scratch("taken") / "skin").string()), std::string::npos)
+        << result.err;
+    EXPECT_EQ(test::ReadBytes(Scratch("taken")), "a file");
+}
+
+class SkinToolProcessBadInputTest : public testing::TestWithParam<test::BadInputCase> {
+protected:
+    test::TemporaryFolder folder_;
+};
+
+TEST_P(SkinToolProcessBadInputTest, ExitsWithStatusTwoAndWritesNothing)
+{
+    const test::BadInputCase& badCase = GetParam();
+    const fs::path file = folder_.Path() / "settings.json";
+    const fs::path out = folder_.Path() / "skin";
+    if (badCase.settingsJson)
+        test::WriteBytes(file, *badCase.settingsJson);
+
+    const test::ProcessResult result =
+        test::RunProcess(kProgram, test::ExpandArguments(badCase, file.string(), out.string()), folder_.Path());
+
+    EXPECT_EQ(result.status, badCase.status);
+    EXPECT_NE(result.err.find(badCase.messageFragment), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(fs::exists(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SkinToolProcessBadInputTest, testing::ValuesIn(test::BadInputCases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kelvora

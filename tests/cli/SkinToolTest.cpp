@@ -1,0 +1,113 @@
+// The tool's run called in-process: its refusals, --print-settings, --help and --version.
+
+#include "BadInputCases.h"
+#include "CliTestSupport.h"
+
+#include "cli/SettingsInput.h"
+#include "cli/SkinTool.h"
+#include "generation/BuildConstants.h"
+#include "settings/SettingTable.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+namespace kelvora {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunInProcess(const std::vector<std::string>& arguments)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunSkinTool(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class SkinToolBadInputTest : public testing::TestWithParam<test::BadInputCase> {
+protected:
+    test::TemporaryFolder folder_;
+};
+
+TEST_P(SkinToolBadInputTest, RefusesWithMessageBeforeWritingAnything)
+{
+    const test::BadInputCase& badCase = GetParam();
+    const fs::path file = folder_.Path() / "settings.json";
+    const fs::path out = folder_.Path() / "skin";
+    if (badCase.settingsJson)
+        test::WriteBytes(file, *badCase.settingsJson);
+
+    const RunResult result = RunInProcess(test::ExpandArguments(badCase, file.string(), out.string()));
+
+    EXPECT_EQ(result.status, badCase.status);
+    EXPECT_NE(result.err.find(badCase.messageFragment), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.rfind("kelvora-skin: ", 0), 0u) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(fs::exists(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SkinToolBadInputTest, testing::ValuesIn(test::BadInputCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(SkinToolPrintSettingsTest, PrintsEverySettingInRecordOrderWithItsDefaultAndJsonType)
+{
+    const RunResult result = RunInProcess({"--print-settings"});
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+
+    const auto printed = nlohmann::ordered_json::parse(result.out);
+    ASSERT_EQ(printed.size(), kSettingCount);
+    std::size_t index = 0;
+    for (const auto& [name, value] : printed.items()) {
+        const SettingInfo& info = SettingTable()[index++];
+        EXPECT_EQ(name, info.name);
+        switch (info.type) {
+        case SettingType::Colour:
+        case SettingType::Text:
+            EXPECT_EQ(value, std::string(info.defaultText)) << name;
+            break;
+        case SettingType::Integer:
+            EXPECT_EQ(value, std::stoi(std::string(info.defaultText))) << name;
+            break;
+        case SettingType::Flag:
+            EXPECT_EQ(value, info.defaultText == "true") << name;
+            break;
+        }
+    }
+}
+
+TEST(SkinToolPrintSettingsTest, PrintedSettingsReadBackAsTheSameSettings)
+{
+    SkinSettings changed;
+    changed.SetText(SettingId::SiteName, " Mój \"serwis\" \\ ");
+    changed.SetText(SettingId::PageBg, "");
+    changed.SetInteger(SettingId::TopWidth, -2147483647 - 1);
+    changed.SetFlag(SettingId::NoMenuWidthPercent, true);
+
+    SkinSettings readBack;
+    ApplySettingsJson(SettingsJsonText(changed), "printed settings", readBack);
+    EXPECT_EQ(readBack, changed);
+}
+
+TEST(SkinToolHelpTest, HelpNamesEveryOptionAndVersionNamesTheBuild)
+{
+    const RunResult help = RunInProcess({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--settings", "--set", "--output", "--print-settings", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+
+    const RunResult version = RunInProcess({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("kelvora-skin ") + build::kVersion + "\n");
+}
+
+}  // namespace
+}  // namespace kelvora
