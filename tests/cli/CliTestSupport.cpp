@@ -1,16 +1,18 @@
 #include "CliTestSupport.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
-
-extern char** environ;
 
 namespace kelvora::test {
 
@@ -51,15 +53,10 @@ void WriteBytes(const fs::path& file, const std::string& bytes)
 }
 
 ProcessResult RunProcess(const fs::path& program, const std::vector<std::string>& arguments,
-                         const fs::path& scratchFolder)
+                         const fs::path& scratchFolder, std::optional<std::uint64_t> fileSizeLimit)
 {
     const fs::path outFile = scratchFolder / "stdout.txt";
     const fs::path errFile = scratchFolder / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -67,13 +64,27 @@ ProcessResult RunProcess(const fs::path& program, const std::vector<std::string>
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    pid_t child = 0;
-    const int spawnError = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawnError != 0)
-        throw std::system_error(spawnError, std::generic_category(), "posix_spawn " + program.string());
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::system_error(errno, std::generic_category(), "fork");
+    if (child == 0) {
+        // Only calls that are safe between fork and exec.
+        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
+            _exit(127);
+        if (fileSizeLimit) {
+            const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+            ::signal(SIGXFSZ, SIG_IGN);
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(127);
+        }
+        ::execv(argv[0], argv.data());
+        _exit(127);
+    }
     int waitStatus = 0;
-    waitpid(child, &waitStatus, 0);
+    while (::waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
+    }
 
     ProcessResult result;
     result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;

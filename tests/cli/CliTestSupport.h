@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +33,10 @@ struct ProcessResult {
 };
 
 // Runs program with arguments (without its own name), its standard output and error
-// caught in files of scratchFolder.
+// caught in files of scratchFolder. With a file size limit, a write past it fails with
+// EFBIG instead of killing the child, as on a disk that is full.
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                         const std::filesystem::path& scratchFolder);
+                         const std::filesystem::path& scratchFolder,
+                         std::optional<std::uint64_t> fileSizeLimit = std::nullopt);
 
 }  // namespace kelvora::test

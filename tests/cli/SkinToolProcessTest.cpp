@@ -128,6 +128,24 @@ TEST_F(SkinToolProcessTest, ReadOnlyDocumentFailsTheSaveWithExitStatusOne)
     EXPECT_FALSE(fs::exists(out / "kv_img"));
 }
 
+TEST_F(SkinToolProcessTest, FailedWriteKeepsTheOldDocumentAndExitsWithStatusOne)
+{
+    // A file size limit below the size of functions.inc.php: its write fails for real.
+    const fs::path out = Scratch("skin");
+    fs::create_directory(out);
+    test::WriteBytes(out / "functions.inc.php", "old functions");
+
+    const test::ProcessResult result = test::RunProcess(kProgram, {"--output", out.string()}, folder_.Path(), 4096);
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "kelvora-skin: Stream write error\n");
+    EXPECT_EQ(test::ReadBytes(out / "functions.inc.php"), "old functions");
+    std::vector<fs::path> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(out))
+        left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<fs::path>{"functions.inc.php"});
+}
+
 TEST_F(SkinToolProcessTest, OutputThatIsAFileFailsWithExitStatusOne)
 {
     test::WriteBytes(Scratch("taken"), "a file");
