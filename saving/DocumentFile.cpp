@@ -65,11 +65,14 @@ std::optional<struct stat> StatusOf(const fs::path& path)
     return status;
 }
 
-// The kernel lets root write anything, so a file that its owner marked read-only is refused
-// here, as it is for every other user.
-bool MayReplace(const struct stat& status)
+// Replacing goes by the folder's permissions, but a document is only replaced where it could
+// have been written: a file this user may not write is refused. The kernel lets root write
+// anything, so a file without any write bit is refused here explicitly, for root too.
+bool MayReplace(const fs::path& path, const struct stat& status)
 {
-    return !S_ISDIR(status.st_mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    if (S_ISDIR(status.st_mode) || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return false;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 // The new document, written beside the file it replaces so that the final rename stays in
@@ -162,7 +165,7 @@ void WriteDocumentFile(const SkinDocument& document, const fs::path& path)
     const fs::path fullPath = FullPath(path);
     const fs::path destination = FileToReplace(fullPath);
     const std::optional<struct stat> old = StatusOf(destination);
-    if (old && !MayReplace(*old))
+    if (old && !MayReplace(destination, *old))
         ThrowCannotCreate(fullPath);
 
     std::optional<TemporaryDocument> temporary = TemporaryDocument::CreateBeside(destination);

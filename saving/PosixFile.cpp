@@ -33,8 +33,7 @@ bool UniqueFd::Close()
     if (fd_ < 0)
         return true;
     // Linux releases the descriptor even when close() fails, so it is never retried.
-    const bool closed = ::close(Release()) == 0;
-    return closed;
+    return ::close(Release()) == 0;
 }
 
 bool WriteAll(int fd, std::string_view bytes)

@@ -190,6 +190,29 @@ TEST_P(ReadOnlyOldFile, IsRefusedAndLeftAlone)
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyOldFile, testing::Values(0444, 0400, 0000, 0555), ModeName);
 
+// A file that this user may not write is refused even where the folder would allow replacing
+// it, as it was when documents were written into the old file.
+TEST(OtherUsersFile, IsRefusedAndLeftAlone)
+{
+    test::TestFolder folder;
+    fs::permissions(folder.Path(), fs::perms(0777));
+    const fs::path path = folder / "index.php";
+    WriteBytes(path, "old");
+    fs::permissions(path, fs::perms(0644));
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a file of another user, which root can make";
+
+    const test::ChildOutcome outcome = test::InChild([&] {
+        if (!test::DropRootPrivileges())
+            throw std::runtime_error("cannot become an ordinary user");
+        WriteDocumentFile(Document({"new"}), path);
+    });
+
+    EXPECT_EQ(outcome.error, CannotCreate(path));
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(EntriesOf(folder.Path()), std::set<std::string>{"index.php"});
+}
+
 // --- Writes that fail for real ----------------------------------------------------------
 
 // A document bigger than what the file system or the process may still write must fail with
@@ -260,6 +283,25 @@ TEST_F(FullDisk, StillTakesADocumentThatFits)
     EXPECT_EQ(fs::file_size(path_), document.lines.size() * 100);
     EXPECT_EQ(test::PermissionsOf(path_), fs::perms(0640));
     EXPECT_EQ(EntriesOf(disk_), std::set<std::string>{"style.css"});
+}
+
+// A picture that does not fit is not left half copied, where it would stand in the way of
+// every later save's copy; the save itself goes on without a word.
+TEST_F(FullDisk, PicturesThatDoNotFitLeaveNothingBehind)
+{
+    const fs::path programFolder = KELVORA_TEST_PROGRAM_FOLDER;
+    WriteBytes(disk_ / "filler", std::string(40'000, 'f'));
+    SaveSkin(SkinDocumentSet(), disk_, programFolder);
+    std::size_t copied = 0;
+    for (const SkinAsset& asset : SkinAssetList) {
+        const fs::path copy = disk_ / asset.folder / asset.fileName;
+        if (!fs::exists(copy))
+            continue;
+        ++copied;
+        EXPECT_EQ(ReadBytes(copy), ReadBytes(AssetFolder(programFolder) / asset.folder / asset.fileName)) << copy;
+    }
+    EXPECT_GT(copied, 0u);
+    EXPECT_LT(copied, SkinAssetList.size());
 }
 
 // A process whose file-size limit is lower than the document: with SIGXFSZ ignored the
