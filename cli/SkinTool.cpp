@@ -7,7 +7,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <ostream>
 #include <system_error>
 
@@ -44,7 +43,12 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
     app.add_flag("--print-settings", options.printSettings,
                  "Print every setting with its default as JSON, a start for FILE");
     app.set_version_flag("--version", std::string(kToolName) + " " + build::kVersion);
-    app.footer("Example:\n  kelvora-skin --settings my-skin.json --set SiteName=\"My site\" --output skins/my_skin");
+    app.footer("Settings go by name (PageBg, TopWidth, TopWidthPercent, ...); --print-settings lists\n"
+               "all 62 with their defaults.\n"
+               "Exit status: 0 saved; 1 the save failed; 2 bad input, nothing written.\n\n"
+               "Example:\n"
+               "  kelvora-skin --print-settings > my-skin.json\n"
+               "  kelvora-skin --settings my-skin.json --set SiteName=\"My site\" --output skins/my_skin");
 }
 
 SkinSettings ReadSettings(const SkinToolOptions& options)
@@ -78,7 +82,10 @@ int SaveInto(const std::filesystem::path& folder, const SkinDocumentSet& documen
 
 int RunSkinTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
-    CLI::App app("Builds a skin for the Kelvora PHP web portal and saves it into a folder.", kToolName);
+    CLI::App app("Builds a skin for the Kelvora PHP web portal and saves it into a folder.\n"
+                 "  kelvora-skin [--settings FILE] [--set NAME=VALUE]... --output DIR\n"
+                 "  kelvora-skin --print-settings",
+                 kToolName);
     SkinToolOptions options;
     DescribeOptions(app, options);
     try {
