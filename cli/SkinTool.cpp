@@ -112,7 +112,10 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
             return Complain(err, "--print-settings prints the defaults alone; it takes no --settings, --set or --output",
                             ToolStatus::BadInput);
         }
-        out << SettingsJsonText(SkinSettings());
+        // The output is meant to become a settings file: a short one must not pass quietly.
+        out << SettingsJsonText(SkinSettings()) << std::flush;
+        if (!out)
+            return Complain(err, "the settings could not be written to standard output", ToolStatus::SaveFailed);
         return Status(ToolStatus::Success);
     }
     if (!options.outputFolder || options.outputFolder->empty())
