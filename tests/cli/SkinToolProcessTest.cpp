@@ -85,7 +85,8 @@ TEST_F(SkinToolProcessTest, SettingsFileThenSetValuesReachTheSavedDocuments)
     EXPECT_NE(functions.find("<a href=\"index.php\">M\xF3j serwis</a>"), std::string::npos);
     EXPECT_NE(functions.find("width=\"7\r\n"), std::string::npos);
     EXPECT_EQ(std::count(functions.begin(), functions.end(), '\n'), 327);
-    EXPECT_EQ(functions.find("\n"), functions.find("\r\n") + 1);
+    EXPECT_EQ(std::count(functions.begin(), functions.end(), '\r'), 327);
+    EXPECT_TRUE(functions.ends_with("\r\n"));
     const std::string style = test::ReadBytes(out / "style.css");
     EXPECT_NE(style.find("  background-color: #00FF00;\r\n"), std::string::npos);
     EXPECT_TRUE(style.ends_with("}\r\n\r\n"));
