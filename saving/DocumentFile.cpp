@@ -149,12 +149,13 @@ bool TemporaryDocument::Write(std::string_view bytes)
     return fd_.Close();
 }
 
+// The folder itself is not flushed after the rename: its entry then names either the old or
+// the new document, both complete, and flushing it would double the cost of a save.
 bool TemporaryDocument::MoveTo(const fs::path& destination)
 {
     if (::rename(path_.c_str(), destination.c_str()) != 0)
         return false;
     placed_ = true;
-    posix::SyncFolder(destination.parent_path());
     return true;
 }
 

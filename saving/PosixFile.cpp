@@ -85,11 +85,4 @@ bool CopyToNewFile(const std::filesystem::path& source, const std::filesystem::p
     return false;
 }
 
-void SyncFolder(const std::filesystem::path& folder)
-{
-    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.IsOpen())
-        ::fsync(fd.Get());
-}
-
 }  // namespace kelvora::posix

@@ -34,7 +34,4 @@ bool WriteAll(int fd, std::string_view bytes);
 // anything fails, and then no part of a copy is left behind.
 bool CopyToNewFile(const std::filesystem::path& source, const std::filesystem::path& destination);
 
-// Asks the file system to put a folder's entries on disk; a folder that cannot is no error.
-void SyncFolder(const std::filesystem::path& folder);
-
 }  // namespace kelvora::posix
