@@ -1,0 +1,36 @@
+#pragma once
+
+#include "generator/WindowServices.h"
+
+#include <memory>
+
+namespace kelvora {
+
+class TForm2;
+class TForm4;
+
+// The program's two windows for one run: the main window, and the About window created
+// hidden, which the header's title and icon show. On destruction the windows go first,
+// then the banner references.
+class ProgramWindows {
+public:
+    explicit ProgramWindows(WindowServices services);
+    ~ProgramWindows();
+
+    TForm4& MainWindow() { return *form4_; }
+    TForm2& AboutWindow() { return *form2_; }
+
+private:
+    std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<TForm2> form2_;
+};
+
+// The services of the real program: the window's own dialogs and error box, and the
+// banner browser on Qt WebEngine.
+WindowServices ProgramServices();
+
+// The whole program: start-up, the event loop until the main window is closed, and the
+// shut-down; returns the program's exit status.
+int RunProgram(int argc, char* argv[]);
+
+}  // namespace kelvora

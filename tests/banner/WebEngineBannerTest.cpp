@@ -1,0 +1,169 @@
+// The real banner browser on Qt WebEngine: pages loaded, adjusted and read back from the page.
+#include "generator/WindowServices.h"
+#include "generator/banner/BannerReference.h"
+#include "generator/banner/WebEngineBanner.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+using namespace kelvora;
+
+namespace {
+
+constexpr int kLoadTimeout = 60000;
+
+class RecordingErrors : public ErrorReporter {
+public:
+    void ShowError(const QString& text) override { shown << text; }
+    QStringList shown;
+};
+
+// Runs script in the page's own world and waits for its result.
+std::optional<QVariant> Evaluate(QWebEnginePage* page, const QString& script) {
+    std::optional<QVariant> result;
+    QEventLoop loop;
+    page->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    if (!result) loop.exec();
+    return result;
+}
+
+// How the page's body looks now: its computed overflow, its own border style and its
+// computed border, and the document's address.
+QStringList BodyLook(QWebEnginePage* page) {
+    const auto look = Evaluate(page, QStringLiteral(
+        "document.body ? [getComputedStyle(document.body).overflowX, getComputedStyle(document.body).overflowY,"
+        " document.body.style.borderStyle, getComputedStyle(document.body).borderTopStyle] : ['no body']"));
+    return look ? look->toStringList() : QStringList{QStringLiteral("no answer")};
+}
+
+const QStringList kAdjustedLook = {QStringLiteral("hidden"), QStringLiteral("hidden"), QStringLiteral("none"),
+                                   QStringLiteral("none")};
+
+}  // namespace
+
+class WebEngineBannerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(pages_.isValid());
+        // A page taller and wider than the banner, with a sunken border, so every step shows.
+        Write(QStringLiteral("tall.html"),
+              "<!DOCTYPE html><html><body style='border: 4px inset gray; margin: 0'>"
+              "<div style='width: 900px; height: 400px'>Banner</div></body></html>");
+        Write(QStringLiteral("frames.html"),
+              "<!DOCTYPE html><html><body><iframe src='tall.html' width='600' height='200'></iframe>"
+              "<iframe src='tall.html'></iframe></body></html>");
+    }
+
+    void init() {
+        ReleaseBannerReferences();
+        errors_ = std::make_unique<RecordingErrors>();
+        header_ = std::make_unique<QWidget>();
+        header_->resize(886, 73);
+        banner_ = std::make_unique<WebEngineBanner>(header_.get(), *errors_);
+        banner_->Widget()->move(408, 1);
+        header_->show();
+    }
+
+    void cleanup() {
+        banner_.reset();
+        header_.reset();
+    }
+
+    void TheBannerIsTheHeadersBrowser() {
+        auto* view = qobject_cast<QWebEngineView*>(banner_->Widget());
+        QVERIFY(view);
+        QCOMPARE(view->parentWidget(), header_.get());
+        QCOMPARE(view->size(), QSize(470, 62));
+        QCOMPARE(view->contextMenuPolicy(), Qt::NoContextMenu);
+    }
+
+    void APageIsLoadedAndAdjusted_data() {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("the bundled banner page") << QUrl(QStringLiteral("qrc:/banner/banner.html")) << true;
+        QTest::newRow("a local page with scroll bars and a border") << PageUrl(QStringLiteral("tall.html")) << true;
+        QTest::newRow("a page with frames") << PageUrl(QStringLiteral("frames.html")) << true;
+        // Port 9 is the discard service, closed on any machine that runs tests.
+        QTest::newRow("an address that cannot be reached") << QUrl(QStringLiteral("http://127.0.0.1:9/")) << false;
+    }
+
+    void APageIsLoadedAndAdjusted() {
+        QFETCH(QUrl, url);
+        QFETCH(bool, loads);
+        QWebEnginePage* page = Page();
+        QSignalSpy finished(page, &QWebEnginePage::loadFinished);
+
+        banner_->Navigate(url);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kLoadTimeout);
+        QCOMPARE(finished.first().first().toBool(), loads);
+        QTRY_COMPARE_WITH_TIMEOUT(BodyLook(page), kAdjustedLook, kLoadTimeout);
+
+        QCOMPARE(errors_->shown, QStringList());
+        QVERIFY(BannerDocument.Description().startsWith(QStringLiteral("HTML document ")));
+        QVERIFY(BannerBody.Description().startsWith(QStringLiteral("BODY of ")));
+        if (!loads) {
+            // The browser's own error page, which has text to show.
+            const auto text = Evaluate(page, QStringLiteral("document.body.innerText"));
+            QVERIFY(text && !text->toString().trimmed().isEmpty());
+        }
+    }
+
+    void ADocumentWithoutBodyShowsTheErrorAndTheNextPageIsAdjusted() {
+        QWebEnginePage* page = Page();
+        banner_->Navigate(QUrl(QStringLiteral(
+            "data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>")));
+        QTRY_COMPARE_WITH_TIMEOUT(errors_->shown.size(), 1, kLoadTimeout);
+        QVERIFY2(errors_->shown.first().contains(QStringLiteral("null")), qPrintable(errors_->shown.first()));
+        QVERIFY(BannerDocument.IsEmpty());
+
+        banner_->Navigate(PageUrl(QStringLiteral("tall.html")));
+        QTRY_COMPARE_WITH_TIMEOUT(BodyLook(page), kAdjustedLook, kLoadTimeout);
+        QCOMPARE(errors_->shown.size(), 1);
+        QVERIFY(BannerDocument.Description().contains(QStringLiteral("tall.html")));
+    }
+
+    void TheBannerGoesAwayWhileItLoads() {
+        banner_->Navigate(PageUrl(QStringLiteral("frames.html")));
+        QTest::qWait(50);
+        banner_.reset();
+        QTest::qWait(500);
+        QCOMPARE(errors_->shown, QStringList());
+    }
+
+private:
+    QWebEnginePage* Page() { return qobject_cast<QWebEngineView*>(banner_->Widget())->page(); }
+    QUrl PageUrl(const QString& name) const { return QUrl::fromLocalFile(pages_.filePath(name)); }
+    void Write(const QString& name, const char* html) {
+        QFile file(pages_.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(html);
+    }
+
+    QTemporaryDir pages_;
+    std::unique_ptr<RecordingErrors> errors_;
+    std::unique_ptr<QWidget> header_;
+    std::unique_ptr<WebEngineBanner> banner_;
+};
+
+int main(int argc, char* argv[]) {
+    WebEngineBanner::PrepareApplication();
+    QApplication application(argc, argv);
+    WebEngineBannerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "WebEngineBannerTest.moc"
