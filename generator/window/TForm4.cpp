@@ -39,11 +39,13 @@ constexpr QRect kBannerGeometry{408, 1, 470, 62};
 
 const QString kIconResource = QStringLiteral(":/icon/kelvora-skin-generator-32.png");
 
-// The window's font, "MS Sans Serif" 11 pixels, or the closest sans serif the machine has.
+// The window's font, "MS Sans Serif" 11 pixels, or the closest sans serif the machine has:
+// the condensed DejaVu is about as wide as MS Sans Serif, so the captions fit their places.
 QFont WindowFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"),
+                      QStringLiteral("DejaVu Sans")});
     font.setPixelSize(11);
     return font;
 }
@@ -121,14 +123,13 @@ void TForm4::TakeServices(WindowServices& services)
 void TForm4::FormCreate()
 {
     SetUpFrame();
+    // Every part is made inside its parent, so labels measure their text in the window's font.
     auto* client = new QWidget(this);
-    QWidget* header = BuildHeader();
-    header->setParent(client);
-    header->setGeometry(0, 0, kClientWidth, kHeaderHeight);
-    pages_ = BuildPages();
-    pages_->setParent(client);
-    pages_->setGeometry(0, kHeaderHeight, kClientWidth, kPagesHeight);
     setCentralWidget(client);
+    QWidget* header = BuildHeader(client);
+    header->setGeometry(0, 0, kClientWidth, kHeaderHeight);
+    BuildPages(client);
+    pages_->setGeometry(0, kHeaderHeight, kClientWidth, kPagesHeight);
 
     auto* status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
@@ -150,9 +151,9 @@ void TForm4::SetUpFrame()
     setWindowIcon(QIcon(ProgramIcon()));
 }
 
-QWidget* TForm4::BuildHeader()
+QWidget* TForm4::BuildHeader(QWidget* client)
 {
-    auto* header = new QWidget;
+    auto* header = new QWidget(client);
     header->setObjectName(QStringLiteral("header"));
 
     iconLabel_ = new QLabel(header);
@@ -186,9 +187,10 @@ void TForm4::BuildBanner(QWidget* header)
     banner_->Navigate(QUrl(QString::fromUtf8(build::kBannerPageUrl)));
 }
 
-QTabWidget* TForm4::BuildPages()
+void TForm4::BuildPages(QWidget* client)
 {
-    auto* pages = new QTabWidget;
+    pages_ = new QTabWidget(client);
+    QTabWidget* pages = pages_;
     pages->setObjectName(QStringLiteral("pages"));
     pages->addTab(BuildColoursPage(), QStringLiteral("Kolory"));
     pages->addTab(BuildGeneralPage(), QStringLiteral("Ogólne"));
@@ -199,7 +201,6 @@ QTabWidget* TForm4::BuildPages()
     generatedPage_ = BuildGeneratedPage();
     pages->addTab(generatedPage_, QStringLiteral("Wygenerowano"));
     pages->setCurrentIndex(0);
-    return pages;
 }
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event)

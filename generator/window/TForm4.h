@@ -55,9 +55,9 @@ private:
     void FormCreate();
     void TakeServices(WindowServices& services);
     void SetUpFrame();
-    QWidget* BuildHeader();
+    QWidget* BuildHeader(QWidget* client);
     void BuildBanner(QWidget* header);
-    QTabWidget* BuildPages();
+    void BuildPages(QWidget* client);
 
     // One step per page, in the order of the tabs.
     QWidget* BuildColoursPage();

@@ -154,8 +154,8 @@ const GroupPlace kCalendar{{264, 8, 313, 169},
                             {Id::CalendarDayText, 8, 140, 99}}};
 const GroupPlace kPoll{{264, 183, 313, 65}, {{Id::PollInputBg, 8, 36, 185}}};
 const GroupPlace kSystemColours{{264, 254, 313, 137},
-                                {{Id::CommentHeadColor, 8, 32, 185},
-                                 {Id::CommentBodyColor, 8, 72, 185},
+                                {{Id::CommentHeadColor, 8, 36, 185},
+                                 {Id::CommentBodyColor, 8, 74, 185},
                                  {Id::CommentFootColor, 8, 112, 185}}};
 const GroupPlace kSystemColours2{{584, 8, 241, 385},
                                  {{Id::ListRowColor1, 8, 34, 185},
@@ -394,6 +394,9 @@ void TForm4::AddCalendarSample(QGroupBox* group)
     today->setObjectName(QStringLiteral("calendarToday"));
     today->setAlignment(Qt::AlignCenter);
     today->setGeometry(QRect(TodayGapIn(days), QSize(12, 13)));
+    // The fields of "16" stand beside its row of the day block.
+    fields_[IndexOf(SettingId::CalendarTodayBg)]->move(150, today->y() - 3);
+    fields_[IndexOf(SettingId::CalendarTodayText)]->move(150, today->y() + 19);
     SetColours(today, Qt::white, Qt::black);
     SetPreview(SettingId::CalendarTodayBg, today, PreviewProperty::BackgroundColour);
     SetPreview(SettingId::CalendarTodayText, today, PreviewProperty::TextColour);
@@ -425,8 +428,10 @@ void TForm4::AddInputSample(QGroupBox* group)
 
 QWidget* TForm4::BuildColoursPage()
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(pages_);
     QGroupBox* left = MakeGroup(page, kLeftBlocks);
+    // The left blocks' border stays 0 for the whole run: the user can never change it.
+    fields_[IndexOf(SettingId::LeftBlockBorder)]->setEnabled(false);
     AddBlockPreview(left, kSidePreviewTop, 169, Id::LeftBlockTitleBg, Id::LeftBlockTextBg, false,
                     QStringLiteral("left"));
 
@@ -452,7 +457,7 @@ QWidget* TForm4::BuildColoursPage()
 
 QWidget* TForm4::BuildGeneralPage()
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(pages_);
     AddScrollbarPicture(MakeGroup(page, kDocumentBody), {8, 76});
     AddCalendarSample(MakeGroup(page, kCalendar));
     MakeGroup(page, kPoll);
@@ -463,7 +468,7 @@ QWidget* TForm4::BuildGeneralPage()
 
 QWidget* TForm4::BuildFontsPage()
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(pages_);
     for (const GroupPlace& group : kFontGroups)
         MakeGroup(page, group);
     return page;
@@ -471,7 +476,7 @@ QWidget* TForm4::BuildFontsPage()
 
 QWidget* TForm4::BuildFormObjectsPage()
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(pages_);
     AddTextAreaSample(MakeGroup(page, kTextArea));
     AddInputSample(MakeGroup(page, kInput));
     MakeLabel(page, QStringLiteral("Selecta sobie darowałem..."), {474, 16});
@@ -480,7 +485,7 @@ QWidget* TForm4::BuildFormObjectsPage()
 
 QWidget* TForm4::BuildWidthsPage()
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(pages_);
     for (const GroupPlace& place : kWidthGroups) {
         QLabel* note =
             MakeNote(MakeGroup(page, place), QStringLiteral("NOTA: Wartości proponowane 760 lub 100%"),
@@ -494,7 +499,7 @@ QWidget* TForm4::BuildWidthsPage()
 
 QWidget* TForm4::BuildGenerationPage()
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(pages_);
     for (const FieldPlace& place : kNameFields)
         MakeField(page, place);
     QPushButton* start = MakeButton(page, QStringLiteral("start"), QRect(8 + (473 - 161) / 2, 100, 161, 25),
@@ -513,7 +518,7 @@ QWidget* TForm4::BuildGenerationPage()
 
 QWidget* TForm4::BuildGeneratedPage()
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(pages_);
     generatedTabs_ = new QTabWidget(page);
     generatedTabs_->setObjectName(QStringLiteral("generatedTabs"));
     auto* layout = new QVBoxLayout(page);
@@ -524,13 +529,13 @@ QWidget* TForm4::BuildGeneratedPage()
     for (DocumentId id : {DocumentId::Index, DocumentId::Normal, DocumentId::NoMenu,
                           DocumentId::FunctionsInc, DocumentId::Style}) {
         const QString name = QString::fromStdString(documents_[id].name);
-        auto* editor = new CodeEditor;
+        auto* editor = new CodeEditor(generatedTabs_);
         editor->setObjectName(QStringLiteral("editor_") + name);
         editors_[static_cast<std::size_t>(id)] = editor;
         generatedTabs_->addTab(editor, name);
     }
 
-    auto* savePage = new QWidget;
+    auto* savePage = new QWidget(generatedTabs_);
     QPushButton* save = MakeButton(savePage, QStringLiteral("zapisz skórkę"), QRect(8, 8, 177, 25),
                                    QStringLiteral("saveSkin"));
     connect(save, &QPushButton::clicked, this, &TForm4::SaveSkinClick);

@@ -1,0 +1,281 @@
+// The commands "start" and "zapisz skórkę" as a user gives them: what the progress list, the
+// editors and the pages show afterwards, and what lands on disk.
+#include "WindowFixture.h"
+
+#include "generator/controls/CodeEditor.h"
+#include "generator/controls/NumberField.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+
+using namespace kelvora;
+using kelvora::testing::WindowUnderTest;
+
+namespace {
+
+const QStringList kDocuments{QStringLiteral("index.php"), QStringLiteral("normal.php"),
+                             QStringLiteral("no_menu.php"), QStringLiteral("functions.inc.php"),
+                             QStringLiteral("style.css")};
+
+QStringList FirstRunLog()
+{
+    return {QStringLiteral("Rozpoczynam generowanie skina no_name_skin"),
+            QStringLiteral("Generuje functions.inc.php"),
+            QStringLiteral("Generuję index.php"),
+            QStringLiteral("Generuję normal.php"),
+            QStringLiteral("Generuję no_menu.php"),
+            QStringLiteral("Generuję style.css"),
+            QString()};
+}
+
+QStringList Rows(const QListWidget* list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows << list->item(i)->text();
+    return rows;
+}
+
+CodeEditor* EditorOf(const WindowUnderTest& ui, const QString& document)
+{
+    return ui.Find<CodeEditor>(QStringLiteral("editor_") + document);
+}
+
+// The text of every editor, by document name.
+std::map<QString, QString> EditorTexts(const WindowUnderTest& ui)
+{
+    std::map<QString, QString> texts;
+    for (const QString& document : kDocuments)
+        texts[document] = EditorOf(ui, document)->toPlainText();
+    return texts;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Wheel(QWidget* widget, int degreesTowardsUser)
+{
+    const QPointF at = widget->rect().center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -degreesTowardsUser * 8),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+}  // namespace
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartShowsTheSavePageTheLogAndTheDocuments()
+    {
+        WindowUnderTest ui;
+        ui.ClickStart();
+        QCOMPARE(ui.Pages()->tabText(ui.Pages()->currentIndex()), QStringLiteral("Wygenerowano"));
+        QCOMPARE(ui.GeneratedTabs()->tabText(ui.GeneratedTabs()->currentIndex()),
+                 QStringLiteral("Zapisywanie skórki"));
+        QCOMPARE(Rows(ui.Find<QListWidget>(QStringLiteral("progress"))), FirstRunLog());
+
+        const std::map<QString, std::size_t> lineCounts{
+            {QStringLiteral("index.php"), 48}, {QStringLiteral("normal.php"), 52},
+            {QStringLiteral("no_menu.php"), 34}, {QStringLiteral("functions.inc.php"), 327},
+            {QStringLiteral("style.css"), 228}};
+        for (const auto& [document, lines] : lineCounts)
+            QCOMPARE(EditorOf(ui, document)->Lines().size(), lines);
+        QVERIFY(ui.errorBox->errors.isEmpty());
+    }
+
+    void laterStartAppendsBelowWithoutScrollingAndKeepsTheInnerPage()
+    {
+        WindowUnderTest ui;
+        auto* progress = ui.Find<QListWidget>(QStringLiteral("progress"));
+        ui.ClickStart();
+        ui.GeneratedTabs()->setCurrentIndex(1);
+        EditorOf(ui, QStringLiteral("normal.php"))->setPlainText(QStringLiteral("changed"));
+        ui.ClickStart();
+
+        QCOMPARE(Rows(progress), FirstRunLog() + FirstRunLog());
+        QCOMPARE(progress->verticalScrollBar()->value(), 0);
+        QCOMPARE(ui.GeneratedTabs()->currentIndex(), 1);
+        QCOMPARE(EditorOf(ui, QStringLiteral("normal.php"))->Lines().size(), std::size_t(52));
+
+        // No scroll bar, yet the wheel and the keys reach the rows below.
+        ui.ShowPageOf(progress);
+        Wheel(progress->viewport(), 15);
+        QVERIFY(progress->verticalScrollBar()->value() > 0);
+        progress->verticalScrollBar()->setValue(0);
+        progress->setFocus();
+        QTest::keyClick(progress, Qt::Key_End);
+        QCOMPARE(progress->verticalScrollBar()->value(), progress->verticalScrollBar()->maximum());
+        QVERIFY(progress->verticalScrollBar()->maximum() > 0);
+    }
+
+    void startReadsTheFieldsAsTheyStand()
+    {
+        WindowUnderTest ui;
+        QLineEdit* skinName = ui.Field("SkinName");
+        skinName->setFocus();
+        QTest::keyClick(skinName, Qt::Key_A, Qt::ControlModifier);
+        kelvora::testing::TypeText(skinName, QStringLiteral("Zielona łąka"));
+        auto* topWidth = ui.Find<NumberField>(QStringLiteral("TopWidth"));
+        ui.ShowPageOf(topWidth);
+        topWidth->Edit()->setFocus();
+        QTest::keyClick(topWidth->Edit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(topWidth->Edit(), QStringLiteral("007"));
+        QLineEdit* pageBg = ui.Field("PageBg");
+        pageBg->setFocus();
+        QTest::keyClick(pageBg, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(pageBg, QStringLiteral("red"));
+
+        ui.ClickStart();
+        QCOMPARE(ui.Find<QListWidget>(QStringLiteral("progress"))->item(0)->text(),
+                 QStringLiteral("Rozpoczynam generowanie skina Zielona łąka"));
+        QCOMPARE(topWidth->Text(), QStringLiteral("007"));
+        QVERIFY(EditorOf(ui, QStringLiteral("functions.inc.php"))->toPlainText()
+                    .contains(QStringLiteral("width=\"7\n")));
+        QVERIFY(EditorOf(ui, QStringLiteral("style.css"))->toPlainText()
+                    .contains(QStringLiteral("background-color: red")));
+    }
+
+    // Each "%" box reaches the one document its group names.
+    void percentBoxReachesOnlyItsDocument_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("document");
+        QTest::newRow("TOP") << QStringLiteral("TopWidthPercent") << QStringLiteral("functions.inc.php");
+        QTest::newRow("index") << QStringLiteral("IndexWidthPercent") << QStringLiteral("index.php");
+        QTest::newRow("normal") << QStringLiteral("NormalWidthPercent") << QStringLiteral("normal.php");
+        QTest::newRow("no_menu") << QStringLiteral("NoMenuWidthPercent") << QStringLiteral("no_menu.php");
+    }
+    void percentBoxReachesOnlyItsDocument()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, document);
+        WindowUnderTest ui;
+        ui.ClickStart();
+        const std::map<QString, QString> before = EditorTexts(ui);
+
+        ui.Click(ui.Find<QCheckBox>(box));
+        QVERIFY(ui.Find<QCheckBox>(box)->isChecked());
+        ui.ClickStart();
+        const std::map<QString, QString> after = EditorTexts(ui);
+        for (const QString& name : kDocuments) {
+            if (name == document)
+                QVERIFY2(after.at(name).contains(QStringLiteral("760%")), qPrintable(name));
+            else
+                QVERIFY2(after.at(name) == before.at(name), qPrintable(name));
+        }
+    }
+
+    void editedDocumentIsSavedAsEdited()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest ui;
+        ui.ClickStart();
+        CodeEditor* index = EditorOf(ui, QStringLiteral("index.php"));
+        ui.GeneratedTabs()->setCurrentWidget(index);
+        index->setFocus();
+        QTest::keyClick(index, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(index, QStringLiteral("<?php // zmienione "));
+        QTest::keyClick(index, Qt::Key_Return);
+        kelvora::testing::TypeText(index, QStringLiteral("ę"));
+
+        ui.folderPicker->answer = folder.path();
+        ui.ClickSave();
+        QVERIFY(ui.errorBox->errors.isEmpty());
+        QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("TargetFolder"))->text(), folder.path());
+        QCOMPARE(ui.folderPicker->titlesOnEntry, QStringList{QString()});
+        QCOMPARE(FileBytes(folder.filePath(QStringLiteral("index.php"))),
+                 QByteArray("<?php // zmienione \r\n\xEA\r\n"));
+        QCOMPARE(FileBytes(folder.filePath(QStringLiteral("style.css"))).right(5),
+                 QByteArray("}\r\n\r\n"));
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("kv_img"))).isDir());
+    }
+
+    void saveBeforeAnyRunWritesEmptyFiles()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest ui;
+        ui.folderPicker->answer = folder.path();
+        ui.ClickSave();
+        for (const QString& document : kDocuments) {
+            QVERIFY2(QFileInfo::exists(folder.filePath(document)), qPrintable(document));
+            QCOMPARE(QFileInfo(folder.filePath(document)).size(), 0);
+        }
+    }
+
+    void cancelledPickerWritesNothingAndKeepsTheLastFolder()
+    {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        WindowUnderTest ui;
+        auto* target = ui.Find<QLineEdit>(QStringLiteral("TargetFolder"));
+        ui.ClickSave();
+        QCOMPARE(target->text(), QString());
+        QVERIFY(QDir(first.path()).isEmpty());
+
+        ui.folderPicker->answer = first.path();
+        ui.ClickSave();
+        ui.folderPicker->answer.reset();
+        ui.ClickSave();
+        QCOMPARE(target->text(), first.path());
+        QCOMPARE(ui.folderPicker->directoriesOnEntry,
+                 (QStringList{QString(), QString(), first.path()}));
+        QVERIFY(QDir(second.path()).isEmpty());
+    }
+
+    void typedTargetFolderHasNoEffect()
+    {
+        QTemporaryDir chosen;
+        QTemporaryDir typed;
+        WindowUnderTest ui;
+        auto* target = ui.Find<QLineEdit>(QStringLiteral("TargetFolder"));
+        ui.ShowPageOf(target);
+        ui.GeneratedTabs()->setCurrentIndex(5);
+        target->setFocus();
+        QTest::keyClicks(target, typed.path());
+        ui.folderPicker->answer = chosen.path();
+        ui.ClickSave();
+        QCOMPARE(ui.folderPicker->directoriesOnEntry, QStringList{QString()});
+        QCOMPARE(target->text(), chosen.path());
+        QVERIFY(QFileInfo::exists(chosen.filePath(QStringLiteral("index.php"))));
+        QVERIFY(QDir(typed.path()).isEmpty());
+    }
+
+    void readOnlyDocumentShowsTheErrorAndTheWindowGoesOn()
+    {
+        QTemporaryDir folder;
+        const QString index = folder.filePath(QStringLiteral("index.php"));
+        QFile file(index);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+        WindowUnderTest ui;
+        ui.ClickStart();
+        ui.folderPicker->answer = folder.path();
+        ui.ClickSave();
+        QCOMPARE(ui.errorBox->errors,
+                 QStringList{QStringLiteral("Cannot create file ") + folder.path() +
+                             QStringLiteral("/index.php")});
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("functions.inc.php"))).size() > 0);
+        QCOMPARE(FileBytes(index), QByteArray("old"));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("normal.php"))));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("kv_img"))));
+
+        ui.ClickStart();
+        QCOMPARE(ui.Find<QListWidget>(QStringLiteral("progress"))->count(), 14);
+    }
+};
+
+QTEST_MAIN(CommandsTest)
+#include "CommandsTest.moc"

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "generator/WindowServices.h"
+#include "generator/window/TForm4.h"
+
+#include <QLineEdit>
+#include <QString>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTest>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kelvora::testing {
+
+// A colour dialog that answers from a script and counts how often it was opened.
+class FakeColourDialog : public ColourDialogService {
+public:
+    std::optional<std::uint32_t> Execute(QWidget* owner) override
+    {
+        owners.push_back(owner);
+        if (answers.empty())
+            return std::nullopt;
+        const std::optional<std::uint32_t> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<std::optional<std::uint32_t>> answers;  // nothing: the user cancels
+    std::vector<QWidget*> owners;
+};
+
+// A folder picker that answers with a scripted folder and records how it was asked.
+class FakeFolderPicker : public FolderPicker {
+public:
+    bool Execute(QWidget*) override
+    {
+        directoriesOnEntry.push_back(Directory);
+        titlesOnEntry.push_back(Title);
+        if (!answer)
+            return false;
+        Directory = *answer;
+        return true;
+    }
+
+    std::optional<QString> answer;  // nothing: the user cancels
+    QStringList directoriesOnEntry;
+    QStringList titlesOnEntry;
+};
+
+// An error box that keeps the texts instead of showing them.
+class FakeErrorBox : public ErrorReporter {
+public:
+    void ShowError(const QString& text) override { errors.push_back(text); }
+
+    QStringList errors;
+};
+
+// Types text into widget key by key; letters outside ASCII arrive as the key events an
+// input method sends, which QTest::keyClicks cannot make.
+inline void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar character : text) {
+        if (character.unicode() < 0x80)
+            QTest::keyClick(widget, character.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
+}
+
+// The main window with fakes for its dialogs, shown as a user would see it.
+struct WindowUnderTest {
+    WindowUnderTest()
+    {
+        WindowServices services;
+        auto colours = std::make_unique<FakeColourDialog>();
+        auto folders = std::make_unique<FakeFolderPicker>();
+        auto errors = std::make_unique<FakeErrorBox>();
+        colourDialog = colours.get();
+        folderPicker = folders.get();
+        errorBox = errors.get();
+        services.colourDialog = std::move(colours);
+        services.folderPicker = std::move(folders);
+        services.errorBox = std::move(errors);
+        window = std::make_unique<TForm4>(std::move(services));
+        window->show();
+        exposed = QTest::qWaitForWindowExposed(window.get());
+    }
+
+    template <typename Widget = QWidget>
+    Widget* Find(const QString& name) const
+    {
+        return window->findChild<Widget*>(name);
+    }
+    QLineEdit* Field(const char* settingName) const
+    {
+        return Find<QLineEdit>(QString::fromUtf8(settingName));
+    }
+    QTabWidget* Pages() const { return Find<QTabWidget>(QStringLiteral("pages")); }
+    QTabWidget* GeneratedTabs() const { return Find<QTabWidget>(QStringLiteral("generatedTabs")); }
+
+    // Brings the page that holds widget to the front, as the user does before clicking.
+    void ShowPageOf(QWidget* widget) const
+    {
+        for (int page = 0; page < Pages()->count(); ++page) {
+            if (Pages()->widget(page)->isAncestorOf(widget))
+                Pages()->setCurrentIndex(page);
+        }
+    }
+    void Click(QWidget* widget) const
+    {
+        ShowPageOf(widget);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+    void ClickStart() const { Click(Find(QStringLiteral("start"))); }
+    void ClickSave() const
+    {
+        ShowPageOf(Find(QStringLiteral("saveSkin")));
+        GeneratedTabs()->setCurrentIndex(GeneratedTabs()->count() - 1);
+        Click(Find(QStringLiteral("saveSkin")));
+    }
+
+    bool exposed = false;
+    FakeColourDialog* colourDialog = nullptr;
+    FakeFolderPicker* folderPicker = nullptr;
+    FakeErrorBox* errorBox = nullptr;
+    std::unique_ptr<TForm4> window;
+};
+
+}  // namespace kelvora::testing
