@@ -66,6 +66,10 @@ private slots:
         WindowUnderTest ui;
         auto* icon = ui.Find<QLabel>(QStringLiteral("headerIcon"));
         QCOMPARE(icon->geometry(), QRect(0, 16, 32, 32));
+        const QImage bundled(QStringLiteral(":/icon/kelvora-skin-generator-32.png"));
+        QVERIFY(!bundled.isNull());
+        QCOMPARE(icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 bundled.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         auto* title = ui.Find<QLabel>(QStringLiteral("headerTitle"));
         QCOMPARE(title->text(), QStringLiteral("Kelvora Skin Generator"));
         QCOMPARE(title->x(), 40);

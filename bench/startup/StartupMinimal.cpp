@@ -1,0 +1,19 @@
+// The yardstick: the least a Qt Widgets program does to show a window of the same size with
+// seven empty tabs, until its first paint.
+#include "QuitOnFirstPaint.h"
+
+#include <QApplication>
+#include <QTabWidget>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kelvora Skin Generator"));
+    QTabWidget window;
+    for (int page = 1; page <= 7; ++page)
+        window.addTab(new QWidget, QStringLiteral("Page %1").arg(page));
+    window.setFixedSize(886, 594);
+    new kelvora::bench::QuitOnFirstPaint(&window);
+    window.show();
+    return QApplication::exec();
+}
