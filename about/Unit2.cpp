@@ -55,11 +55,11 @@ void TForm2::SetUpFrame() {
 }
 
 void TForm2::AddIconAndTitle() {
-    auto* icon = AddLabel(this, QStringLiteral("Image1"), QString(), QRect(kMargin, kMargin, 32, 32));
+    auto* icon = AddLabel(this, QStringLiteral("Image1"), QString(), QRect(4, 6, 32, 32));
     icon->setPixmap(ProgramIconPixmap());
 
     auto* title = AddLabel(this, QStringLiteral("Label1"), QStringLiteral("Kelvora Skin Generator"),
-                           QRect(44, 4, kClientWidth - 44, 36));
+                           QRect(40, 4, kClientWidth - 40, 36));
     QFont titleFont = VerdanaFont(27);
     titleFont.setBold(true);
     titleFont.setItalic(true);
