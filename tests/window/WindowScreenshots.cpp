@@ -3,11 +3,18 @@
 // Run it under a real display (Xvfb will do) so the window has its true frame and fonts.
 #include "generator/window/TForm4.h"
 
+#ifdef KELVORA_SCREENSHOTS_WITH_BANNER
+#include "app/ProgramWindows.h"
+#include "generator/banner/WebEngineBanner.h"
+#endif
+
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextStream>
+#include <QTimer>
 
 #include <array>
 
@@ -15,6 +22,14 @@ namespace {
 
 constexpr std::array kPageFiles{"kolory", "ogolne", "czcionki", "form-objects", "szerokosc",
                                 "generowanie-skina", "wygenerowano"};
+
+// Lets the banner page load before the pictures are taken.
+void WaitForBanner()
+{
+    QEventLoop loop;
+    QTimer::singleShot(4000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 bool SavePicture(QWidget& window, const QDir& folder, const char* name)
 {
@@ -30,6 +45,9 @@ bool SavePicture(QWidget& window, const QDir& folder, const char* name)
 
 int main(int argc, char* argv[])
 {
+#ifdef KELVORA_SCREENSHOTS_WITH_BANNER
+    kelvora::WebEngineBanner::PrepareApplication();
+#endif
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora Skin Generator"));
     if (argc != 2) {
@@ -39,8 +57,14 @@ int main(int argc, char* argv[])
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     folder.mkpath(QStringLiteral("."));
 
+#ifdef KELVORA_SCREENSHOTS_WITH_BANNER
+    kelvora::ProgramWindows windows(kelvora::ProgramServices());
+    kelvora::TForm4& window = windows.MainWindow();
+#else
     kelvora::TForm4 window;
+#endif
     window.show();
+    WaitForBanner();
     auto* pages = window.findChild<QTabWidget*>(QStringLiteral("pages"));
     bool saved = true;
     for (int page = 0; page < pages->count(); ++page) {
