@@ -36,6 +36,8 @@ constexpr int kPagesHeight = 502;
 constexpr int kStatusBarHeight = 19;
 constexpr QPoint kDesignedPlace{98, 90};
 constexpr QRect kBannerGeometry{408, 1, 470, 62};
+// The toolkit's gray of the title, half way between black and white.
+constexpr QColor kTitleGray{0x80, 0x80, 0x80};
 
 const QString kIconResource = QStringLiteral(":/icon/kelvora-skin-generator-32.png");
 
@@ -166,7 +168,7 @@ QWidget* TForm4::BuildHeader(QWidget* client)
     titleLabel_->setObjectName(QStringLiteral("headerTitle"));
     titleLabel_->setFont(TitleFont());
     QPalette palette = titleLabel_->palette();
-    palette.setColor(QPalette::WindowText, Qt::gray);
+    palette.setColor(QPalette::WindowText, kTitleGray);
     titleLabel_->setPalette(palette);
     titleLabel_->move(40, 14);
     titleLabel_->adjustSize();

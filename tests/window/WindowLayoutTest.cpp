@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(title->x(), 40);
         QCOMPARE(title->font().pixelSize(), 27);
         QVERIFY(title->font().bold() && title->font().italic());
-        QCOMPARE(title->palette().color(QPalette::WindowText), QColor(Qt::gray));
+        QCOMPARE(title->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
         QVERIFY(title->geometry().right() < 408);
         QCOMPARE(ui.Find(QStringLiteral("WebBrowser1"))->geometry(), QRect(408, 1, 470, 62));
     }
