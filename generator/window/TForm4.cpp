@@ -13,7 +13,6 @@
 #include "settings/SkinSettings.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
