@@ -9,7 +9,7 @@ packages=(
     libcli11-dev nlohmann-json3-dev
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools libgl-dev
     fonts-dejavu-core fonts-dejavu-extra
-    xvfb xauth x11-utils imagemagick hyperfine python3 util-linux
+    xvfb xauth x11-utils imagemagick hyperfine python3 util-linux time desktop-file-utils
 )
 
 missing=()

@@ -84,11 +84,17 @@ private slots:
     }
 
     void TheBannerIsTheHeadersBrowser() {
-        auto* view = qobject_cast<QWebEngineView*>(banner_->Widget());
-        QVERIFY(view);
-        QCOMPARE(view->parentWidget(), header_.get());
-        QCOMPARE(view->size(), QSize(470, 62));
-        QCOMPARE(view->contextMenuPolicy(), Qt::NoContextMenu);
+        QWidget* place = banner_->Widget();
+        QCOMPARE(place->parentWidget(), header_.get());
+        QCOMPARE(place->size(), QSize(470, 62));
+        QVERIFY(!banner_->View());
+
+        // The browser starts once the header has been painted.
+        banner_->Navigate(QUrl(QStringLiteral("about:blank")));
+        QTRY_VERIFY_WITH_TIMEOUT(banner_->View(), kLoadTimeout);
+        QCOMPARE(banner_->View()->parentWidget(), place);
+        QCOMPARE(banner_->View()->geometry(), place->rect());
+        QCOMPARE(banner_->View()->contextMenuPolicy(), Qt::NoContextMenu);
     }
 
     void APageIsLoadedAndAdjusted_data() {
@@ -104,9 +110,9 @@ private slots:
     void APageIsLoadedAndAdjusted() {
         QFETCH(QUrl, url);
         QFETCH(bool, loads);
-        QWebEnginePage* page = Page();
+        QWebEnginePage* page = StartedPage();
+        QVERIFY(page);
         QSignalSpy finished(page, &QWebEnginePage::loadFinished);
-
         banner_->Navigate(url);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kLoadTimeout);
         QCOMPARE(finished.first().first().toBool(), loads);
@@ -123,10 +129,10 @@ private slots:
     }
 
     void ADocumentWithoutBodyShowsTheErrorAndTheNextPageIsAdjusted() {
-        QWebEnginePage* page = Page();
         banner_->Navigate(QUrl(QStringLiteral(
             "data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>")));
         QTRY_COMPARE_WITH_TIMEOUT(errors_->shown.size(), 1, kLoadTimeout);
+        QWebEnginePage* page = banner_->View()->page();
         QVERIFY2(errors_->shown.first().contains(QStringLiteral("null")), qPrintable(errors_->shown.first()));
         QVERIFY(BannerDocument.IsEmpty());
 
@@ -145,7 +151,16 @@ private slots:
     }
 
 private:
-    QWebEnginePage* Page() { return qobject_cast<QWebEngineView*>(banner_->Widget())->page(); }
+    // Starts the browser on an empty page and returns its page once that page is adjusted,
+    // so that what a test loads next is the only load under way.
+    QWebEnginePage* StartedPage() {
+        banner_->Navigate(QUrl(QStringLiteral("about:blank")));
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(banner_->View(), kLoadTimeout);
+            QTRY_COMPARE_WITH_TIMEOUT(BodyLook(banner_->View()->page()), kAdjustedLook, kLoadTimeout);
+        }();
+        return banner_->View() ? banner_->View()->page() : nullptr;
+    }
     QUrl PageUrl(const QString& name) const { return QUrl::fromLocalFile(pages_.filePath(name)); }
     void Write(const QString& name, const char* html) {
         QFile file(pages_.filePath(name));
