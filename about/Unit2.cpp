@@ -3,6 +3,7 @@
 #include "about/ProgramIcon.h"
 #include "generation/BuildConstants.h"
 
+#include <QIcon>
 #include <QLabel>
 
 namespace kelvora {
@@ -50,6 +51,7 @@ void TForm2::SetUpFrame() {
     setFixedSize(kClientWidth, kClientHeight);
     move(277, 231);
     setFont(VerdanaFont(11));
+    setWindowIcon(QIcon(ProgramIconPixmap()));
     // Closing the main window ends the program even while this window is open.
     setAttribute(Qt::WA_QuitOnClose, false);
 }
