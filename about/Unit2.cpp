@@ -1,6 +1,6 @@
 #include "about/Unit2.h"
 
-#include "about/ProgramIcon.h"
+#include "generator/controls/ProgramIcon.h"
 #include "generation/BuildConstants.h"
 
 #include <QIcon>

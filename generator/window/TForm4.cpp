@@ -6,6 +6,7 @@
 #include "generator/controls/ErrorBox.h"
 #include "generator/controls/Hints.h"
 #include "generator/controls/NumberField.h"
+#include "generator/controls/ProgramIcon.h"
 #include "generator/controls/QtColourDialog.h"
 #include "generator/controls/TFolderBrowse.h"
 #include "saving/SkinFolderWriter.h"
@@ -17,8 +18,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -37,8 +36,6 @@ constexpr QPoint kDesignedPlace{98, 90};
 constexpr QRect kBannerGeometry{408, 1, 470, 62};
 // The toolkit's gray of the title, half way between black and white.
 constexpr QColor kTitleGray{0x80, 0x80, 0x80};
-
-const QString kIconResource = QStringLiteral(":/icon/kelvora-skin-generator-32.png");
 
 // The window's font, "MS Sans Serif" 11 pixels, or the closest sans serif the machine has:
 // the condensed DejaVu is about as wide as MS Sans Serif, so the captions fit their places.
@@ -61,39 +58,6 @@ QFont TitleFont()
     font.setBold(true);
     font.setItalic(true);
     return font;
-}
-
-// Stands in for the program's icon while its picture is not bundled: a blue page with a
-// paint brush across it.
-QPixmap DrawnIcon()
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath page;
-    page.moveTo(5, 2);
-    page.lineTo(20, 2);
-    page.lineTo(27, 9);
-    page.lineTo(27, 30);
-    page.lineTo(5, 30);
-    page.closeSubpath();
-    painter.fillPath(page, QColor(0x3A, 0x7B, 0xD5));
-    painter.setPen(QPen(QColor(0x1C, 0x4A, 0x8F), 1));
-    painter.drawPath(page);
-    painter.fillRect(QRectF(9, 13, 12, 2), Qt::white);
-    painter.fillRect(QRectF(9, 18, 14, 2), Qt::white);
-    painter.setPen(QPen(QColor(0x8B, 0x5A, 0x2B), 3, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(29, 4), QPointF(17, 20));
-    painter.setPen(QPen(QColor(0xE0, 0x30, 0x30), 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(16, 21), QPointF(13, 25));
-    return pixmap;
-}
-
-QPixmap ProgramIcon()
-{
-    QPixmap pixmap(kIconResource);
-    return pixmap.isNull() ? DrawnIcon() : pixmap;
 }
 
 std::filesystem::path PathOf(const QString& folder)
@@ -149,7 +113,7 @@ void TForm4::SetUpFrame()
     setFixedSize(kClientWidth, kClientHeight);
     move(kDesignedPlace);
     setFont(WindowFont());
-    setWindowIcon(QIcon(ProgramIcon()));
+    setWindowIcon(QIcon(ProgramIconPixmap()));
 }
 
 QWidget* TForm4::BuildHeader(QWidget* client)
@@ -159,7 +123,7 @@ QWidget* TForm4::BuildHeader(QWidget* client)
 
     iconLabel_ = new QLabel(header);
     iconLabel_->setObjectName(QStringLiteral("headerIcon"));
-    iconLabel_->setPixmap(ProgramIcon());
+    iconLabel_->setPixmap(ProgramIconPixmap());
     iconLabel_->setGeometry(0, 16, 32, 32);
     iconLabel_->installEventFilter(this);
 

@@ -1,0 +1,10 @@
+#include "generator/controls/ProgramIcon.h"
+
+namespace kelvora {
+
+QPixmap ProgramIconPixmap()
+{
+    return QPixmap(QStringLiteral(":/icon/kelvora-skin-generator-32.png"));
+}
+
+}  // namespace kelvora
