@@ -1,7 +1,7 @@
 #include "about/Unit2.h"
 
-#include "generator/controls/ProgramIcon.h"
 #include "generation/BuildConstants.h"
+#include "generator/controls/ProgramIcon.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -14,14 +14,16 @@ constexpr int kClientHeight = 163;
 constexpr int kMargin = 8;
 
 // Verdana where the machine has it, else the close DejaVu Sans.
-QFont VerdanaFont(int pixelSize) {
+QFont VerdanaFont(int pixelSize)
+{
     QFont font;
     font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(pixelSize);
     return font;
 }
 
-QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry) {
+QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
+{
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setGeometry(geometry);
@@ -30,20 +32,23 @@ QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, cons
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent) {
+TForm2::TForm2(QWidget* parent) : QWidget(parent)
+{
     SetUpFrame();
     AddIconAndTitle();
     AddRows();
     AddCredits();
 }
 
-void TForm2::ShowAbout() {
+void TForm2::ShowAbout()
+{
     show();
     raise();
     activateWindow();
 }
 
-void TForm2::SetUpFrame() {
+void TForm2::SetUpFrame()
+{
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Kelvora Skin Generator - About"));
     // A tool window's narrow title bar with nothing but the close box.
@@ -56,7 +61,8 @@ void TForm2::SetUpFrame() {
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-void TForm2::AddIconAndTitle() {
+void TForm2::AddIconAndTitle()
+{
     auto* icon = AddLabel(this, QStringLiteral("Image1"), QString(), QRect(4, 6, 32, 32));
     icon->setPixmap(ProgramIconPixmap());
 
@@ -76,7 +82,8 @@ void TForm2::AddIconAndTitle() {
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void TForm2::AddRows() {
+void TForm2::AddRows()
+{
     const int width = kClientWidth - 2 * kMargin;
     AddLabel(this, QStringLiteral("Label3"), QStringLiteral("Autor: ") + QString::fromUtf8(about::kAuthor),
              QRect(kMargin, 58, width, 16));
@@ -86,12 +93,13 @@ void TForm2::AddRows() {
              QRect(kMargin, 92, width, 16));
 }
 
-void TForm2::AddCredits() {
-    auto* credits = AddLabel(this, QStringLiteral("Label6"),
-                             QStringLiteral("Program tworzony, testowany oraz wydawany dzięki ") +
-                                 QString::fromUtf8(about::kMakers) + QStringLiteral(" - ") +
-                                 QString::fromUtf8(build::kGeneratorHomeUrl),
-                             QRect(kMargin, 116, kClientWidth - 2 * kMargin, kClientHeight - 116 - 4));
+void TForm2::AddCredits()
+{
+    auto* credits =
+        AddLabel(this, QStringLiteral("Label6"),
+                 QStringLiteral("Program tworzony, testowany oraz wydawany dzięki ") + QString::fromUtf8(about::kMakers)
+                     + QStringLiteral(" - ") + QString::fromUtf8(build::kGeneratorHomeUrl),
+                 QRect(kMargin, 116, kClientWidth - 2 * kMargin, kClientHeight - 116 - 4));
     credits->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     credits->setWordWrap(true);
 }

@@ -10,17 +10,20 @@
 namespace kelvora {
 
 ProgramWindows::ProgramWindows(WindowServices services)
-    : form4_(std::make_unique<TForm4>(std::move(services))), form2_(std::make_unique<TForm2>()) {
+    : form4_(std::make_unique<TForm4>(std::move(services))), form2_(std::make_unique<TForm2>())
+{
     QObject::connect(form4_.get(), &TForm4::aboutRequested, form2_.get(), &TForm2::ShowAbout);
 }
 
-ProgramWindows::~ProgramWindows() {
+ProgramWindows::~ProgramWindows()
+{
     form2_.reset();
     form4_.reset();
     ReleaseBannerReferences();
 }
 
-WindowServices ProgramServices() {
+WindowServices ProgramServices()
+{
     WindowServices services;
     services.makeBanner = [](QWidget* parent, ErrorReporter& errors) -> std::unique_ptr<BannerView> {
         return std::make_unique<WebEngineBanner>(parent, errors);
@@ -28,7 +31,8 @@ WindowServices ProgramServices() {
     return services;
 }
 
-int RunProgram(int argc, char* argv[]) {
+int RunProgram(int argc, char* argv[])
+{
     WebEngineBanner::PrepareApplication();
     QApplication application(argc, argv);
     // The name, not the display name: Qt appends a display name to every window title,

@@ -1,3 +1,6 @@
 #include "app/ProgramWindows.h"
 
-int main(int argc, char* argv[]) { return kelvora::RunProgram(argc, argv); }
+int main(int argc, char* argv[])
+{
+    return kelvora::RunProgram(argc, argv);
+}

@@ -107,8 +107,8 @@ std::string IntegerText(const Json& value, const std::string& where)
         ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
         : value.get<std::int64_t>() >= kMin && value.get<std::int64_t>() <= kMax;
     if (!inRange) {
-        throw InputError(where + "is " + value.dump() + ", outside the 32-bit range " +
-                         std::to_string(kMin) + " to " + std::to_string(kMax));
+        throw InputError(where + "is " + value.dump() + ", outside the 32-bit range " + std::to_string(kMin) + " to "
+                         + std::to_string(kMax));
     }
     return value.dump();
 }
@@ -123,12 +123,13 @@ std::string FieldTextOf(const Json& value, SettingType type, const std::string& 
     if (type != SettingType::Flag && value.is_string()) {
         std::string text = value.get<std::string>();
         if (HoldsLineBreak(text))
-            throw InputError(where + "holds a line break, which no field can hold and which would add lines to a document");
+            throw InputError(where
+                             + "holds a line break, which no field can hold and which would add lines to a document");
         return text;
     }
-    throw InputError(where + "must be " + TypeWanted(type) + ", not " +
-                     (value.is_number() ? std::string("a number like ") + value.dump()
-                                        : std::string("a JSON ") + value.type_name()));
+    throw InputError(where + "must be " + TypeWanted(type) + ", not "
+                     + (value.is_number() ? std::string("a number like ") + value.dump()
+                                          : std::string("a JSON ") + value.type_name()));
 }
 
 // nlohmann's message begins with its own exception tag; the user needs only the position
@@ -160,8 +161,8 @@ Json ParseSettingsObject(std::string_view jsonText, const std::string& source)
     std::set<std::string> keys;
     std::string duplicate;
     const auto noteKeys = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::key && depth == 1 && duplicate.empty() &&
-            !keys.insert(parsed.get<std::string>()).second)
+        if (event == Json::parse_event_t::key && depth == 1 && duplicate.empty()
+            && !keys.insert(parsed.get<std::string>()).second)
             duplicate = parsed.get<std::string>();
         return true;
     };
@@ -263,7 +264,8 @@ void ApplySetArgument(std::string_view argument, SkinSettings& settings)
     const SettingId id = KnownSetting(name, "--set: ");
     const std::string where = "--set " + std::string(name) + ": ";
     if (HoldsLineBreak(value))
-        throw InputError(where + "the value holds a line break, which no field can hold and which would add lines to a document");
+        throw InputError(
+            where + "the value holds a line break, which no field can hold and which would add lines to a document");
     if (!IsValidUtf8(value))
         throw InputError(where + "the value is not valid UTF-8");
     if (InfoOf(id).type == SettingType::Flag)

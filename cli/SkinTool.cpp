@@ -28,8 +28,7 @@ int Complain(std::ostream& err, const std::string& message, ToolStatus status)
 
 void DescribeOptions(CLI::App& app, SkinToolOptions& options)
 {
-    app.add_option("--settings", options.settingsFile,
-                   "JSON object of settings by name, applied over the defaults")
+    app.add_option("--settings", options.settingsFile, "JSON object of settings by name, applied over the defaults")
         ->type_name("FILE");
     app.add_option("--set", options.setArguments,
                    "One setting, applied after FILE; repeat for more. A flag takes true, false, 1 or 0")
@@ -37,8 +36,7 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
         ->expected(1)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--output", options.outputFolder,
-                   "Folder to save the skin into; created when missing")
+    app.add_option("--output", options.outputFolder, "Folder to save the skin into; created when missing")
         ->type_name("DIR");
     app.add_flag("--print-settings", options.printSettings,
                  "Print every setting with its default as JSON, a start for FILE");
@@ -69,7 +67,8 @@ int SaveInto(const std::filesystem::path& folder, const SkinDocumentSet& documen
     if (!error)
         std::filesystem::create_directories(target, error);
     if (error)
-        return Complain(err, "Cannot create folder " + target.string() + ": " + error.message(), ToolStatus::SaveFailed);
+        return Complain(err, "Cannot create folder " + target.string() + ": " + error.message(),
+                        ToolStatus::SaveFailed);
     try {
         SaveSkin(documents, target, ProgramFolder());
     } catch (const SaveError& failure) {
@@ -109,7 +108,8 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
 {
     if (options.printSettings) {
         if (options.settingsFile || !options.setArguments.empty() || options.outputFolder) {
-            return Complain(err, "--print-settings prints the defaults alone; it takes no --settings, --set or --output",
+            return Complain(err,
+                            "--print-settings prints the defaults alone; it takes no --settings, --set or --output",
                             ToolStatus::BadInput);
         }
         // The output is meant to become a settings file: a short one must not pass quietly.

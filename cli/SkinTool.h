@@ -12,7 +12,7 @@ namespace kelvora {
 enum class ToolStatus : int {
     Success = 0,
     SaveFailed = 1,  // the input was fine, the disk refused the skin
-    BadInput = 2,    // nothing was generated or written
+    BadInput = 2,  // nothing was generated or written
 };
 
 // What one call of kelvora-skin asks for, once its command line is parsed.

@@ -3,12 +3,8 @@
 namespace kelvora {
 
 SkinDocumentSet::SkinDocumentSet()
-    : documents{{{"functions.inc.php", {}},
-                 {"index.php", {}},
-                 {"normal.php", {}},
-                 {"no_menu.php", {}},
-                 {"style.css", {}}}}
-{
-}
+    : documents {
+        {{"functions.inc.php", {}}, {"index.php", {}}, {"normal.php", {}}, {"no_menu.php", {}}, {"style.css", {}}}}
+{}
 
 }  // namespace kelvora

@@ -83,8 +83,7 @@ public:
 
     TemporaryDocument(TemporaryDocument&& other) noexcept
         : path_(std::move(other.path_)), fd_(std::move(other.fd_)), placed_(std::exchange(other.placed_, true))
-    {
-    }
+    {}
     TemporaryDocument& operator=(TemporaryDocument&&) = delete;
     ~TemporaryDocument();
 
@@ -102,7 +101,7 @@ private:
 
 std::optional<TemporaryDocument> TemporaryDocument::CreateBeside(const fs::path& destination)
 {
-    static std::atomic<unsigned> counter{0};
+    static std::atomic<unsigned> counter {0};
     // A hidden name, so that a folder listing does not show it while it is being written.
     std::string stem(".");
     stem += destination.filename().string();

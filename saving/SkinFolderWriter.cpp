@@ -10,8 +10,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kIcons = "kv_img";
 constexpr std::string_view kPictures = "gfx";
 
-constexpr std::array<DocumentId, 5> kSaveOrder = {
-    DocumentId::FunctionsInc, DocumentId::Index, DocumentId::Normal, DocumentId::NoMenu, DocumentId::Style};
+constexpr std::array<DocumentId, 5> kSaveOrder = {DocumentId::FunctionsInc, DocumentId::Index, DocumentId::Normal,
+                                                  DocumentId::NoMenu, DocumentId::Style};
 
 bool IsFolder(const fs::path& path)
 {
@@ -40,8 +40,7 @@ void CreatePictureFolders(const fs::path& targetFolder)
 void CopyPictures(const fs::path& assetFolder, const fs::path& targetFolder)
 {
     for (const SkinAsset& asset : SkinAssetList) {
-        posix::CopyToNewFile(assetFolder / asset.folder / asset.fileName,
-                             targetFolder / asset.folder / asset.fileName);
+        posix::CopyToNewFile(assetFolder / asset.folder / asset.fileName, targetFolder / asset.folder / asset.fileName);
     }
 }
 

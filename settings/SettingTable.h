@@ -9,10 +9,10 @@ namespace kelvora {
 
 // The four kinds of value a skin setting holds.
 enum class SettingType {
-    Colour,   // ColourText: free text, exactly as the user left it
+    Colour,  // ColourText: free text, exactly as the user left it
     Integer,  // signed 32-bit, shown as a number field's text
-    Flag,     // the "%" box beside a width
-    Text,     // free text of a plain field
+    Flag,  // the "%" box beside a width
+    Text,  // free text of a plain field
 };
 
 // Every setting of a skin, in the order of the record.
@@ -89,11 +89,11 @@ struct SettingInfo {
     std::string_view name;
     SettingType type;
     std::string_view defaultText;  // a field's text; flags are "true" or "false"
-    std::string_view page;         // caption of the window page that shows it
-    std::string_view group;        // caption of the group frame around it, or ""
-    std::string_view groupHint;    // hint stored on that group, or ""
-    std::string_view label;        // caption of the label the field owns, or ""
-    std::string_view hint;         // the field's own hint ("short|long"), or ""
+    std::string_view page;  // caption of the window page that shows it
+    std::string_view group;  // caption of the group frame around it, or ""
+    std::string_view groupHint;  // hint stored on that group, or ""
+    std::string_view label;  // caption of the label the field owns, or ""
+    std::string_view hint;  // the field's own hint ("short|long"), or ""
 };
 
 // The one table of settings, in record order: SettingTable()[i].id == SettingId(i).

@@ -9,10 +9,10 @@
 namespace kelvora {
 namespace {
 
-constexpr std::string_view kOpen = "\u00AB";   // «
+constexpr std::string_view kOpen = "\u00AB";  // «
 constexpr std::string_view kClose = "\u00BB";  // »
 
-constexpr std::array<std::pair<std::string_view, BuildValue>, 3> kBuildValues{{
+constexpr std::array<std::pair<std::string_view, BuildValue>, 3> kBuildValues {{
     {"GeneratorHomeUrl", BuildValue::GeneratorHomeUrl},
     {"PortalSiteUrl", BuildValue::PortalSiteUrl},
     {"PortalSiteUrlPadding", BuildValue::PortalSiteUrlPadding},
@@ -67,7 +67,7 @@ TemplateLine ParseLine(std::string_view fileName, std::size_t lineNumber, std::s
 
 Template ParseTemplate(std::string_view fileName, std::string_view text)
 {
-    Template parsed{std::string(fileName), {}};
+    Template parsed {std::string(fileName), {}};
     if (!text.empty() && !text.ends_with('\n'))
         throw TemplateError(std::string(fileName) + ": the last line is not ended by a line break");
     while (!text.empty()) {

@@ -21,8 +21,8 @@ struct TemplateSegment {
     enum class Kind { Literal, Setting, Build };
     Kind kind = Kind::Literal;
     std::string_view literal;  // Kind::Literal: points into the template's text
-    SettingId setting{};
-    BuildValue build{};
+    SettingId setting {};
+    BuildValue build {};
 };
 
 using TemplateLine = std::vector<TemplateSegment>;

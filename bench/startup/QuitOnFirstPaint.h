@@ -19,8 +19,7 @@ protected:
         if (event->type() == QEvent::Paint && !painted_) {
             painted_ = true;
             // Queued, so the paint that is under way still reaches the screen.
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
         }
         return false;
     }

@@ -21,30 +21,39 @@
 namespace {
 
 // The peak resident size of a process, from its status file; 0 when it is gone.
-long PeakKilobytes(const QString& pid) {
+long PeakKilobytes(const QString& pid)
+{
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
     return 0;
 }
 
 // The processes started by pid, their own children included.
-QStringList Descendants(const QString& pid) {
+QStringList Descendants(const QString& pid)
+{
     QStringList found;
-    for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile children(QStringLiteral("/proc/%1/task/%2/children").arg(pid, task));
-        if (!children.open(QIODevice::ReadOnly)) continue;
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
         for (const QByteArray& child : children.readAll().split(' '))
-            if (!child.trimmed().isEmpty()) found << QString::fromUtf8(child.trimmed()) << Descendants(QString::fromUtf8(child.trimmed()));
+            if (!child.trimmed().isEmpty())
+                found << QString::fromUtf8(child.trimmed()) << Descendants(QString::fromUtf8(child.trimmed()));
     }
     return found;
 }
 
-void PrintPeakMemory() {
+void PrintPeakMemory()
+{
     const QString self = QString::number(QCoreApplication::applicationPid());
     long helpers = 0;
-    for (const QString& child : Descendants(self)) helpers += PeakKilobytes(child);
+    for (const QString& child : Descendants(self))
+        helpers += PeakKilobytes(child);
     std::printf("own process peak RSS: %ld kB\nbrowser helper processes, sum of their peaks: %ld kB\n",
                 PeakKilobytes(self), helpers);
     std::fflush(stdout);
@@ -53,15 +62,21 @@ void PrintPeakMemory() {
 // Acts once on the window's first paint.
 class OnFirstPaint : public QObject {
 public:
-    OnFirstPaint(QObject* window, int settleMs) : QObject(window), settleMs_(settleMs) { window->installEventFilter(this); }
+    OnFirstPaint(QObject* window, int settleMs) : QObject(window), settleMs_(settleMs)
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::Paint || painted_) return false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || painted_)
+            return false;
         painted_ = true;
         // Queued, so the paint under way still reaches the screen.
         QTimer::singleShot(settleMs_, this, [this] {
-            if (settleMs_ > 0) PrintPeakMemory();
+            if (settleMs_ > 0)
+                PrintPeakMemory();
             std::_Exit(0);
         });
         return false;
@@ -74,7 +89,8 @@ private:
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     const int settleMs = argc == 3 && QByteArray(argv[1]) == "--settle" ? std::atoi(argv[2]) : 0;
     kelvora::WebEngineBanner::PrepareApplication();
     QApplication application(argc, argv);

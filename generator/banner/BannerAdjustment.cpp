@@ -8,7 +8,8 @@ namespace kelvora {
 
 BannerAdjustment::BannerAdjustment(BannerDom& dom, ErrorReporter& errors) : dom_(dom), errors_(errors) {}
 
-void BannerAdjustment::WebBrowser1DocumentComplete() {
+void BannerAdjustment::WebBrowser1DocumentComplete()
+{
     // The event's frame and address are of no interest: the top document is adjusted.
     currentRun_ = std::make_shared<int>(0);
     HideScrollBar(currentRun_, QStringLiteral("overflowY"), [this](const RunToken& run, const BannerReference&) {
@@ -17,35 +18,44 @@ void BannerAdjustment::WebBrowser1DocumentComplete() {
     });
 }
 
-void BannerAdjustment::HideScrollBar(const RunToken& run, const QString& property, Step next) {
+void BannerAdjustment::HideScrollBar(const RunToken& run, const QString& property, Step next)
+{
     dom_.SetBodyStyleByName(property, QStringLiteral("hidden"), Continue(run, std::move(next)));
 }
 
-void BannerAdjustment::StoreDocument(const RunToken& run) {
+void BannerAdjustment::StoreDocument(const RunToken& run)
+{
     dom_.QueryHtmlDocument(Continue(run, [this](const RunToken& run, const BannerReference& document) {
         BannerDocument = document;
-        if (!BannerDocument.IsEmpty()) StoreBody(run);
+        if (!BannerDocument.IsEmpty())
+            StoreBody(run);
     }));
 }
 
-void BannerAdjustment::StoreBody(const RunToken& run) {
+void BannerAdjustment::StoreBody(const RunToken& run)
+{
     dom_.QueryBody(BannerDocument, Continue(run, [this](const RunToken& run, const BannerReference& body) {
-        BannerBody = body;
-        if (!BannerBody.IsEmpty()) RemoveBorder(run);
-    }));
+                       BannerBody = body;
+                       if (!BannerBody.IsEmpty())
+                           RemoveBorder(run);
+                   }));
 }
 
-void BannerAdjustment::RemoveBorder(const RunToken& run) {
-    dom_.SetBorderStyle(BannerBody, QStringLiteral("none"), Continue(run, [](const RunToken&, const BannerReference&) {}));
+void BannerAdjustment::RemoveBorder(const RunToken& run)
+{
+    dom_.SetBorderStyle(BannerBody, QStringLiteral("none"),
+                        Continue(run, [](const RunToken&, const BannerReference&) {}));
 }
 
-BannerDom::Callback BannerAdjustment::Continue(const RunToken& run, Step next) {
+BannerDom::Callback BannerAdjustment::Continue(const RunToken& run, Step next)
+{
     std::weak_ptr<int> weakRun = run;
     return [this, weakRun, next = std::move(next)](const BannerDomAnswer& answer) {
         // An expired token means this object may be gone too, so it is checked before
         // anything of this object is touched.
         const RunToken run = weakRun.lock();
-        if (!run || run != currentRun_) return;
+        if (!run || run != currentRun_)
+            return;
         if (answer.failure) {
             currentRun_.reset();
             errors_.ShowError(*answer.failure);

@@ -8,14 +8,17 @@ BannerReference BannerDocument;
 BannerReference BannerBody;
 
 BannerReference::BannerReference(int handle, QString description)
-    : handle_(handle), description_(std::move(description)) {}
+    : handle_(handle), description_(std::move(description))
+{}
 
-void BannerReference::Release() {
+void BannerReference::Release()
+{
     handle_ = 0;
     description_.clear();
 }
 
-void ReleaseBannerReferences() {
+void ReleaseBannerReferences()
+{
     BannerBody.Release();
     BannerDocument.Release();
 }

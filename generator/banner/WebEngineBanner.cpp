@@ -13,7 +13,10 @@
 
 // The bundled banner page lives in this static library, so its resources are registered
 // explicitly; this has to happen outside any namespace.
-static void InitBannerResources() { Q_INIT_RESOURCE(banner_page); }
+static void InitBannerResources()
+{
+    Q_INIT_RESOURCE(banner_page);
+}
 
 namespace kelvora {
 namespace {
@@ -23,14 +26,15 @@ constexpr int kLatestStartMs = 1000;
 
 }  // namespace
 
-WebEngineBanner::WebEngineBanner(QWidget* parent, ErrorReporter& errors)
-    : errors_(errors), frame_(new QWidget(parent)) {
+WebEngineBanner::WebEngineBanner(QWidget* parent, ErrorReporter& errors) : errors_(errors), frame_(new QWidget(parent))
+{
     InitBannerResources();
     frame_->setObjectName(QStringLiteral("WebBrowser1"));
     frame_->setFixedSize(470, 62);
 }
 
-WebEngineBanner::~WebEngineBanner() {
+WebEngineBanner::~WebEngineBanner()
+{
     // The adjustment goes first, so that answers the dying page still hands out reach
     // nothing; then the view, unless its parent has already taken it down.
     adjustment_.reset();
@@ -38,29 +42,40 @@ WebEngineBanner::~WebEngineBanner() {
     delete frame_.data();
 }
 
-void WebEngineBanner::PrepareApplication() {
+void WebEngineBanner::PrepareApplication()
+{
     // The banner is a small still page, which Qt Quick's software renderer draws well, so
     // the program does without OpenGL: starting it costs more than showing the whole window.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The engine's report on its graphics set-up, printed at every start, is of no use here.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }
 
-QWidget* WebEngineBanner::Widget() { return frame_; }
+QWidget* WebEngineBanner::Widget()
+{
+    return frame_;
+}
 
-QWebEngineView* WebEngineBanner::View() const { return view_; }
+QWebEngineView* WebEngineBanner::View() const
+{
+    return view_;
+}
 
-void WebEngineBanner::Navigate(const QUrl& url) {
+void WebEngineBanner::Navigate(const QUrl& url)
+{
     pendingUrl_ = url;
-    if (view_) return StartLoading();
+    if (view_)
+        return StartLoading();
     // Creating the view starts the engine, which takes longer than the whole window.
     frame_->installEventFilter(this);
     QTimer::singleShot(kLatestStartMs, this, &WebEngineBanner::StartLoading);
 }
 
-bool WebEngineBanner::eventFilter(QObject* watched, QEvent* event) {
+bool WebEngineBanner::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == frame_ && event->type() == QEvent::Paint) {
         frame_->removeEventFilter(this);
         // Queued, so the paint under way reaches the screen first.
@@ -69,19 +84,25 @@ bool WebEngineBanner::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void WebEngineBanner::WebBrowser1DocumentComplete() {
-    if (adjustment_) adjustment_->WebBrowser1DocumentComplete();
+void WebEngineBanner::WebBrowser1DocumentComplete()
+{
+    if (adjustment_)
+        adjustment_->WebBrowser1DocumentComplete();
 }
 
-void WebEngineBanner::StartLoading() {
-    if (pendingUrl_.isEmpty() || !frame_) return;
+void WebEngineBanner::StartLoading()
+{
+    if (pendingUrl_.isEmpty() || !frame_)
+        return;
     StartBrowser();
     view_->load(pendingUrl_);
     pendingUrl_.clear();
 }
 
-void WebEngineBanner::StartBrowser() {
-    if (view_) return;
+void WebEngineBanner::StartBrowser()
+{
+    if (view_)
+        return;
     view_ = new QWebEngineView(frame_);
     view_->setGeometry(frame_->rect());
     view_->setContextMenuPolicy(Qt::NoContextMenu);

@@ -31,15 +31,18 @@ const held = (handle) => {
 )js";
 
 // Quotes text as a script string literal.
-QString ScriptString(const QString& text) {
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+QString ScriptString(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray {text}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
 // Turns what a script returned into an answer; nothing when it returned nothing usable,
 // which happens only when the page went away before the script could answer.
-std::optional<BannerDomAnswer> ReadAnswer(const QVariant& result) {
-    if (result.typeId() != QMetaType::QVariantMap) return std::nullopt;
+std::optional<BannerDomAnswer> ReadAnswer(const QVariant& result)
+{
+    if (result.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
     const QVariantMap map = result.toMap();
     BannerDomAnswer answer;
     if (map.contains(QStringLiteral("failure"))) {
@@ -55,7 +58,8 @@ std::optional<BannerDomAnswer> ReadAnswer(const QVariant& result) {
 
 WebEngineBannerDom::WebEngineBannerDom(QWebEnginePage* page) : page_(page) {}
 
-void WebEngineBannerDom::SetBodyStyleByName(const QString& property, const QString& value, Callback done) {
+void WebEngineBannerDom::SetBodyStyleByName(const QString& property, const QString& value, Callback done)
+{
     // Each link is looked up by name as it is met, so a missing one fails with the
     // browser's own message, such as reading "style" of a null body.
     Run(QStringLiteral("document.body.style[%1] = %2; return keep(null);")
@@ -63,32 +67,40 @@ void WebEngineBannerDom::SetBodyStyleByName(const QString& property, const QStri
         std::move(done));
 }
 
-void WebEngineBannerDom::QueryHtmlDocument(Callback done) {
+void WebEngineBannerDom::QueryHtmlDocument(Callback done)
+{
     Run(QStringLiteral("return document instanceof HTMLDocument"
                        " ? keep(document, 'HTML document ' + document.URL) : keep(null);"),
         std::move(done));
 }
 
-void WebEngineBannerDom::QueryBody(const BannerReference& document, Callback done) {
+void WebEngineBannerDom::QueryBody(const BannerReference& document, Callback done)
+{
     Run(QStringLiteral("const body = held(%1).body;"
                        " return keep(body, body ? body.tagName + ' of ' + held(%1).URL : '');")
             .arg(document.Handle()),
         std::move(done));
 }
 
-void WebEngineBannerDom::SetBorderStyle(const BannerReference& element, const QString& value, Callback done) {
+void WebEngineBannerDom::SetBorderStyle(const BannerReference& element, const QString& value, Callback done)
+{
     Run(QStringLiteral("held(%1).style.borderStyle = %2; return keep(null);")
             .arg(element.Handle())
             .arg(ScriptString(value)),
         std::move(done));
 }
 
-void WebEngineBannerDom::Run(const QString& body, Callback done) {
-    if (!page_) return;
-    const QString script = QStringLiteral("(() => { try { %1 %2 } catch (error) { return {failure: String(error && error.message || error)}; } })()")
-                               .arg(QString::fromUtf8(kPrelude), body);
+void WebEngineBannerDom::Run(const QString& body, Callback done)
+{
+    if (!page_)
+        return;
+    const QString script =
+        QStringLiteral(
+            "(() => { try { %1 %2 } catch (error) { return {failure: String(error && error.message || error)}; } })()")
+            .arg(QString::fromUtf8(kPrelude), body);
     page_->runJavaScript(script, QWebEngineScript::ApplicationWorld, [done = std::move(done)](const QVariant& result) {
-        if (const auto answer = ReadAnswer(result)) done(*answer);
+        if (const auto answer = ReadAnswer(result))
+            done(*answer);
     });
 }
 

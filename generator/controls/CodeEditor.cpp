@@ -50,10 +50,9 @@ QTextBlock FindBookmark(const QTextDocument* document, int bookmark)
 // (US layout: "!" for 1 ... ")" for 0) rather than the digit.
 int DigitOfShiftedSymbol(int key)
 {
-    static const int symbols[] = {Qt::Key_ParenRight, Qt::Key_Exclam, Qt::Key_At,
-                                  Qt::Key_NumberSign, Qt::Key_Dollar, Qt::Key_Percent,
-                                  Qt::Key_AsciiCircum, Qt::Key_Ampersand, Qt::Key_Asterisk,
-                                  Qt::Key_ParenLeft};
+    static const int symbols[] = {Qt::Key_ParenRight, Qt::Key_Exclam,   Qt::Key_At,          Qt::Key_NumberSign,
+                                  Qt::Key_Dollar,     Qt::Key_Percent,  Qt::Key_AsciiCircum, Qt::Key_Ampersand,
+                                  Qt::Key_Asterisk,   Qt::Key_ParenLeft};
     for (int digit = 0; digit < CodeEditor::BookmarkCount; ++digit) {
         if (symbols[digit] == key)
             return digit;
@@ -66,11 +65,7 @@ int DigitOfShiftedSymbol(int key)
 // The narrow strip left of the text that shows which lines carry a bookmark.
 class BookmarkMargin : public QWidget {
 public:
-    explicit BookmarkMargin(CodeEditor* editor)
-        : QWidget(editor)
-        , editor_(editor)
-    {
-    }
+    explicit BookmarkMargin(CodeEditor* editor) : QWidget(editor), editor_(editor) {}
 
     QSize sizeHint() const override { return {editor_->MarginWidth(), 0}; }
 
@@ -81,9 +76,7 @@ private:
     CodeEditor* editor_;
 };
 
-CodeEditor::CodeEditor(QWidget* parent)
-    : QPlainTextEdit(parent)
-    , margin_(new BookmarkMargin(this))
+CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent), margin_(new BookmarkMargin(this))
 {
     ApplyEditorFont();
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -97,8 +90,8 @@ CodeEditor::CodeEditor(QWidget* parent)
 void CodeEditor::ApplyEditorFont()
 {
     QFont font = QFontDatabase::hasFamily(QStringLiteral("Courier New"))
-                     ? QFont(QStringLiteral("Courier New"))
-                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        ? QFont(QStringLiteral("Courier New"))
+        : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPointSize(10);
@@ -172,11 +165,9 @@ int CodeEditor::BookmarkDigit(const QKeyEvent* event)
 
 void CodeEditor::keyPressEvent(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers =
-        event->modifiers() & ~Qt::KeypadModifier;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int digit = BookmarkDigit(event);
-    if (digit >= 0 && (modifiers & Qt::ControlModifier)
-        && !(modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
+    if (digit >= 0 && (modifiers & Qt::ControlModifier) && !(modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
         if (modifiers & Qt::ShiftModifier)
             ToggleBookmark(digit);
         else
@@ -225,8 +216,8 @@ void CodeEditor::PaintMargin(QPaintEvent* event)
         int digit = 0;
         while (!(mask & (1u << digit)))
             ++digit;
-        painter.drawText(QRect(0, static_cast<int>(box.top()), margin_->width(), lineHeight),
-                         Qt::AlignCenter, QString::number(digit));
+        painter.drawText(QRect(0, static_cast<int>(box.top()), margin_->width(), lineHeight), Qt::AlignCenter,
+                         QString::number(digit));
     }
 }
 

@@ -4,15 +4,11 @@
 
 namespace kelvora {
 
-ErrorBox::ErrorBox(QWidget* owner)
-    : owner_(owner)
-{
-}
+ErrorBox::ErrorBox(QWidget* owner) : owner_(owner) {}
 
 void ErrorBox::ShowError(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, ErrorBoxCaption(), ErrorBoxText(text),
-                    QMessageBox::Ok, owner_);
+    QMessageBox box(QMessageBox::Critical, ErrorBoxCaption(), ErrorBoxText(text), QMessageBox::Ok, owner_);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -17,12 +17,7 @@ constexpr char HintProperty[] = "kelvoraHint";
 // way Qt shows a control's own status tip: on entering it, and clears it on leaving.
 class InheritedHintRelay : public QObject {
 public:
-    explicit InheritedHintRelay(QWidget* root)
-        : QObject(root)
-        , root_(root)
-    {
-        qApp->installEventFilter(this);
-    }
+    explicit InheritedHintRelay(QWidget* root) : QObject(root), root_(root) { qApp->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

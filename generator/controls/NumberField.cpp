@@ -26,15 +26,28 @@ std::function<void()>& BeepHook()
 bool IsEditingKey(const QKeyEvent* event)
 {
     static const QKeySequence::StandardKey editingSequences[] = {
-        QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
-        QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Delete,
-        QKeySequence::Backspace, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
-        QKeySequence::DeleteEndOfLine, QKeySequence::MoveToNextChar,
-        QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextWord,
-        QKeySequence::MoveToPreviousWord, QKeySequence::MoveToStartOfLine,
-        QKeySequence::MoveToEndOfLine, QKeySequence::SelectNextChar,
-        QKeySequence::SelectPreviousChar, QKeySequence::SelectNextWord,
-        QKeySequence::SelectPreviousWord, QKeySequence::SelectStartOfLine,
+        QKeySequence::Copy,
+        QKeySequence::Cut,
+        QKeySequence::Paste,
+        QKeySequence::Undo,
+        QKeySequence::Redo,
+        QKeySequence::SelectAll,
+        QKeySequence::Delete,
+        QKeySequence::Backspace,
+        QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteEndOfLine,
+        QKeySequence::MoveToNextChar,
+        QKeySequence::MoveToPreviousChar,
+        QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousWord,
+        QKeySequence::MoveToStartOfLine,
+        QKeySequence::MoveToEndOfLine,
+        QKeySequence::SelectNextChar,
+        QKeySequence::SelectPreviousChar,
+        QKeySequence::SelectNextWord,
+        QKeySequence::SelectPreviousWord,
+        QKeySequence::SelectStartOfLine,
         QKeySequence::SelectEndOfLine,
     };
     for (const auto sequence : editingSequences) {
@@ -61,8 +74,7 @@ bool IsEditingKey(const QKeyEvent* event)
 // A key that only changes modifiers or produces no text passes without a beep.
 bool TypesNothing(const QKeyEvent* event)
 {
-    return event->text().isEmpty() && event->key() != Qt::Key_Return
-           && event->key() != Qt::Key_Enter;
+    return event->text().isEmpty() && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter;
 }
 
 bool TypesAllowedText(const QString& text)
@@ -77,8 +89,7 @@ bool TypesAllowedText(const QString& text)
 
 }  // namespace
 
-NumberField::NumberField(QWidget* parent)
-    : QWidget(parent)
+NumberField::NumberField(QWidget* parent) : QWidget(parent)
 {
     BuildLayout();
     edit_->installEventFilter(this);

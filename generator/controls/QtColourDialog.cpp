@@ -37,8 +37,7 @@ void PlaceOver(QWidget& dialog, QWidget* owner)
     dialog.winId();  // makes the window handle
     if (owner && dialog.windowHandle())
         dialog.windowHandle()->setTransientParent(owner->window()->windowHandle());
-    const QRect area = owner ? owner->window()->frameGeometry()
-                             : QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect area = owner ? owner->window()->frameGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
     QRect box = dialog.frameGeometry();
     box.moveCenter(area.center());
     dialog.move(box.topLeft());
@@ -73,8 +72,7 @@ std::optional<std::uint32_t> QtColourDialog::Execute(QWidget* owner)
         return std::nullopt;
     }
     lastColour_ = dialog.selectedColor().toRgb();
-    return ColourValue(static_cast<std::uint8_t>(lastColour_.red()),
-                       static_cast<std::uint8_t>(lastColour_.green()),
+    return ColourValue(static_cast<std::uint8_t>(lastColour_.red()), static_cast<std::uint8_t>(lastColour_.green()),
                        static_cast<std::uint8_t>(lastColour_.blue()));
 }
 

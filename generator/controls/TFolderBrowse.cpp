@@ -6,15 +6,9 @@
 
 namespace kelvora {
 
-TFolderBrowse::TFolderBrowse()
-    : TFolderBrowse(&TFolderBrowse::AskWithDialog)
-{
-}
+TFolderBrowse::TFolderBrowse() : TFolderBrowse(&TFolderBrowse::AskWithDialog) {}
 
-TFolderBrowse::TFolderBrowse(AskFunction ask)
-    : ask_(std::move(ask))
-{
-}
+TFolderBrowse::TFolderBrowse(AskFunction ask) : ask_(std::move(ask)) {}
 
 bool TFolderBrowse::Execute(QWidget* owner)
 {
@@ -25,8 +19,7 @@ bool TFolderBrowse::Execute(QWidget* owner)
     return true;
 }
 
-std::optional<QString> TFolderBrowse::AskWithDialog(QWidget* owner, const QString& start,
-                                                    const QString& caption)
+std::optional<QString> TFolderBrowse::AskWithDialog(QWidget* owner, const QString& start, const QString& caption)
 {
     QFileDialog dialog(owner, caption);
     dialog.setFileMode(QFileDialog::Directory);

@@ -13,8 +13,8 @@ class TFolderBrowse : public FolderPicker {
 public:
     // Asks for a folder: the owner, the folder to start on (may be empty) and the caption
     // (may be empty); gives the chosen folder, or nothing when cancelled.
-    using AskFunction = std::function<std::optional<QString>(QWidget* owner, const QString& start,
-                                                             const QString& caption)>;
+    using AskFunction =
+        std::function<std::optional<QString>(QWidget* owner, const QString& start, const QString& caption)>;
 
     TFolderBrowse();
     // Uses ask instead of the real dialog, so tests need no modal loop.
@@ -23,8 +23,7 @@ public:
     bool Execute(QWidget* owner) override;
 
     // The real dialog: QFileDialog in directory mode, Qt's own so it looks the same everywhere.
-    static std::optional<QString> AskWithDialog(QWidget* owner, const QString& start,
-                                                const QString& caption);
+    static std::optional<QString> AskWithDialog(QWidget* owner, const QString& start, const QString& caption);
 
 private:
     AskFunction ask_;

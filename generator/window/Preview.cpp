@@ -20,8 +20,7 @@ QPalette::ColorRole RoleOf(const Preview& preview)
 
 PreviewRect::PreviewRect(QWidget* parent, const QColor& fill, const QColor& outline)
     : QWidget(parent), fill_(fill), outline_(outline)
-{
-}
+{}
 
 void PreviewRect::SetFill(const QColor& fill)
 {

@@ -32,18 +32,18 @@ constexpr int kClientHeight = 594;
 constexpr int kHeaderHeight = 73;
 constexpr int kPagesHeight = 502;
 constexpr int kStatusBarHeight = 19;
-constexpr QPoint kDesignedPlace{98, 90};
-constexpr QRect kBannerGeometry{408, 1, 470, 62};
+constexpr QPoint kDesignedPlace {98, 90};
+constexpr QRect kBannerGeometry {408, 1, 470, 62};
 // The toolkit's gray of the title, half way between black and white.
-constexpr QColor kTitleGray{0x80, 0x80, 0x80};
+constexpr QColor kTitleGray {0x80, 0x80, 0x80};
 
 // The window's font, "MS Sans Serif" 11 pixels, or the closest sans serif the machine has:
 // the condensed DejaVu is about as wide as MS Sans Serif, so the captions fit their places.
 QFont WindowFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"),
-                      QStringLiteral("DejaVu Sans")});
+    font.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(11);
     return font;
 }
@@ -52,8 +52,8 @@ QFont WindowFont()
 QFont TitleFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans Condensed"),
-                      QStringLiteral("DejaVu Sans")});
+    font.setFamilies(
+        {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(27);
     font.setBold(true);
     font.setItalic(true);
@@ -77,10 +77,8 @@ TForm4::~TForm4() = default;
 
 void TForm4::TakeServices(WindowServices& services)
 {
-    colourDialog_ = services.colourDialog ? std::move(services.colourDialog)
-                                          : std::make_unique<QtColourDialog>();
-    folderPicker_ = services.folderPicker ? std::move(services.folderPicker)
-                                          : std::make_unique<TFolderBrowse>();
+    colourDialog_ = services.colourDialog ? std::move(services.colourDialog) : std::make_unique<QtColourDialog>();
+    folderPicker_ = services.folderPicker ? std::move(services.folderPicker) : std::make_unique<TFolderBrowse>();
     errorBox_ = services.errorBox ? std::move(services.errorBox) : std::make_unique<ErrorBox>(this);
     makeBanner_ = std::move(services.makeBanner);
 }
@@ -108,8 +106,7 @@ void TForm4::FormCreate()
 void TForm4::SetUpFrame()
 {
     setWindowTitle(QStringLiteral("Kelvora Skin Generator 0.8 RC1"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
     move(kDesignedPlace);
     setFont(WindowFont());
@@ -170,8 +167,8 @@ void TForm4::BuildPages(QWidget* client)
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool leftPress = event->type() == QEvent::MouseButtonPress &&
-                           static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    const bool leftPress =
+        event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     if (leftPress && (watched == titleLabel_ || watched == iconLabel_)) {
         emit aboutRequested();
         return true;
@@ -193,8 +190,7 @@ void TForm4::PickColour(SettingId id, const Preview& preview)
             return;
         SetFieldText(id, QString::fromStdString(ColourToText(*colour)));
         // The preview takes the accepted colour itself, not one read back from the text.
-        ApplyPreviewColour(preview, QColor(*colour & 0xFF, (*colour >> 8) & 0xFF,
-                                           (*colour >> 16) & 0xFF));
+        ApplyPreviewColour(preview, QColor(*colour & 0xFF, (*colour >> 8) & 0xFF, (*colour >> 16) & 0xFF));
     });
 }
 
@@ -234,8 +230,7 @@ QString TForm4::FieldText(SettingId id) const
     case SettingType::Integer:
         return static_cast<NumberField*>(field)->Text();
     case SettingType::Flag:
-        return static_cast<QCheckBox*>(field)->isChecked() ? QStringLiteral("true")
-                                                           : QStringLiteral("false");
+        return static_cast<QCheckBox*>(field)->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
     case SettingType::Colour:
     case SettingType::Text:
         break;

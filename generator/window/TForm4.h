@@ -74,8 +74,8 @@ private:
     QWidget* MakeSettingControl(QWidget* parent, SettingId id);
     void MakePickButton(QWidget* parent, SettingId id, const QRect& fieldGeometry);
     void MakeClickToPick(QLineEdit* field, SettingId id, Qt::CursorShape cursor);
-    void AddBlockPreview(QGroupBox* group, int top, int width, SettingId titleSetting,
-                         SettingId textSetting, bool titleCentred, const QString& name);
+    void AddBlockPreview(QGroupBox* group, int top, int width, SettingId titleSetting, SettingId textSetting,
+                         bool titleCentred, const QString& name);
     void AddNewsPosterBar(QGroupBox* group);
     void AddUnusedBorderField(QGroupBox* group, const QPoint& at, const QString& name);
     void AddScrollbarPicture(QGroupBox* group, const QPoint& at);
@@ -103,10 +103,10 @@ private:
     ProgressLog progressLog_;
     QString chosenFolder_;
 
-    std::array<QWidget*, kSettingCount> fields_{};
-    std::array<Preview, kSettingCount> previews_{};
+    std::array<QWidget*, kSettingCount> fields_ {};
+    std::array<Preview, kSettingCount> previews_ {};
     std::map<const QObject*, SettingId> clickToPick_;
-    std::array<CodeEditor*, 5> editors_{};  // in the order of DocumentId
+    std::array<CodeEditor*, 5> editors_ {};  // in the order of DocumentId
 
     QLabel* titleLabel_ = nullptr;
     QLabel* iconLabel_ = nullptr;

@@ -74,8 +74,7 @@ QLabel* MakeNote(QWidget* parent, const QString& text, const QRect& geometry)
     return label;
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& geometry,
-                        const QString& name)
+QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& geometry, const QString& name)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
@@ -113,21 +112,18 @@ QPoint TodayGapIn(const QLabel* dayBlock)
 }
 
 // Page "Kolory": the four block groups laid out like a portal page.
-const GroupPlace kLeftBlocks{{8, 8, 185, 265},
-                             {{Id::LeftBlockTitleBg, 8, 34, 140},
-                              {Id::LeftBlockTextBg, 8, 76, 140},
-                              {Id::LeftBlockBorder, 8, 118, 73},
-                              {Id::LeftBlockBorderColor, 85, 118, 49}}};
-const GroupPlace kRightBlocks{{674, 8, 185, 265},
-                              {{Id::RightBlockTitleBg, 8, 34, 140},
-                               {Id::RightBlockTextBg, 8, 76, 140}}};
-const GroupPlace kMainBlock{{201, 8, 465, 161},
-                            {{Id::MainBlockTitleBg, 8, 34, 112},
-                             {Id::MainBlockTextBg, 160, 34, 112}}};
-const GroupPlace kNews{{201, 176, 465, 217},
-                       {{Id::NewsTitleBg, 8, 34, 112},
-                        {Id::NewsTextBg, 160, 34, 112},
-                        {Id::NewsPosterBg, 8, 186, 112}}};
+const GroupPlace kLeftBlocks {{8, 8, 185, 265},
+                              {{Id::LeftBlockTitleBg, 8, 34, 140},
+                               {Id::LeftBlockTextBg, 8, 76, 140},
+                               {Id::LeftBlockBorder, 8, 118, 73},
+                               {Id::LeftBlockBorderColor, 85, 118, 49}}};
+const GroupPlace kRightBlocks {{674, 8, 185, 265},
+                               {{Id::RightBlockTitleBg, 8, 34, 140}, {Id::RightBlockTextBg, 8, 76, 140}}};
+const GroupPlace kMainBlock {{201, 8, 465, 161},
+                             {{Id::MainBlockTitleBg, 8, 34, 112}, {Id::MainBlockTextBg, 160, 34, 112}}};
+const GroupPlace kNews {
+    {201, 176, 465, 217},
+    {{Id::NewsTitleBg, 8, 34, 112}, {Id::NewsTextBg, 160, 34, 112}, {Id::NewsPosterBg, 8, 186, 112}}};
 constexpr int kSideBorderTop = 118;
 constexpr int kSidePreviewTop = 152;
 constexpr int kCentreBorderX = 312;
@@ -136,33 +132,33 @@ constexpr int kCentrePreviewTop = 64;
 // Page "Ogólne".
 constexpr int kScrollbarRowsTop = 288;
 constexpr int kScrollbarRowStep = 23;
-const GroupPlace kDocumentBody{{8, 8, 249, 457},
-                               {{Id::PageBg, 8, 34, 225},
-                                {Id::ScrollbarArrow, 8, kScrollbarRowsTop + 0 * kScrollbarRowStep, 153, LabelPlace::Left, 80},
-                                {Id::ScrollbarHighlight, 8, kScrollbarRowsTop + 1 * kScrollbarRowStep, 153, LabelPlace::Left, 80},
-                                {Id::ScrollbarFace, 8, kScrollbarRowsTop + 2 * kScrollbarRowStep, 153, LabelPlace::Left, 80},
-                                {Id::ScrollbarShadow, 8, kScrollbarRowsTop + 3 * kScrollbarRowStep, 153, LabelPlace::Left, 80},
-                                {Id::ScrollbarTrack, 8, kScrollbarRowsTop + 4 * kScrollbarRowStep, 153, LabelPlace::Left, 80},
-                                {Id::Scrollbar3dLight, 8, kScrollbarRowsTop + 5 * kScrollbarRowStep, 153, LabelPlace::Left, 80},
-                                {Id::ScrollbarDarkShadow, 8, kScrollbarRowsTop + 6 * kScrollbarRowStep, 153, LabelPlace::Left, 80}}};
-const GroupPlace kCalendar{{264, 8, 313, 169},
-                           {{Id::CalendarTitleText, 150, 20, 76},
-                            {Id::CalendarWeekdayBg, 150, 44, 76},
-                            {Id::CalendarWeekdayText, 229, 44, 76},
-                            {Id::CalendarTodayBg, 150, 88, 76},
-                            {Id::CalendarTodayText, 150, 110, 76},
-                            {Id::CalendarDayText, 8, 140, 99}}};
-const GroupPlace kPoll{{264, 183, 313, 65}, {{Id::PollInputBg, 8, 36, 185}}};
-const GroupPlace kSystemColours{{264, 254, 313, 137},
-                                {{Id::CommentHeadColor, 8, 36, 185},
-                                 {Id::CommentBodyColor, 8, 74, 185},
-                                 {Id::CommentFootColor, 8, 112, 185}}};
-const GroupPlace kSystemColours2{{584, 8, 241, 385},
-                                 {{Id::ListRowColor1, 8, 34, 185},
-                                  {Id::ListHeadColor, 8, 78, 185},
-                                  {Id::ListHeadTextColor, 8, 122, 185},
-                                  {Id::ListRowColor2, 8, 166, 185},
-                                  {Id::SmallCaptionColor, 8, 210, 185}}};
+const GroupPlace kDocumentBody {
+    {8, 8, 249, 457},
+    {{Id::PageBg, 8, 34, 225},
+     {Id::ScrollbarArrow, 8, kScrollbarRowsTop + 0 * kScrollbarRowStep, 153, LabelPlace::Left, 80},
+     {Id::ScrollbarHighlight, 8, kScrollbarRowsTop + 1 * kScrollbarRowStep, 153, LabelPlace::Left, 80},
+     {Id::ScrollbarFace, 8, kScrollbarRowsTop + 2 * kScrollbarRowStep, 153, LabelPlace::Left, 80},
+     {Id::ScrollbarShadow, 8, kScrollbarRowsTop + 3 * kScrollbarRowStep, 153, LabelPlace::Left, 80},
+     {Id::ScrollbarTrack, 8, kScrollbarRowsTop + 4 * kScrollbarRowStep, 153, LabelPlace::Left, 80},
+     {Id::Scrollbar3dLight, 8, kScrollbarRowsTop + 5 * kScrollbarRowStep, 153, LabelPlace::Left, 80},
+     {Id::ScrollbarDarkShadow, 8, kScrollbarRowsTop + 6 * kScrollbarRowStep, 153, LabelPlace::Left, 80}}};
+const GroupPlace kCalendar {{264, 8, 313, 169},
+                            {{Id::CalendarTitleText, 150, 20, 76},
+                             {Id::CalendarWeekdayBg, 150, 44, 76},
+                             {Id::CalendarWeekdayText, 229, 44, 76},
+                             {Id::CalendarTodayBg, 150, 88, 76},
+                             {Id::CalendarTodayText, 150, 110, 76},
+                             {Id::CalendarDayText, 8, 140, 99}}};
+const GroupPlace kPoll {{264, 183, 313, 65}, {{Id::PollInputBg, 8, 36, 185}}};
+const GroupPlace kSystemColours {
+    {264, 254, 313, 137},
+    {{Id::CommentHeadColor, 8, 36, 185}, {Id::CommentBodyColor, 8, 74, 185}, {Id::CommentFootColor, 8, 112, 185}}};
+const GroupPlace kSystemColours2 {{584, 8, 241, 385},
+                                  {{Id::ListRowColor1, 8, 34, 185},
+                                   {Id::ListHeadColor, 8, 78, 185},
+                                   {Id::ListHeadTextColor, 8, 122, 185},
+                                   {Id::ListRowColor2, 8, 166, 185},
+                                   {Id::SmallCaptionColor, 8, 210, 185}}};
 
 // Page "Czcionki": three columns of groups 185 by 105.
 QRect FontGroupAt(int column, int row)
@@ -174,7 +170,7 @@ GroupPlace FontGroup(int column, int row, SettingId id)
     const bool labelled = !InfoOf(id).label.empty();
     return {FontGroupAt(column, row), {{id, 8, labelled ? 38 : 34, 169}}};
 }
-const std::vector<GroupPlace> kFontGroups{
+const std::vector<GroupPlace> kFontGroups {
     FontGroup(0, 0, Id::Uni1Text),
     FontGroup(0, 1, Id::Uni2Text),
     FontGroup(0, 2, Id::TitleText),
@@ -191,14 +187,11 @@ const std::vector<GroupPlace> kFontGroups{
 };
 
 // Page "Form Objects".
-const GroupPlace kTextArea{{8, 8, 217, 457},
-                           {{Id::TextAreaText, 8, 34, 201},
-                            {Id::TextAreaBg, 8, 76, 201},
-                            {Id::TextAreaBorder, 8, 118, 201}}};
-const GroupPlace kInput{{233, 8, 233, 457},
-                        {{Id::InputText, 8, 34, 217},
-                         {Id::InputBg, 8, 76, 217},
-                         {Id::InputBorder, 8, 118, 217}}};
+const GroupPlace kTextArea {
+    {8, 8, 217, 457},
+    {{Id::TextAreaText, 8, 34, 201}, {Id::TextAreaBg, 8, 76, 201}, {Id::TextAreaBorder, 8, 118, 201}}};
+const GroupPlace kInput {{233, 8, 233, 457},
+                         {{Id::InputText, 8, 34, 217}, {Id::InputBg, 8, 76, 217}, {Id::InputBorder, 8, 118, 217}}};
 constexpr int kFormNoteTop = 148;
 constexpr int kFormSampleTop = 184;
 
@@ -207,7 +200,7 @@ GroupPlace WidthGroup(QPoint at, SettingId width, SettingId percent)
 {
     return {{at, QSize(185, 137)}, {{width, 8, 24, 121}, {percent, 136, 25, 33}}};
 }
-const std::vector<GroupPlace> kWidthGroups{
+const std::vector<GroupPlace> kWidthGroups {
     WidthGroup({8, 8}, Id::TopWidth, Id::TopWidthPercent),
     WidthGroup({8, 151}, Id::IndexWidth, Id::IndexWidthPercent),
     WidthGroup({8, 294}, Id::NoMenuWidth, Id::NoMenuWidthPercent),
@@ -215,7 +208,7 @@ const std::vector<GroupPlace> kWidthGroups{
 };
 
 // Page "Generowanie Skina": one column 473 wide.
-const std::vector<FieldPlace> kNameFields{{Id::SkinName, 8, 24, 473}, {Id::SiteName, 8, 66, 473}};
+const std::vector<FieldPlace> kNameFields {{Id::SkinName, 8, 24, 473}, {Id::SiteName, 8, 66, 473}};
 
 }  // namespace
 
@@ -237,7 +230,7 @@ QWidget* TForm4::MakeField(QWidget* parent, const FieldPlace& place)
     const SettingInfo& info = InfoOf(place.id);
     QWidget* control = MakeSettingControl(parent, place.id);
     const int height = info.type == SettingType::Integer ? kNumberFieldHeight
-                       : info.type == SettingType::Flag  ? 17
+        : info.type == SettingType::Flag                 ? 17
                                                          : kColourFieldHeight;
     int x = place.x;
     if (!info.label.empty() && info.type != SettingType::Flag) {
@@ -291,11 +284,9 @@ QWidget* TForm4::MakeSettingControl(QWidget* parent, SettingId id)
 void TForm4::MakePickButton(QWidget* parent, SettingId id, const QRect& fieldGeometry)
 {
     const bool isBorderColour = id == SettingId::LeftBlockBorderColor;
-    const QRect geometry(fieldGeometry.right() + 5, fieldGeometry.top() + 1,
-                         isBorderColour ? 33 : 25, 17);
-    QPushButton* button =
-        MakeButton(parent, isBorderColour ? QStringLiteral("Kolor") : QStringLiteral("Zm"), geometry,
-                   QStringLiteral("pick_") + Utf8(InfoOf(id).name));
+    const QRect geometry(fieldGeometry.right() + 5, fieldGeometry.top() + 1, isBorderColour ? 33 : 25, 17);
+    QPushButton* button = MakeButton(parent, isBorderColour ? QStringLiteral("Kolor") : QStringLiteral("Zm"), geometry,
+                                     QStringLiteral("pick_") + Utf8(InfoOf(id).name));
     connect(button, &QPushButton::clicked, this, [this, id] { PickColour(id, previews_[IndexOf(id)]); });
 }
 
@@ -308,11 +299,11 @@ void TForm4::MakeClickToPick(QLineEdit* field, SettingId id, Qt::CursorShape cur
 
 void TForm4::SetPreview(SettingId id, QWidget* element, PreviewProperty property)
 {
-    previews_[IndexOf(id)] = Preview{element, property};
+    previews_[IndexOf(id)] = Preview {element, property};
 }
 
-void TForm4::AddBlockPreview(QGroupBox* group, int top, int width, SettingId titleSetting,
-                             SettingId textSetting, bool titleCentred, const QString& name)
+void TForm4::AddBlockPreview(QGroupBox* group, int top, int width, SettingId titleSetting, SettingId textSetting,
+                             bool titleCentred, const QString& name)
 {
     auto* strip = new PreviewRect(group, Qt::white, Qt::white);
     strip->setObjectName(name + QStringLiteral("TitleStrip"));
@@ -326,8 +317,7 @@ void TForm4::AddBlockPreview(QGroupBox* group, int top, int width, SettingId tit
     auto* body = new PreviewRect(group, Qt::white, Qt::white);
     body->setObjectName(name + QStringLiteral("BodyBox"));
     body->setGeometry(8, top + 20, width, 61);
-    QLabel* text = MakeNote(body, QStringLiteral("Kolor tekstu na zakładce czcionki!"),
-                            QRect(4, 3, width - 8, 55));
+    QLabel* text = MakeNote(body, QStringLiteral("Kolor tekstu na zakładce czcionki!"), QRect(4, 3, width - 8, 55));
     SetColours(text, Qt::black);
     SetPreview(textSetting, body, PreviewProperty::Fill);
 }
@@ -361,8 +351,9 @@ void TForm4::AddScrollbarPicture(QGroupBox* group, const QPoint& at)
     picture->setObjectName(QStringLiteral("scrollbarPicture"));
     picture->setPixmap(DrawScrollbarPicture(group->font()));
     picture->setGeometry(QRect(at, QSize(146, 205)));
-    ApplyHint(picture, QStringLiteral("Podopowiedź|To tylko podpowiedź, koloru tutaj nie będą sie "
-                                      "zmieniać po zmienie ustawień!"));
+    ApplyHint(picture,
+              QStringLiteral("Podopowiedź|To tylko podpowiedź, koloru tutaj nie będą sie "
+                             "zmieniać po zmienie ustawień!"));
 }
 
 void TForm4::AddCalendarSample(QGroupBox* group)
@@ -436,16 +427,13 @@ QWidget* TForm4::BuildColoursPage()
                     QStringLiteral("left"));
 
     QGroupBox* main = MakeGroup(page, kMainBlock);
-    AddUnusedBorderField(main, {kCentreBorderX, kMainBlock.fields.front().y},
-                         QStringLiteral("MainBlockBorderUnused"));
+    AddUnusedBorderField(main, {kCentreBorderX, kMainBlock.fields.front().y}, QStringLiteral("MainBlockBorderUnused"));
     AddBlockPreview(main, kCentrePreviewTop, 449, Id::MainBlockTitleBg, Id::MainBlockTextBg, true,
                     QStringLiteral("main"));
 
     QGroupBox* news = MakeGroup(page, kNews);
-    AddUnusedBorderField(news, {kCentreBorderX, kNews.fields.front().y},
-                         QStringLiteral("NewsBorderUnused"));
-    AddBlockPreview(news, kCentrePreviewTop, 449, Id::NewsTitleBg, Id::NewsTextBg, true,
-                    QStringLiteral("news"));
+    AddUnusedBorderField(news, {kCentreBorderX, kNews.fields.front().y}, QStringLiteral("NewsBorderUnused"));
+    AddBlockPreview(news, kCentrePreviewTop, 449, Id::NewsTitleBg, Id::NewsTextBg, true, QStringLiteral("news"));
     AddNewsPosterBar(news);
 
     QGroupBox* right = MakeGroup(page, kRightBlocks);
@@ -487,9 +475,8 @@ QWidget* TForm4::BuildWidthsPage()
 {
     auto* page = new QWidget(pages_);
     for (const GroupPlace& place : kWidthGroups) {
-        QLabel* note =
-            MakeNote(MakeGroup(page, place), QStringLiteral("NOTA: Wartości proponowane 760 lub 100%"),
-                     QRect(8, 56, 169, 40));
+        QLabel* note = MakeNote(MakeGroup(page, place), QStringLiteral("NOTA: Wartości proponowane 760 lub 100%"),
+                                QRect(8, 56, 169, 40));
         QFont font = VerdanaFont(11);
         font.setItalic(true);
         note->setFont(font);
@@ -502,8 +489,8 @@ QWidget* TForm4::BuildGenerationPage()
     auto* page = new QWidget(pages_);
     for (const FieldPlace& place : kNameFields)
         MakeField(page, place);
-    QPushButton* start = MakeButton(page, QStringLiteral("start"), QRect(8 + (473 - 161) / 2, 100, 161, 25),
-                                    QStringLiteral("start"));
+    QPushButton* start =
+        MakeButton(page, QStringLiteral("start"), QRect(8 + (473 - 161) / 2, 100, 161, 25), QStringLiteral("start"));
     connect(start, &QPushButton::clicked, this, &TForm4::FlatSpeedButton1Click);
 
     progress_ = new QListWidget(page);
@@ -526,8 +513,8 @@ QWidget* TForm4::BuildGeneratedPage()
     layout->addWidget(generatedTabs_);
 
     // The tabs show the documents in another order than the set holds them.
-    for (DocumentId id : {DocumentId::Index, DocumentId::Normal, DocumentId::NoMenu,
-                          DocumentId::FunctionsInc, DocumentId::Style}) {
+    for (DocumentId id :
+         {DocumentId::Index, DocumentId::Normal, DocumentId::NoMenu, DocumentId::FunctionsInc, DocumentId::Style}) {
         const QString name = QString::fromStdString(documents_[id].name);
         auto* editor = new CodeEditor(generatedTabs_);
         editor->setObjectName(QStringLiteral("editor_") + name);
@@ -536,8 +523,8 @@ QWidget* TForm4::BuildGeneratedPage()
     }
 
     auto* savePage = new QWidget(generatedTabs_);
-    QPushButton* save = MakeButton(savePage, QStringLiteral("zapisz skórkę"), QRect(8, 8, 177, 25),
-                                   QStringLiteral("saveSkin"));
+    QPushButton* save =
+        MakeButton(savePage, QStringLiteral("zapisz skórkę"), QRect(8, 8, 177, 25), QStringLiteral("saveSkin"));
     connect(save, &QPushButton::clicked, this, &TForm4::SaveSkinClick);
     targetFolder_ = new QLineEdit(savePage);
     targetFolder_->setObjectName(QStringLiteral("TargetFolder"));

@@ -19,7 +19,8 @@ namespace {
 // Stands in for the browser, so these tests need no web engine.
 class FakeBanner : public BannerView {
 public:
-    explicit FakeBanner(QWidget* parent, QList<QUrl>& navigated) : widget_(new QWidget(parent)), navigated_(navigated) {}
+    explicit FakeBanner(QWidget* parent, QList<QUrl>& navigated) : widget_(new QWidget(parent)), navigated_(navigated)
+    {}
     QWidget* Widget() override { return widget_; }
     void Navigate(const QUrl& url) override { navigated_ << url; }
 
@@ -28,14 +29,17 @@ private:
     QList<QUrl>& navigated_;
 };
 
-QString LabelText(const QWidget& window, const char* name) {
+QString LabelText(const QWidget& window, const char* name)
+{
     const auto* label = window.findChild<QLabel*>(QString::fromUtf8(name));
     return label ? label->text() : QStringLiteral("<no label %1>").arg(QString::fromUtf8(name));
 }
 
-int AboutWindowCount() {
+int AboutWindowCount()
+{
     int count = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets()) count += qobject_cast<TForm2*>(widget) != nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += qobject_cast<TForm2*>(widget) != nullptr;
     return count;
 }
 
@@ -45,7 +49,8 @@ class AboutWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
+    void init()
+    {
         navigated_.clear();
         WindowServices services;
         services.makeBanner = [this](QWidget* parent, ErrorReporter&) -> std::unique_ptr<BannerView> {
@@ -57,14 +62,16 @@ private slots:
     }
     void cleanup() { windows_.reset(); }
 
-    void TheProgramStartsWithTheMainWindowAndTheAboutWindowHidden() {
+    void TheProgramStartsWithTheMainWindowAndTheAboutWindowHidden()
+    {
         QVERIFY(windows_->MainWindow().isVisible());
         QVERIFY(!windows_->AboutWindow().isVisible());
         QCOMPARE(AboutWindowCount(), 1);
-        QCOMPARE(navigated_, QList<QUrl>{QUrl(QString::fromUtf8(build::kBannerPageUrl))});
+        QCOMPARE(navigated_, QList<QUrl> {QUrl(QString::fromUtf8(build::kBannerPageUrl))});
     }
 
-    void TheAboutWindowLooksAsDesigned() {
+    void TheAboutWindowLooksAsDesigned()
+    {
         const TForm2& about = windows_->AboutWindow();
         QCOMPARE(about.windowTitle(), QStringLiteral("Kelvora Skin Generator - About"));
         QCOMPARE(about.windowType(), Qt::Tool);
@@ -93,24 +100,28 @@ private slots:
     }
 
     // Everything the window shows lies inside it, the credits included, in any font.
-    void TheContentsFitTheWindow() {
+    void TheContentsFitTheWindow()
+    {
         TForm2& about = windows_->AboutWindow();
         for (const QLabel* label : about.findChildren<QLabel*>()) {
             QVERIFY2(about.rect().contains(label->geometry()), qPrintable(label->objectName()));
-            const QSize needed = label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width()))
-                                                   : label->sizeHint();
+            const QSize needed =
+                label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width())) : label->sizeHint();
             QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
-                     qPrintable(label->objectName() + QStringLiteral(" needs %1x%2").arg(needed.width()).arg(needed.height())));
+                     qPrintable(label->objectName()
+                                + QStringLiteral(" needs %1x%2").arg(needed.width()).arg(needed.height())));
         }
     }
 
-    void AClickInTheHeaderShowsTheAboutWindowInFront_data() {
+    void AClickInTheHeaderShowsTheAboutWindowInFront_data()
+    {
         QTest::addColumn<QString>("target");
         QTest::newRow("the title") << QStringLiteral("headerTitle");
         QTest::newRow("the icon") << QStringLiteral("headerIcon");
     }
 
-    void AClickInTheHeaderShowsTheAboutWindowInFront() {
+    void AClickInTheHeaderShowsTheAboutWindowInFront()
+    {
         QFETCH(QString, target);
         ClickHeader(target);
         QVERIFY(windows_->AboutWindow().isVisible());
@@ -124,7 +135,8 @@ private slots:
         QCOMPARE(AboutWindowCount(), 1);
     }
 
-    void TheCloseBoxHidesItAndItShowsAgainUnchanged() {
+    void TheCloseBoxHidesItAndItShowsAgainUnchanged()
+    {
         ClickHeader(QStringLiteral("headerTitle"));
         TForm2* about = &windows_->AboutWindow();
         about->move(300, 300);
@@ -141,7 +153,8 @@ private slots:
         QCOMPARE(AboutWindowCount(), 1);
     }
 
-    void ClosingTheMainWindowEndsTheProgramWhileTheAboutWindowIsOpen() {
+    void ClosingTheMainWindowEndsTheProgramWhileTheAboutWindowIsOpen()
+    {
         ClickHeader(QStringLiteral("headerTitle"));
         QTimer::singleShot(0, &windows_->MainWindow(), &QWidget::close);
         QTimer giveUp;
@@ -151,7 +164,8 @@ private slots:
         QCOMPARE(QApplication::exec(), 0);
     }
 
-    void TheShutDownReleasesTheBannerReferences() {
+    void TheShutDownReleasesTheBannerReferences()
+    {
         BannerDocument = BannerReference(1, QStringLiteral("document"));
         BannerBody = BannerReference(2, QStringLiteral("body"));
         windows_.reset();
@@ -160,7 +174,8 @@ private slots:
     }
 
 private:
-    void ClickHeader(const QString& name) {
+    void ClickHeader(const QString& name)
+    {
         auto* target = windows_->MainWindow().findChild<QWidget*>(name);
         QVERIFY2(target, qPrintable(name));
         QTest::mouseClick(target, Qt::LeftButton);

@@ -15,7 +15,8 @@
 
 namespace {
 
-bool SaveScreen(const QRect& area, const QDir& folder, const QString& name) {
+bool SaveScreen(const QRect& area, const QDir& folder, const QString& name)
+{
     const QString file = folder.filePath(name);
     if (QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(file))
         return true;
@@ -25,7 +26,8 @@ bool SaveScreen(const QRect& area, const QDir& folder, const QString& name) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     kelvora::WebEngineBanner::PrepareApplication();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora Skin Generator"));

@@ -1,7 +1,7 @@
 // The real banner browser on Qt WebEngine: pages loaded, adjusted and read back from the page.
+#include "generator/banner/WebEngineBanner.h"
 #include "generator/WindowServices.h"
 #include "generator/banner/BannerReference.h"
-#include "generator/banner/WebEngineBanner.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -27,7 +27,8 @@ public:
 };
 
 // Runs script in the page's own world and waits for its result.
-std::optional<QVariant> Evaluate(QWebEnginePage* page, const QString& script) {
+std::optional<QVariant> Evaluate(QWebEnginePage* page, const QString& script)
+{
     std::optional<QVariant> result;
     QEventLoop loop;
     page->runJavaScript(script, [&](const QVariant& value) {
@@ -35,17 +36,21 @@ std::optional<QVariant> Evaluate(QWebEnginePage* page, const QString& script) {
         loop.quit();
     });
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    if (!result) loop.exec();
+    if (!result)
+        loop.exec();
     return result;
 }
 
 // How the page's body looks now: its computed overflow, its own border style and its
 // computed border, and the document's address.
-QStringList BodyLook(QWebEnginePage* page) {
-    const auto look = Evaluate(page, QStringLiteral(
-        "document.body ? [getComputedStyle(document.body).overflowX, getComputedStyle(document.body).overflowY,"
-        " document.body.style.borderStyle, getComputedStyle(document.body).borderTopStyle] : ['no body']"));
-    return look ? look->toStringList() : QStringList{QStringLiteral("no answer")};
+QStringList BodyLook(QWebEnginePage* page)
+{
+    const auto look = Evaluate(
+        page,
+        QStringLiteral(
+            "document.body ? [getComputedStyle(document.body).overflowX, getComputedStyle(document.body).overflowY,"
+            " document.body.style.borderStyle, getComputedStyle(document.body).borderTopStyle] : ['no body']"));
+    return look ? look->toStringList() : QStringList {QStringLiteral("no answer")};
 }
 
 const QStringList kAdjustedLook = {QStringLiteral("hidden"), QStringLiteral("hidden"), QStringLiteral("none"),
@@ -57,7 +62,8 @@ class WebEngineBannerTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         QVERIFY(pages_.isValid());
         // A page taller and wider than the banner, with a sunken border, so every step shows.
         Write(QStringLiteral("tall.html"),
@@ -68,7 +74,8 @@ private slots:
               "<iframe src='tall.html'></iframe></body></html>");
     }
 
-    void init() {
+    void init()
+    {
         ReleaseBannerReferences();
         errors_ = std::make_unique<RecordingErrors>();
         header_ = std::make_unique<QWidget>();
@@ -78,12 +85,14 @@ private slots:
         header_->show();
     }
 
-    void cleanup() {
+    void cleanup()
+    {
         banner_.reset();
         header_.reset();
     }
 
-    void TheBannerIsTheHeadersBrowser() {
+    void TheBannerIsTheHeadersBrowser()
+    {
         QWidget* place = banner_->Widget();
         QCOMPARE(place->parentWidget(), header_.get());
         QCOMPARE(place->size(), QSize(470, 62));
@@ -97,7 +106,8 @@ private slots:
         QCOMPARE(banner_->View()->contextMenuPolicy(), Qt::NoContextMenu);
     }
 
-    void APageIsLoadedAndAdjusted_data() {
+    void APageIsLoadedAndAdjusted_data()
+    {
         QTest::addColumn<QUrl>("url");
         QTest::addColumn<bool>("loads");
         QTest::newRow("the bundled banner page") << QUrl(QStringLiteral("qrc:/banner/banner.html")) << true;
@@ -107,7 +117,8 @@ private slots:
         QTest::newRow("an address that cannot be reached") << QUrl(QStringLiteral("http://127.0.0.1:9/")) << false;
     }
 
-    void APageIsLoadedAndAdjusted() {
+    void APageIsLoadedAndAdjusted()
+    {
         QFETCH(QUrl, url);
         QFETCH(bool, loads);
         QWebEnginePage* page = StartedPage();
@@ -128,9 +139,10 @@ private slots:
         }
     }
 
-    void ADocumentWithoutBodyShowsTheErrorAndTheNextPageIsAdjusted() {
-        banner_->Navigate(QUrl(QStringLiteral(
-            "data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>")));
+    void ADocumentWithoutBodyShowsTheErrorAndTheNextPageIsAdjusted()
+    {
+        banner_->Navigate(QUrl(
+            QStringLiteral("data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>")));
         QTRY_COMPARE_WITH_TIMEOUT(errors_->shown.size(), 1, kLoadTimeout);
         QWebEnginePage* page = banner_->View()->page();
         QVERIFY2(errors_->shown.first().contains(QStringLiteral("null")), qPrintable(errors_->shown.first()));
@@ -142,7 +154,8 @@ private slots:
         QVERIFY(BannerDocument.Description().contains(QStringLiteral("tall.html")));
     }
 
-    void TheBannerGoesAwayWhileItLoads() {
+    void TheBannerGoesAwayWhileItLoads()
+    {
         banner_->Navigate(PageUrl(QStringLiteral("frames.html")));
         QTest::qWait(50);
         banner_.reset();
@@ -153,7 +166,8 @@ private slots:
 private:
     // Starts the browser on an empty page and returns its page once that page is adjusted,
     // so that what a test loads next is the only load under way.
-    QWebEnginePage* StartedPage() {
+    QWebEnginePage* StartedPage()
+    {
         banner_->Navigate(QUrl(QStringLiteral("about:blank")));
         [&] {
             QTRY_VERIFY_WITH_TIMEOUT(banner_->View(), kLoadTimeout);
@@ -162,7 +176,8 @@ private:
         return banner_->View() ? banner_->View()->page() : nullptr;
     }
     QUrl PageUrl(const QString& name) const { return QUrl::fromLocalFile(pages_.filePath(name)); }
-    void Write(const QString& name, const char* html) {
+    void Write(const QString& name, const char* html)
+    {
         QFile file(pages_.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(html);
@@ -174,7 +189,8 @@ private:
     std::unique_ptr<WebEngineBanner> banner_;
 };
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     WebEngineBanner::PrepareApplication();
     QApplication application(argc, argv);
     WebEngineBannerTest test;

@@ -57,7 +57,7 @@ ProcessResult RunProcess(const fs::path& program, const std::vector<std::string>
 {
     const fs::path outFile = scratchFolder / "stdout.txt";
     const fs::path errFile = scratchFolder / "stderr.txt";
-    std::vector<std::string> words{program.string()};
+    std::vector<std::string> words {program.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -74,7 +74,7 @@ ProcessResult RunProcess(const fs::path& program, const std::vector<std::string>
         if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
             _exit(127);
         if (fileSizeLimit) {
-            const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+            const rlimit limit {*fileSizeLimit, *fileSizeLimit};
             ::signal(SIGXFSZ, SIG_IGN);
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(127);
@@ -83,8 +83,7 @@ ProcessResult RunProcess(const fs::path& program, const std::vector<std::string>
         _exit(127);
     }
     int waitStatus = 0;
-    while (::waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {}
 
     ProcessResult result;
     result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;

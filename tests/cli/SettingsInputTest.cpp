@@ -12,7 +12,7 @@ namespace {
 // One accepted input and the text the documents then receive for one setting.
 struct AcceptedCase {
     std::string name;
-    std::optional<std::string> json;    // a settings file's text, or
+    std::optional<std::string> json;  // a settings file's text, or
     std::optional<std::string> setArgument;  // one --set argument
     SettingId setting;
     std::string insertion;
@@ -45,39 +45,41 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsInputAcceptedTest,
     testing::Values(
         // Number fields in a file: a string is a field's text, read by the reading rule.
-        AcceptedCase{"FileLeadingZeros", R"({"TopWidth": "007"})", None(), SettingId::TopWidth, "7"},
-        AcceptedCase{"FileSignAfterDigits", R"({"TopWidth": "7-"})", None(), SettingId::TopWidth, "0"},
-        AcceptedCase{"FileDecimalComma", R"({"IndexWidth": "1,5"})", None(), SettingId::IndexWidth, "0"},
-        AcceptedCase{"FileHexText", R"({"NormalWidth": "$FF"})", None(), SettingId::NormalWidth, "255"},
-        AcceptedCase{"FileEmptyNumberText", R"({"NoMenuWidth": ""})", None(), SettingId::NoMenuWidth, "0"},
-        AcceptedCase{"FileNegativeInteger", R"({"TopWidth": -5})", None(), SettingId::TopWidth, "-5"},
-        AcceptedCase{"FileLargestInteger", R"({"TopWidth": 2147483647})", None(), SettingId::TopWidth, "2147483647"},
-        AcceptedCase{"FileSmallestInteger", R"({"TopWidth": -2147483648})", None(), SettingId::TopWidth, "-2147483648"},
-        AcceptedCase{"FileBorderToo", R"({"LeftBlockBorder": 3})", None(), SettingId::LeftBlockBorder, "3"},
+        AcceptedCase {"FileLeadingZeros", R"({"TopWidth": "007"})", None(), SettingId::TopWidth, "7"},
+        AcceptedCase {"FileSignAfterDigits", R"({"TopWidth": "7-"})", None(), SettingId::TopWidth, "0"},
+        AcceptedCase {"FileDecimalComma", R"({"IndexWidth": "1,5"})", None(), SettingId::IndexWidth, "0"},
+        AcceptedCase {"FileHexText", R"({"NormalWidth": "$FF"})", None(), SettingId::NormalWidth, "255"},
+        AcceptedCase {"FileEmptyNumberText", R"({"NoMenuWidth": ""})", None(), SettingId::NoMenuWidth, "0"},
+        AcceptedCase {"FileNegativeInteger", R"({"TopWidth": -5})", None(), SettingId::TopWidth, "-5"},
+        AcceptedCase {"FileLargestInteger", R"({"TopWidth": 2147483647})", None(), SettingId::TopWidth, "2147483647"},
+        AcceptedCase {"FileSmallestInteger", R"({"TopWidth": -2147483648})", None(), SettingId::TopWidth,
+                      "-2147483648"},
+        AcceptedCase {"FileBorderToo", R"({"LeftBlockBorder": 3})", None(), SettingId::LeftBlockBorder, "3"},
         // Colours and texts stand as written; flags are booleans.
-        AcceptedCase{"FileEmptyColour", R"({"PageBg": ""})", None(), SettingId::PageBg, ""},
-        AcceptedCase{"FileColourWord", R"({"PageBg": "red"})", None(), SettingId::PageBg, "red"},
-        AcceptedCase{"FileTextWithBlanks", R"({"SiteName": " Mój serwis "})", None(), SettingId::SiteName, " Mój serwis "},
-        AcceptedCase{"FileEscapedLetter", R"({"SiteName": "\u0119"})", None(), SettingId::SiteName, "ę"},
-        AcceptedCase{"FileFlagSet", R"({"NormalWidthPercent": true})", None(), SettingId::NormalWidthPercent, "%"},
-        AcceptedCase{"FileFlagClear", R"({"NormalWidthPercent": false})", None(), SettingId::NormalWidthPercent, ""},
-        AcceptedCase{"FileEmptyObject", "{}", None(), SettingId::SiteName, "YOUR WWW"},
-        AcceptedCase{"FileWithByteOrderMark", "\xEF\xBB\xBF{\"SkinName\": \"a\"}", None(), SettingId::SkinName, "a"},
+        AcceptedCase {"FileEmptyColour", R"({"PageBg": ""})", None(), SettingId::PageBg, ""},
+        AcceptedCase {"FileColourWord", R"({"PageBg": "red"})", None(), SettingId::PageBg, "red"},
+        AcceptedCase {"FileTextWithBlanks", R"({"SiteName": " Mój serwis "})", None(), SettingId::SiteName,
+                      " Mój serwis "},
+        AcceptedCase {"FileEscapedLetter", R"({"SiteName": "\u0119"})", None(), SettingId::SiteName, "ę"},
+        AcceptedCase {"FileFlagSet", R"({"NormalWidthPercent": true})", None(), SettingId::NormalWidthPercent, "%"},
+        AcceptedCase {"FileFlagClear", R"({"NormalWidthPercent": false})", None(), SettingId::NormalWidthPercent, ""},
+        AcceptedCase {"FileEmptyObject", "{}", None(), SettingId::SiteName, "YOUR WWW"},
+        AcceptedCase {"FileWithByteOrderMark", "\xEF\xBB\xBF{\"SkinName\": \"a\"}", None(), SettingId::SkinName, "a"},
         // --set: the text after the first "=", blanks included; flags take four words.
-        AcceptedCase{"SetTextAfterFirstEquals", None(), "SiteName= a=b ", SettingId::SiteName, " a=b "},
-        AcceptedCase{"SetEmptyColour", None(), "PageBg=", SettingId::PageBg, ""},
-        AcceptedCase{"SetNumberLeadingBlanks", None(), "TopWidth=  12", SettingId::TopWidth, "12"},
-        AcceptedCase{"SetNumberPlus", None(), "TopWidth=+5", SettingId::TopWidth, "5"},
-        AcceptedCase{"SetNumberOutOfRange", None(), "TopWidth=99999999999", SettingId::TopWidth, "0"},
-        AcceptedCase{"SetNumberWord", None(), "TopWidth=wide", SettingId::TopWidth, "0"},
-        AcceptedCase{"SetFlagTrue", None(), "TopWidthPercent=true", SettingId::TopWidthPercent, "%"},
-        AcceptedCase{"SetFlagOne", None(), "TopWidthPercent=1", SettingId::TopWidthPercent, "%"},
-        AcceptedCase{"SetFlagZeroAfterFile", R"({"TopWidthPercent": true})", "TopWidthPercent=0",
-                     SettingId::TopWidthPercent, ""},
-        AcceptedCase{"SetFlagFalseAfterFile", R"({"TopWidthPercent": true})", "TopWidthPercent=false",
-                     SettingId::TopWidthPercent, ""},
-        AcceptedCase{"SetOverridesFile", R"({"SiteName": "from file"})", "SiteName=from set",
-                     SettingId::SiteName, "from set"}),
+        AcceptedCase {"SetTextAfterFirstEquals", None(), "SiteName= a=b ", SettingId::SiteName, " a=b "},
+        AcceptedCase {"SetEmptyColour", None(), "PageBg=", SettingId::PageBg, ""},
+        AcceptedCase {"SetNumberLeadingBlanks", None(), "TopWidth=  12", SettingId::TopWidth, "12"},
+        AcceptedCase {"SetNumberPlus", None(), "TopWidth=+5", SettingId::TopWidth, "5"},
+        AcceptedCase {"SetNumberOutOfRange", None(), "TopWidth=99999999999", SettingId::TopWidth, "0"},
+        AcceptedCase {"SetNumberWord", None(), "TopWidth=wide", SettingId::TopWidth, "0"},
+        AcceptedCase {"SetFlagTrue", None(), "TopWidthPercent=true", SettingId::TopWidthPercent, "%"},
+        AcceptedCase {"SetFlagOne", None(), "TopWidthPercent=1", SettingId::TopWidthPercent, "%"},
+        AcceptedCase {"SetFlagZeroAfterFile", R"({"TopWidthPercent": true})", "TopWidthPercent=0",
+                      SettingId::TopWidthPercent, ""},
+        AcceptedCase {"SetFlagFalseAfterFile", R"({"TopWidthPercent": true})", "TopWidthPercent=false",
+                      SettingId::TopWidthPercent, ""},
+        AcceptedCase {"SetOverridesFile", R"({"SiteName": "from file"})", "SiteName=from set", SettingId::SiteName,
+                      "from set"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SettingsInputTest, RefusedFileChangesNoSetting)
@@ -116,15 +118,12 @@ TEST_P(NearestSettingNameTest, SuggestsOnlyCloseNames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NearestSettingNameTest,
-                         testing::Values(NearestCase{"pagebg", "PageBg"},
-                                         NearestCase{"TopWidht", "TopWidth"},
-                                         NearestCase{"SiteNam", "SiteName"},
-                                         NearestCase{"OTex", "OText"},
-                                         NearestCase{"Scrollbar3DLight", "Scrollbar3dLight"},
-                                         NearestCase{"InputBorders", "InputBorder"},
-                                         NearestCase{"Wallpaper", std::nullopt},
-                                         NearestCase{"x", std::nullopt},
-                                         NearestCase{"", std::nullopt}));
+                         testing::Values(NearestCase {"pagebg", "PageBg"}, NearestCase {"TopWidht", "TopWidth"},
+                                         NearestCase {"SiteNam", "SiteName"}, NearestCase {"OTex", "OText"},
+                                         NearestCase {"Scrollbar3DLight", "Scrollbar3dLight"},
+                                         NearestCase {"InputBorders", "InputBorder"},
+                                         NearestCase {"Wallpaper", std::nullopt}, NearestCase {"x", std::nullopt},
+                                         NearestCase {"", std::nullopt}));
 
 }  // namespace
 }  // namespace kelvora

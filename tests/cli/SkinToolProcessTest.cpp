@@ -57,9 +57,9 @@ TEST_F(SkinToolProcessTest, SettingsFileThenSetValuesReachTheSavedDocuments)
 })");
     const fs::path out = Scratch("skins") / "new" / "my_skin";
 
-    const test::ProcessResult result =
-        RunTool({"--settings", Scratch("settings.json").string(), "--set", "SiteName=first", "--set",
-             "SiteName=Mój serwis", "--set", "NormalWidthPercent=1", "--set", "SkinName=zielony", "--output", out.string()});
+    const test::ProcessResult result = RunTool(
+        {"--settings", Scratch("settings.json").string(), "--set", "SiteName=first", "--set", "SiteName=Mój serwis",
+         "--set", "NormalWidthPercent=1", "--set", "SkinName=zielony", "--output", out.string()});
 
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
@@ -144,7 +144,7 @@ TEST_F(SkinToolProcessTest, FailedWriteKeepsTheOldDocumentAndExitsWithStatusOne)
     std::vector<fs::path> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(out))
         left.push_back(entry.path().filename());
-    EXPECT_EQ(left, std::vector<fs::path>{"functions.inc.php"});
+    EXPECT_EQ(left, std::vector<fs::path> {"functions.inc.php"});
 }
 
 TEST_F(SkinToolProcessTest, OutputThatIsAFileFailsWithExitStatusOne)

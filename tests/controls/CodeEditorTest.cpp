@@ -79,12 +79,12 @@ void CodeEditorTest::linesRoundTrip_data()
 {
     QTest::addColumn<Lines>("lines");
 
-    QTest::newRow("one line") << Lines{"<?php"};
-    QTest::newRow("trailing blanks stay") << Lines{"a  ", "  b\t", " "};
-    QTest::newRow("empty lines inside and at the end") << Lines{"x", "", "y", "", ""};
-    QTest::newRow("one empty line after text") << Lines{"a", ""};
-    QTest::newRow("Polish letters") << Lines{"Generuję", "zażółć gęślą jaźń", "ŁÓDŹ"};
-    QTest::newRow("bars and quotes") << Lines{"<td class=\"x\">|</td>", "'$a' . \"$b\""};
+    QTest::newRow("one line") << Lines {"<?php"};
+    QTest::newRow("trailing blanks stay") << Lines {"a  ", "  b\t", " "};
+    QTest::newRow("empty lines inside and at the end") << Lines {"x", "", "y", "", ""};
+    QTest::newRow("one empty line after text") << Lines {"a", ""};
+    QTest::newRow("Polish letters") << Lines {"Generuję", "zażółć gęślą jaźń", "ŁÓDŹ"};
+    QTest::newRow("bars and quotes") << Lines {"<td class=\"x\">|</td>", "'$a' . \"$b\""};
 }
 
 void CodeEditorTest::linesRoundTrip()
@@ -96,11 +96,11 @@ void CodeEditorTest::linesRoundTrip()
 
 void CodeEditorTest::emptyEditorHoldsNoLines()
 {
-    QCOMPARE(editor_->Lines(), Lines{});
+    QCOMPARE(editor_->Lines(), Lines {});
 
     editor_->SetLines({"a", "b"});
     editor_->SetLines({});
-    QCOMPARE(editor_->Lines(), Lines{});
+    QCOMPARE(editor_->Lines(), Lines {});
     QVERIFY(editor_->toPlainText().isEmpty());
 }
 
@@ -109,9 +109,9 @@ void CodeEditorTest::typedTextIsRead_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<Lines>("lines");
 
-    QTest::newRow("text and a line break") << QStringLiteral("a\n") << Lines{"a", ""};
-    QTest::newRow("two lines") << QStringLiteral("ab\ncd") << Lines{"ab", "cd"};
-    QTest::newRow("blank at the end") << QStringLiteral("x ") << Lines{"x "};
+    QTest::newRow("text and a line break") << QStringLiteral("a\n") << Lines {"a", ""};
+    QTest::newRow("two lines") << QStringLiteral("ab\ncd") << Lines {"ab", "cd"};
+    QTest::newRow("blank at the end") << QStringLiteral("x ") << Lines {"x "};
 }
 
 void CodeEditorTest::typedTextIsRead()
@@ -130,13 +130,13 @@ void CodeEditorTest::undoAndRedo()
     editor_->setTextCursor(cursor);
 
     QTest::keyClicks(editor_.get(), QStringLiteral(" edited"));
-    QCOMPARE(editor_->Lines(), Lines{"first edited"});
+    QCOMPARE(editor_->Lines(), Lines {"first edited"});
 
     QTest::keyClick(editor_.get(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(editor_->Lines(), Lines{"first"});
+    QCOMPARE(editor_->Lines(), Lines {"first"});
 
     QTest::keyClick(editor_.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(editor_->Lines(), Lines{"first edited"});
+    QCOMPARE(editor_->Lines(), Lines {"first edited"});
 }
 
 void CodeEditorTest::looksLikeACodeEditor()
@@ -213,8 +213,7 @@ void CodeEditorTest::bookmarksAreTenAndIndependent()
     editor_->SetLines(lines);
     for (int digit = 0; digit < CodeEditor::BookmarkCount; ++digit) {
         PutCursorOnLine(9 - digit);
-        QTest::keyClick(editor_.get(), Qt::Key(Qt::Key_0 + digit),
-                        Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(editor_.get(), Qt::Key(Qt::Key_0 + digit), Qt::ControlModifier | Qt::ShiftModifier);
     }
     for (int digit = 0; digit < CodeEditor::BookmarkCount; ++digit)
         QCOMPARE(editor_->BookmarkLine(digit), std::optional<int>(9 - digit));
@@ -225,7 +224,7 @@ void CodeEditorTest::bookmarkKeysTypeNothing()
     editor_->SetLines({"a"});
     QTest::keyClick(editor_.get(), Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(editor_.get(), Qt::Key_1, Qt::ControlModifier);
-    QCOMPARE(editor_->Lines(), Lines{"a"});
+    QCOMPARE(editor_->Lines(), Lines {"a"});
 }
 
 QTEST_MAIN(CodeEditorTest)

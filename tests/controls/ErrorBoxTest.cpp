@@ -24,15 +24,11 @@ void ErrorBoxTest::fullStopIsAddedAfterLaterCharacters_data()
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("letter") << QStringLiteral("Stream write error")
-                            << QStringLiteral("Stream write error.");
+    QTest::newRow("letter") << QStringLiteral("Stream write error") << QStringLiteral("Stream write error.");
     QTest::newRow("digit") << QStringLiteral("Error 5") << QStringLiteral("Error 5.");
-    QTest::newRow("slash sorts after the stop") << QStringLiteral("path/")
-                                                << QStringLiteral("path/.");
-    QTest::newRow("Polish letter") << QString::fromUtf8("Błąd zapisu: plik")
-                                   << QString::fromUtf8("Błąd zapisu: plik.");
-    QTest::newRow("Polish letter at the end") << QString::fromUtf8("zażółć")
-                                              << QString::fromUtf8("zażółć.");
+    QTest::newRow("slash sorts after the stop") << QStringLiteral("path/") << QStringLiteral("path/.");
+    QTest::newRow("Polish letter") << QString::fromUtf8("Błąd zapisu: plik") << QString::fromUtf8("Błąd zapisu: plik.");
+    QTest::newRow("Polish letter at the end") << QString::fromUtf8("zażółć") << QString::fromUtf8("zażółć.");
     QTest::newRow("stop itself") << QStringLiteral("x.") << QStringLiteral("x.");
     QTest::newRow("exclamation mark") << QStringLiteral("a!") << QStringLiteral("a!");
     QTest::newRow("closing quote") << QStringLiteral("Cannot create file \"a\"")

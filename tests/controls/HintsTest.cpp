@@ -68,19 +68,14 @@ void HintsTest::partsOfAStoredHint_data()
     QTest::addColumn<QString>("shortPart");
     QTest::addColumn<QString>("longPart");
 
-    QTest::newRow("two parts") << QStringLiteral("short|long") << QStringLiteral("short")
-                               << QStringLiteral("long");
+    QTest::newRow("two parts") << QStringLiteral("short|long") << QStringLiteral("short") << QStringLiteral("long");
     QTest::newRow("no bar") << QStringLiteral("Nazwa skina") << QStringLiteral("Nazwa skina")
                             << QStringLiteral("Nazwa skina");
-    QTest::newRow("split at the first bar") << QStringLiteral("a|b|c") << QStringLiteral("a")
-                                            << QStringLiteral("b|c");
-    QTest::newRow("empty short part") << QStringLiteral("|long") << QString()
-                                      << QStringLiteral("long");
-    QTest::newRow("empty long part") << QStringLiteral("short|") << QStringLiteral("short")
-                                     << QString();
+    QTest::newRow("split at the first bar") << QStringLiteral("a|b|c") << QStringLiteral("a") << QStringLiteral("b|c");
+    QTest::newRow("empty short part") << QStringLiteral("|long") << QString() << QStringLiteral("long");
+    QTest::newRow("empty long part") << QStringLiteral("short|") << QStringLiteral("short") << QString();
     QTest::newRow("empty") << QString() << QString() << QString();
-    QTest::newRow("Polish letters") << QString::fromUtf8("Tło|Kolor tła treści")
-                                    << QString::fromUtf8("Tło")
+    QTest::newRow("Polish letters") << QString::fromUtf8("Tło|Kolor tła treści") << QString::fromUtf8("Tło")
                                     << QString::fromUtf8("Kolor tła treści");
 }
 

@@ -89,8 +89,7 @@ void NumberFieldTest::refusedKeysBeepAndChangeNothing_data()
     QTest::newRow("space") << QStringLiteral("12") << Qt::Key_Space << QStringLiteral(" ");
     QTest::newRow("other separator") << QStringLiteral("12") << otherKey << otherSeparator;
     QTest::newRow("dollar") << QStringLiteral("12") << Qt::Key_Dollar << QStringLiteral("$");
-    QTest::newRow("Polish letter") << QStringLiteral("12") << Qt::Key_unknown
-                                   << QString::fromUtf8("ż");
+    QTest::newRow("Polish letter") << QStringLiteral("12") << Qt::Key_unknown << QString::fromUtf8("ż");
     QTest::newRow("Return") << QStringLiteral("12") << Qt::Key_Return << QStringLiteral("\r");
     QTest::newRow("Enter") << QStringLiteral("12") << Qt::Key_Enter << QStringLiteral("\r");
 }
@@ -167,10 +166,8 @@ void NumberFieldTest::steppingStartsFromTheShownText_data()
     QTest::newRow("sign after digits up") << QStringLiteral("7-") << +1 << QStringLiteral("1");
     QTest::newRow("hexadecimal up") << QStringLiteral("$10") << +1 << QStringLiteral("17");
     QTest::newRow("plus sign down") << QStringLiteral("+5") << -1 << QStringLiteral("4");
-    QTest::newRow("upper limit up") << QStringLiteral("2147483647") << +1
-                                    << QStringLiteral("2147483647");
-    QTest::newRow("lower limit down") << QStringLiteral("-2147483648") << -1
-                                      << QStringLiteral("-2147483648");
+    QTest::newRow("upper limit up") << QStringLiteral("2147483647") << +1 << QStringLiteral("2147483647");
+    QTest::newRow("lower limit down") << QStringLiteral("-2147483648") << -1 << QStringLiteral("-2147483648");
 }
 
 // Every way of stepping (the arrow buttons and the cursor keys) from the same text.

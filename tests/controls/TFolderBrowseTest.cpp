@@ -103,13 +103,10 @@ void TFolderBrowseTest::chosenPathIsCleaned_data()
     QTest::addColumn<QString>("directory");
 
     QTest::newRow("plain") << QStringLiteral("/home/user/skin") << QStringLiteral("/home/user/skin");
-    QTest::newRow("trailing separator") << QStringLiteral("/home/user/skin/")
-                                        << QStringLiteral("/home/user/skin");
+    QTest::newRow("trailing separator") << QStringLiteral("/home/user/skin/") << QStringLiteral("/home/user/skin");
     QTest::newRow("root stays") << QStringLiteral("/") << QStringLiteral("/");
-    QTest::newRow("dot steps") << QStringLiteral("/home/./user/../skin")
-                               << QStringLiteral("/home/skin");
-    QTest::newRow("Polish letters") << QString::fromUtf8("/tmp/skórka")
-                                    << QString::fromUtf8("/tmp/skórka");
+    QTest::newRow("dot steps") << QStringLiteral("/home/./user/../skin") << QStringLiteral("/home/skin");
+    QTest::newRow("Polish letters") << QString::fromUtf8("/tmp/skórka") << QString::fromUtf8("/tmp/skórka");
     QTest::newRow("relative is made full")
         << QStringLiteral("skin") << QDir::current().absoluteFilePath(QStringLiteral("skin"));
 }

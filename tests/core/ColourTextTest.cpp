@@ -24,9 +24,9 @@ TEST_P(ColourToTextTest, WritesRedGreenBlueInUpperCase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, ColourToTextTest,
-                         testing::Values(ColourCase{255, 128, 0, "#FF8000"}, ColourCase{1, 2, 3, "#010203"},
-                                         ColourCase{18, 171, 239, "#12ABEF"}, ColourCase{0, 0, 0, "#000000"},
-                                         ColourCase{255, 255, 255, "#FFFFFF"}, ColourCase{0, 128, 128, "#008080"}));
+                         testing::Values(ColourCase {255, 128, 0, "#FF8000"}, ColourCase {1, 2, 3, "#010203"},
+                                         ColourCase {18, 171, 239, "#12ABEF"}, ColourCase {0, 0, 0, "#000000"},
+                                         ColourCase {255, 255, 255, "#FFFFFF"}, ColourCase {0, 128, 128, "#008080"}));
 
 TEST(ColourToText, IgnoresBitsAboveTheColour)
 {

@@ -105,86 +105,98 @@ constexpr const char* kHeaderTableStart =
 
 INSTANTIATE_TEST_SUITE_P(
     Widths, SettingsCaseTest,
-    testing::Values(
-        SettingsCase{"TopWidthInPerCent",
-                     [](SkinSettings& s) {
-                         SetField(s, SettingId::TopWidth, "100");
-                         s.SetFlag(SettingId::TopWidthPercent, true);
-                     },
-                     {DocumentId::FunctionsInc},
-                     {{DocumentId::FunctionsInc, 19, std::string(kHeaderTableStart) + "100%"}}},
-        SettingsCase{"TopWidthSteppedBelowZero",
-                     [](SkinSettings& s) { SetField(s, SettingId::TopWidth, StepNumberText("0", -1).c_str()); },
-                     {DocumentId::FunctionsInc},
-                     {{DocumentId::FunctionsInc, 19, std::string(kHeaderTableStart) + "-1"}}},
-        SettingsCase{"IndexWidthInPerCent",
-                     [](SkinSettings& s) {
-                         SetField(s, SettingId::IndexWidth, "100");
-                         s.SetFlag(SettingId::IndexWidthPercent, true);
-                     },
-                     {DocumentId::Index},
-                     {{DocumentId::Index, 14, "<table width=\"100%"},
-                      {DocumentId::Index, 15, "\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\">"}}},
-        SettingsCase{"NormalPercentOnly",
-                     [](SkinSettings& s) { s.SetFlag(SettingId::NormalWidthPercent, true); },
-                     {DocumentId::Normal},
-                     {{DocumentId::Normal, 24, "<table width=\"760%"}}},
-        SettingsCase{"NoMenuPercentOnly",
-                     [](SkinSettings& s) { s.SetFlag(SettingId::NoMenuWidthPercent, true); },
-                     {DocumentId::NoMenu},
-                     {{DocumentId::NoMenu, 21, "<table width=\"760%"}}},
-        SettingsCase{"LeadingZerosRead", [](SkinSettings& s) { SetField(s, SettingId::IndexWidth, "007"); },
-                     {DocumentId::Index}, {{DocumentId::Index, 14, "<table width=\"7"}}},
-        SettingsCase{"SignAfterDigitsReadsZero",
-                     [](SkinSettings& s) { SetField(s, SettingId::NormalWidth, "7-"); },
-                     {DocumentId::Normal}, {{DocumentId::Normal, 24, "<table width=\"0"}}},
-        SettingsCase{"DecimalSeparatorReadsZero",
-                     [](SkinSettings& s) { SetField(s, SettingId::NoMenuWidth, "1,5"); },
-                     {DocumentId::NoMenu}, {{DocumentId::NoMenu, 21, "<table width=\"0"}}},
-        SettingsCase{"HexadecimalRead", [](SkinSettings& s) { SetField(s, SettingId::IndexWidth, "$1F"); },
-                     {DocumentId::Index}, {{DocumentId::Index, 14, "<table width=\"31"}}},
-        SettingsCase{"OutOfRangeReadsZero",
-                     [](SkinSettings& s) { SetField(s, SettingId::IndexWidth, "2147483648"); },
-                     {DocumentId::Index}, {{DocumentId::Index, 14, "<table width=\"0"}}},
-        SettingsCase{"EmptiedWidthReadsZero", [](SkinSettings& s) { SetField(s, SettingId::TopWidth, ""); },
-                     {DocumentId::FunctionsInc},
-                     {{DocumentId::FunctionsInc, 19, std::string(kHeaderTableStart) + "0"}}}),
+    testing::Values(SettingsCase {"TopWidthInPerCent",
+                                  [](SkinSettings& s) {
+                                      SetField(s, SettingId::TopWidth, "100");
+                                      s.SetFlag(SettingId::TopWidthPercent, true);
+                                  },
+                                  {DocumentId::FunctionsInc},
+                                  {{DocumentId::FunctionsInc, 19, std::string(kHeaderTableStart) + "100%"}}},
+                    SettingsCase {
+                        "TopWidthSteppedBelowZero",
+                        [](SkinSettings& s) { SetField(s, SettingId::TopWidth, StepNumberText("0", -1).c_str()); },
+                        {DocumentId::FunctionsInc},
+                        {{DocumentId::FunctionsInc, 19, std::string(kHeaderTableStart) + "-1"}}},
+                    SettingsCase {"IndexWidthInPerCent",
+                                  [](SkinSettings& s) {
+                                      SetField(s, SettingId::IndexWidth, "100");
+                                      s.SetFlag(SettingId::IndexWidthPercent, true);
+                                  },
+                                  {DocumentId::Index},
+                                  {{DocumentId::Index, 14, "<table width=\"100%"},
+                                   {DocumentId::Index, 15,
+                                    "\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\">"}}},
+                    SettingsCase {"NormalPercentOnly",
+                                  [](SkinSettings& s) { s.SetFlag(SettingId::NormalWidthPercent, true); },
+                                  {DocumentId::Normal},
+                                  {{DocumentId::Normal, 24, "<table width=\"760%"}}},
+                    SettingsCase {"NoMenuPercentOnly",
+                                  [](SkinSettings& s) { s.SetFlag(SettingId::NoMenuWidthPercent, true); },
+                                  {DocumentId::NoMenu},
+                                  {{DocumentId::NoMenu, 21, "<table width=\"760%"}}},
+                    SettingsCase {"LeadingZerosRead",
+                                  [](SkinSettings& s) { SetField(s, SettingId::IndexWidth, "007"); },
+                                  {DocumentId::Index},
+                                  {{DocumentId::Index, 14, "<table width=\"7"}}},
+                    SettingsCase {"SignAfterDigitsReadsZero",
+                                  [](SkinSettings& s) { SetField(s, SettingId::NormalWidth, "7-"); },
+                                  {DocumentId::Normal},
+                                  {{DocumentId::Normal, 24, "<table width=\"0"}}},
+                    SettingsCase {"DecimalSeparatorReadsZero",
+                                  [](SkinSettings& s) { SetField(s, SettingId::NoMenuWidth, "1,5"); },
+                                  {DocumentId::NoMenu},
+                                  {{DocumentId::NoMenu, 21, "<table width=\"0"}}},
+                    SettingsCase {"HexadecimalRead",
+                                  [](SkinSettings& s) { SetField(s, SettingId::IndexWidth, "$1F"); },
+                                  {DocumentId::Index},
+                                  {{DocumentId::Index, 14, "<table width=\"31"}}},
+                    SettingsCase {"OutOfRangeReadsZero",
+                                  [](SkinSettings& s) { SetField(s, SettingId::IndexWidth, "2147483648"); },
+                                  {DocumentId::Index},
+                                  {{DocumentId::Index, 14, "<table width=\"0"}}},
+                    SettingsCase {"EmptiedWidthReadsZero",
+                                  [](SkinSettings& s) { SetField(s, SettingId::TopWidth, ""); },
+                                  {DocumentId::FunctionsInc},
+                                  {{DocumentId::FunctionsInc, 19, std::string(kHeaderTableStart) + "0"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Colours, SettingsCaseTest,
-    testing::Values(
-        SettingsCase{"EmptiedStyleColour", [](SkinSettings& s) { s.SetText(SettingId::CalendarTitleText, ""); },
-                     {DocumentId::Style}, {{DocumentId::Style, 18, "  color: ;"}}},
-        SettingsCase{"EmptiedSlotColour", [](SkinSettings& s) { s.SetText(SettingId::CommentHeadColor, ""); },
-                     {DocumentId::FunctionsInc},
-                     {{DocumentId::FunctionsInc, 2, "$color[1] = '';   // kolor uzytkownika - nagłówek"}}},
-        SettingsCase{"ColourNamesAndCaseKept",
-                     [](SkinSettings& s) {
-                         s.SetText(SettingId::PageBg, "red");
-                         s.SetText(SettingId::IndexBodyText, "#ffcc00");
-                     },
-                     {DocumentId::Style, DocumentId::Index},
-                     {{DocumentId::Style, 137, "  background-color: red;"}}},
-        SettingsCase{"SameColourInBothMainBoxes",
-                     [](SkinSettings& s) { s.SetText(SettingId::MainBlockTitleBg, "#123456"); },
-                     {DocumentId::FunctionsInc},
-                     {{DocumentId::FunctionsInc, 143,
-                       "echo '<table align=\"center\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" "
-                       "border=\"0\"><tr><td class=\"title\" bgcolor=\"#123456\"><b>';"},
-                      {DocumentId::FunctionsInc, 189,
-                       "echo '<table align=\"center\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" "
-                       "border=\"0\"><tr><td class=\"title\" bgcolor=\"#123456\"><b>';"}}},
-        SettingsCase{"BorderColoursReachNoDocument",
-                     [](SkinSettings& s) {
-                         s.SetText(SettingId::TextAreaBorder, "#123456");
-                         s.SetText(SettingId::InputBorder, "#654321");
-                     },
-                     {},
-                     {}},
-        SettingsCase{"LinkColourWithoutSemicolon", [](SkinSettings& s) { s.SetText(SettingId::LinkText, "#0000FF"); },
-                     {DocumentId::Style},
-                     {{DocumentId::Style, 226, "a:link    { text-decoration: none; color: #0000FF}"}}}),
+    testing::Values(SettingsCase {"EmptiedStyleColour",
+                                  [](SkinSettings& s) { s.SetText(SettingId::CalendarTitleText, ""); },
+                                  {DocumentId::Style},
+                                  {{DocumentId::Style, 18, "  color: ;"}}},
+                    SettingsCase {"EmptiedSlotColour",
+                                  [](SkinSettings& s) { s.SetText(SettingId::CommentHeadColor, ""); },
+                                  {DocumentId::FunctionsInc},
+                                  {{DocumentId::FunctionsInc, 2, "$color[1] = '';   // kolor uzytkownika - nagłówek"}}},
+                    SettingsCase {"ColourNamesAndCaseKept",
+                                  [](SkinSettings& s) {
+                                      s.SetText(SettingId::PageBg, "red");
+                                      s.SetText(SettingId::IndexBodyText, "#ffcc00");
+                                  },
+                                  {DocumentId::Style, DocumentId::Index},
+                                  {{DocumentId::Style, 137, "  background-color: red;"}}},
+                    SettingsCase {"SameColourInBothMainBoxes",
+                                  [](SkinSettings& s) { s.SetText(SettingId::MainBlockTitleBg, "#123456"); },
+                                  {DocumentId::FunctionsInc},
+                                  {{DocumentId::FunctionsInc, 143,
+                                    "echo '<table align=\"center\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" "
+                                    "border=\"0\"><tr><td class=\"title\" bgcolor=\"#123456\"><b>';"},
+                                   {DocumentId::FunctionsInc, 189,
+                                    "echo '<table align=\"center\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" "
+                                    "border=\"0\"><tr><td class=\"title\" bgcolor=\"#123456\"><b>';"}}},
+                    SettingsCase {"BorderColoursReachNoDocument",
+                                  [](SkinSettings& s) {
+                                      s.SetText(SettingId::TextAreaBorder, "#123456");
+                                      s.SetText(SettingId::InputBorder, "#654321");
+                                  },
+                                  {},
+                                  {}},
+                    SettingsCase {"LinkColourWithoutSemicolon",
+                                  [](SkinSettings& s) { s.SetText(SettingId::LinkText, "#0000FF"); },
+                                  {DocumentId::Style},
+                                  {{DocumentId::Style, 226, "a:link    { text-decoration: none; color: #0000FF}"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Values inside the PHP strings of functions.inc.php are escaped so PHP prints them as typed;
@@ -192,36 +204,42 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Texts, SettingsCaseTest,
     testing::Values(
-        SettingsCase{"SkinNameReachesNoDocument", [](SkinSettings& s) { s.SetText(SettingId::SkinName, "x"); }, {}, {}},
-        SettingsCase{"ApostropheInSiteName",
-                     [](SkinSettings& s) { s.SetText(SettingId::SiteName, "Kasia's Place"); },
-                     {DocumentId::FunctionsInc},
-                     {{DocumentId::FunctionsInc, 20,
-                       "\"><tr><td width=\"100%\" class=\"bigtitle\"><center><a href=\"index.php\">Kasia\\'s "
-                       "Place</a></center>';"}}},
-        SettingsCase{"BackslashEndingSiteName",
-                     [](SkinSettings& s) { s.SetText(SettingId::SiteName, "C:\\"); },
-                     {DocumentId::FunctionsInc},
-                     {{DocumentId::FunctionsInc, 20,
-                       "\"><tr><td width=\"100%\" class=\"bigtitle\"><center><a href=\"index.php\">C:\\\\</a></center>';"}}},
-        SettingsCase{"HtmlInSiteNameKept",
-                     [](SkinSettings& s) { s.SetText(SettingId::SiteName, "<b>\"A&B\"</b>"); },
-                     {DocumentId::FunctionsInc},
-                     {{DocumentId::FunctionsInc, 20,
-                       "\"><tr><td width=\"100%\" class=\"bigtitle\"><center><a href=\"index.php\"><b>\"A&B\"</b></a></center>';"}}},
-        SettingsCase{"ApostropheInSlotColour",
-                     [](SkinSettings& s) { s.SetText(SettingId::ListRowColor1, "#FF'\\"); },
-                     {DocumentId::FunctionsInc},
-                     {{DocumentId::FunctionsInc, 6, "$color[5] = '#FF\\'\\\\';   // 1 kolor listy (forum, panel admina, itp.)"}}},
-        SettingsCase{"ApostropheInStyleColourUnchanged",
-                     [](SkinSettings& s) { s.SetText(SettingId::PageBg, "it's\\"); },
-                     {DocumentId::Style}, {{DocumentId::Style, 137, "  background-color: it's\\;"}}},
-        SettingsCase{"ApostropheInLayoutColourUnchanged",
-                     [](SkinSettings& s) { s.SetText(SettingId::NoMenuBodyText, "'"); },
-                     {DocumentId::NoMenu},
-                     {{DocumentId::NoMenu, 10,
-                       ".text     { font-family: Verdana; font-size: 12px; text-align: justify; padding-top: 3px; "
-                       "padding-right: 5px; padding-bottom: 3px; padding-left: 5px; color: '; font-weight: normal} "}}}),
+        SettingsCase {
+            "SkinNameReachesNoDocument", [](SkinSettings& s) { s.SetText(SettingId::SkinName, "x"); }, {}, {}},
+        SettingsCase {"ApostropheInSiteName",
+                      [](SkinSettings& s) { s.SetText(SettingId::SiteName, "Kasia's Place"); },
+                      {DocumentId::FunctionsInc},
+                      {{DocumentId::FunctionsInc, 20,
+                        "\"><tr><td width=\"100%\" class=\"bigtitle\"><center><a href=\"index.php\">Kasia\\'s "
+                        "Place</a></center>';"}}},
+        SettingsCase {
+            "BackslashEndingSiteName",
+            [](SkinSettings& s) { s.SetText(SettingId::SiteName, "C:\\"); },
+            {DocumentId::FunctionsInc},
+            {{DocumentId::FunctionsInc, 20,
+              "\"><tr><td width=\"100%\" class=\"bigtitle\"><center><a href=\"index.php\">C:\\\\</a></center>';"}}},
+        SettingsCase {"HtmlInSiteNameKept",
+                      [](SkinSettings& s) { s.SetText(SettingId::SiteName, "<b>\"A&B\"</b>"); },
+                      {DocumentId::FunctionsInc},
+                      {{DocumentId::FunctionsInc, 20,
+                        "\"><tr><td width=\"100%\" class=\"bigtitle\"><center><a "
+                        "href=\"index.php\"><b>\"A&B\"</b></a></center>';"}}},
+        SettingsCase {"ApostropheInSlotColour",
+                      [](SkinSettings& s) { s.SetText(SettingId::ListRowColor1, "#FF'\\"); },
+                      {DocumentId::FunctionsInc},
+                      {{DocumentId::FunctionsInc, 6,
+                        "$color[5] = '#FF\\'\\\\';   // 1 kolor listy (forum, panel admina, itp.)"}}},
+        SettingsCase {"ApostropheInStyleColourUnchanged",
+                      [](SkinSettings& s) { s.SetText(SettingId::PageBg, "it's\\"); },
+                      {DocumentId::Style},
+                      {{DocumentId::Style, 137, "  background-color: it's\\;"}}},
+        SettingsCase {
+            "ApostropheInLayoutColourUnchanged",
+            [](SkinSettings& s) { s.SetText(SettingId::NoMenuBodyText, "'"); },
+            {DocumentId::NoMenu},
+            {{DocumentId::NoMenu, 10,
+              ".text     { font-family: Verdana; font-size: 12px; text-align: justify; padding-top: 3px; "
+              "padding-right: 5px; padding-bottom: 3px; padding-left: 5px; color: '; font-weight: normal} "}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GenerationRun, LaysOutTheStyleSheetHeaderFromTheAddress)

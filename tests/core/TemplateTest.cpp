@@ -1,5 +1,5 @@
-#include "templates/EmbeddedTemplates.h"
 #include "templates/Template.h"
+#include "templates/EmbeddedTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -80,10 +80,10 @@ TEST_P(BrokenTemplateTest, IsRefusedNamingTheFault)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenTemplateTest,
-    testing::Values(BrokenTemplate{"ok\n\u00ABPageBgColour\u00BB\n",
-                                   "style.css:2: placeholder \u00ABPageBgColour\u00BB names no setting"},
-                    BrokenTemplate{"x \u00ABPageBg\n", "style.css:1: a placeholder is not closed by \u00BB"},
-                    BrokenTemplate{"line", "style.css: the last line is not ended by a line break"}));
+    testing::Values(BrokenTemplate {"ok\n\u00ABPageBgColour\u00BB\n",
+                                    "style.css:2: placeholder \u00ABPageBgColour\u00BB names no setting"},
+                    BrokenTemplate {"x \u00ABPageBg\n", "style.css:1: a placeholder is not closed by \u00BB"},
+                    BrokenTemplate {"line", "style.css: the last line is not ended by a line break"}));
 
 }  // namespace
 }  // namespace kelvora

@@ -82,14 +82,14 @@ TEST(SkinPictures, SpacerIsOneTransparentPixel)
     const std::size_t tableSize = 3u << ((static_cast<unsigned char>(bytes[10]) & 7) + 1);
     const std::string control = bytes.substr(13 + tableSize, 8);
     ASSERT_EQ(control.substr(0, 3), "\x21\xF9\x04");  // graphic control extension
-    EXPECT_EQ(control[3] & 1, 1);                     // with a transparent colour
+    EXPECT_EQ(control[3] & 1, 1);  // with a transparent colour
     const std::size_t image = 13 + tableSize + 8;
     ASSERT_EQ(bytes[image], ',');
     // After the image descriptor: the LZW code size, then the first data block, whose first
     // two codes are the clear code and the one pixel's colour index.
     const int codeBits = bytes[image + 10] + 1;
-    const unsigned codes = static_cast<unsigned char>(bytes[image + 12]) |
-                           static_cast<unsigned char>(bytes[image + 13]) << 8;
+    const unsigned codes =
+        static_cast<unsigned char>(bytes[image + 12]) | static_cast<unsigned char>(bytes[image + 13]) << 8;
     const unsigned mask = (1u << codeBits) - 1;
     EXPECT_EQ(codes & mask, 1u << (codeBits - 1));  // clear code
     EXPECT_EQ((codes >> codeBits) & mask, static_cast<unsigned char>(control[6]));

@@ -98,7 +98,7 @@ TEST_F(DocumentFile, ReplacesALongerOldFileWhole)
     WriteBytes(path_, std::string(5000, 'o'));
     WriteDocumentFile(Document({"new"}), path_);
     EXPECT_EQ(ReadBytes(path_), "new\r\n");
-    EXPECT_EQ(EntriesOf(folder_.Path()), std::set<std::string>{"style.css"});
+    EXPECT_EQ(EntriesOf(folder_.Path()), std::set<std::string> {"style.css"});
 }
 
 TEST_F(DocumentFile, NewFileGetsTheUsualModeOfTheUmask)
@@ -140,7 +140,7 @@ TEST_F(DocumentFile, FolderOfTheDocumentsNameCannotBeCreated)
     fs::create_directory(path_);
     ExpectSaveError([&] { WriteDocumentFile(Document({"a"}), path_); }, CannotCreate(path_));
     EXPECT_TRUE(fs::is_directory(path_));
-    EXPECT_EQ(EntriesOf(folder_.Path()), std::set<std::string>{"style.css"});
+    EXPECT_EQ(EntriesOf(folder_.Path()), std::set<std::string> {"style.css"});
 }
 
 // --- Permission bits of an old file -----------------------------------------------------
@@ -185,7 +185,7 @@ TEST_P(ReadOnlyOldFile, IsRefusedAndLeftAlone)
     EXPECT_EQ(test::PermissionsOf(path_), fs::perms(GetParam()));
     fs::permissions(path_, fs::perms::owner_read, fs::perm_options::add);
     EXPECT_EQ(ReadBytes(path_), "old");
-    EXPECT_EQ(EntriesOf(folder_.Path()), std::set<std::string>{"index.php"});
+    EXPECT_EQ(EntriesOf(folder_.Path()), std::set<std::string> {"index.php"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyOldFile, testing::Values(0444, 0400, 0000, 0555), ModeName);
@@ -210,7 +210,7 @@ TEST(OtherUsersFile, IsRefusedAndLeftAlone)
 
     EXPECT_EQ(outcome.error, CannotCreate(path));
     EXPECT_EQ(ReadBytes(path), "old");
-    EXPECT_EQ(EntriesOf(folder.Path()), std::set<std::string>{"index.php"});
+    EXPECT_EQ(EntriesOf(folder.Path()), std::set<std::string> {"index.php"});
 }
 
 // --- Writes that fail for real ----------------------------------------------------------
@@ -282,7 +282,7 @@ TEST_F(FullDisk, StillTakesADocumentThatFits)
     WriteDocumentFile(document, path_);
     EXPECT_EQ(fs::file_size(path_), document.lines.size() * 100);
     EXPECT_EQ(test::PermissionsOf(path_), fs::perms(0640));
-    EXPECT_EQ(EntriesOf(disk_), std::set<std::string>{"style.css"});
+    EXPECT_EQ(EntriesOf(disk_), std::set<std::string> {"style.css"});
 }
 
 // A picture that does not fit is not left half copied, where it would stand in the way of
@@ -314,7 +314,7 @@ protected:
     {
         return test::InChild([&] {
             std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{8192, 8192};
+            const rlimit limit {8192, 8192};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 throw std::runtime_error("setrlimit failed");
             WriteDocumentFile(DocumentOfSize(documentBytes), path_);

@@ -49,9 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Iso88592Encoding, testing::Values(
 // each character must become the byte at its position.
 TEST(Iso88592Table, EncodesAllNinetySixUpperCharacters)
 {
-    const std::string upperHalf =
-        "\u00A0Ą˘Ł¤ĽŚ§¨ŠŞŤŹ\u00ADŽŻ°ą˛ł´ľśˇ¸šşťź˝žżŔÁÂĂÄĹ"
-        "ĆÇČÉĘËĚÍÎĎĐŃŇÓÔŐÖ×ŘŮÚŰÜÝŢßŕáâăäĺćçčéęëěíîďđńňóôőö÷řůúűüýţ˙";
+    const std::string upperHalf = "\u00A0Ą˘Ł¤ĽŚ§¨ŠŞŤŹ\u00ADŽŻ°ą˛ł´ľśˇ¸šşťź˝žżŔÁÂĂÄĹ"
+                                  "ĆÇČÉĘËĚÍÎĎĐŃŇÓÔŐÖ×ŘŮÚŰÜÝŢßŕáâăäĺćçčéęëěíîďđńňóôőö÷řůúűüýţ˙";
     std::string expected;
     for (int byte = 0xA0; byte <= 0xFF; ++byte)
         expected += static_cast<char>(byte);

@@ -105,7 +105,9 @@ TEST_F(SaveSkinInto, EditedTextIsSavedAsEdited)
     SkinDocumentSet documents = GeneratedDocuments();
     documents[DocumentId::NoMenu].lines = {"<? // zmienione ręcznie ?>", "  "};
     SaveSkin(documents, target_, kProgramFolder);
-    EXPECT_EQ(ReadBytes(target_ / "no_menu.php"), "<? // zmienione r\xEA" "cznie ?>\r\n  \r\n");
+    EXPECT_EQ(ReadBytes(target_ / "no_menu.php"),
+              "<? // zmienione r\xEA"
+              "cznie ?>\r\n  \r\n");
 }
 
 // The documents go in the order functions.inc.php, index.php, ...: a read-only index.php
@@ -125,7 +127,7 @@ TEST_F(SaveSkinInto, ReadOnlyIndexEndsTheSaveAfterFunctions)
     EXPECT_EQ(static_cast<std::size_t>(std::count(functions.begin(), functions.end(), '\n')),
               documents[DocumentId::FunctionsInc].lines.size());
     EXPECT_EQ(ReadBytes(target_ / "index.php"), "old index");
-    EXPECT_EQ(EntriesOf(target_), (std::set<std::string>{"functions.inc.php", "index.php"}));
+    EXPECT_EQ(EntriesOf(target_), (std::set<std::string> {"functions.inc.php", "index.php"}));
 }
 
 TEST_F(SaveSkinInto, MissingAssetFolderGivesTheDocumentsAndTwoEmptyFolders)

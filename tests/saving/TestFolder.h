@@ -37,13 +37,11 @@ struct ChildOutcome {
 
 // Runs body in a child process, so that a test may lower limits or drop privileges
 // without touching the test process. The child reports the what() of any exception.
-template <typename Body>
-ChildOutcome InChild(Body body);
+template <typename Body> ChildOutcome InChild(Body body);
 
 ChildOutcome InChildImpl(void (*run)(void*), void* context);
 
-template <typename Body>
-ChildOutcome InChild(Body body)
+template <typename Body> ChildOutcome InChild(Body body)
 {
     return InChildImpl([](void* context) { (*static_cast<Body*>(context))(); }, &body);
 }

@@ -65,8 +65,7 @@ PreviewColours AllPreviewColours(const WindowUnderTest& ui)
     PreviewColours colours;
     for (const PreviewCase& preview : kPreviews) {
         const QString element = QString::fromUtf8(preview.element);
-        colours[{element, preview.property}] =
-            PreviewColour({ui.Find(element), preview.property});
+        colours[{element, preview.property}] = PreviewColour({ui.Find(element), preview.property});
     }
     return colours;
 }
@@ -139,8 +138,7 @@ private slots:
         for (const SettingInfo& info : SettingTable()) {
             if (info.type != SettingType::Colour || info.page == "Kolory")
                 continue;
-            const Qt::CursorShape cursor =
-                info.page == "Form Objects" ? Qt::IBeamCursor : Qt::PointingHandCursor;
+            const Qt::CursorShape cursor = info.page == "Form Objects" ? Qt::IBeamCursor : Qt::PointingHandCursor;
             QTest::newRow(info.name.data()) << Utf8(info.name) << int(cursor);
         }
     }
@@ -221,8 +219,7 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("label");
-        QTest::newRow("weekday row") << QStringLiteral("CalendarWeekdayBg")
-                                     << QStringLiteral("CalendarWeekdayText")
+        QTest::newRow("weekday row") << QStringLiteral("CalendarWeekdayBg") << QStringLiteral("CalendarWeekdayText")
                                      << QStringLiteral("calendarWeekdays");
         QTest::newRow("today") << QStringLiteral("CalendarTodayBg") << QStringLiteral("CalendarTodayText")
                                << QStringLiteral("calendarToday");

@@ -18,9 +18,8 @@ using kelvora::testing::WindowUnderTest;
 
 namespace {
 
-const QStringList kDocuments{QStringLiteral("index.php"), QStringLiteral("normal.php"),
-                             QStringLiteral("no_menu.php"), QStringLiteral("functions.inc.php"),
-                             QStringLiteral("style.css")};
+const QStringList kDocuments {QStringLiteral("index.php"), QStringLiteral("normal.php"), QStringLiteral("no_menu.php"),
+                              QStringLiteral("functions.inc.php"), QStringLiteral("style.css")};
 
 QStringList FirstRunLog()
 {
@@ -64,8 +63,8 @@ QByteArray FileBytes(const QString& path)
 void Wheel(QWidget* widget, int degreesTowardsUser)
 {
     const QPointF at = widget->rect().center();
-    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -degreesTowardsUser * 8),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -degreesTowardsUser * 8), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &wheel);
 }
 
@@ -80,14 +79,14 @@ private slots:
         WindowUnderTest ui;
         ui.ClickStart();
         QCOMPARE(ui.Pages()->tabText(ui.Pages()->currentIndex()), QStringLiteral("Wygenerowano"));
-        QCOMPARE(ui.GeneratedTabs()->tabText(ui.GeneratedTabs()->currentIndex()),
-                 QStringLiteral("Zapisywanie skórki"));
+        QCOMPARE(ui.GeneratedTabs()->tabText(ui.GeneratedTabs()->currentIndex()), QStringLiteral("Zapisywanie skórki"));
         QCOMPARE(Rows(ui.Find<QListWidget>(QStringLiteral("progress"))), FirstRunLog());
 
-        const std::map<QString, std::size_t> lineCounts{
-            {QStringLiteral("index.php"), 48}, {QStringLiteral("normal.php"), 52},
-            {QStringLiteral("no_menu.php"), 34}, {QStringLiteral("functions.inc.php"), 327},
-            {QStringLiteral("style.css"), 228}};
+        const std::map<QString, std::size_t> lineCounts {{QStringLiteral("index.php"), 48},
+                                                         {QStringLiteral("normal.php"), 52},
+                                                         {QStringLiteral("no_menu.php"), 34},
+                                                         {QStringLiteral("functions.inc.php"), 327},
+                                                         {QStringLiteral("style.css"), 228}};
         for (const auto& [document, lines] : lineCounts)
             QCOMPARE(EditorOf(ui, document)->Lines().size(), lines);
         QVERIFY(ui.errorBox->errors.isEmpty());
@@ -139,10 +138,10 @@ private slots:
         QCOMPARE(ui.Find<QListWidget>(QStringLiteral("progress"))->item(0)->text(),
                  QStringLiteral("Rozpoczynam generowanie skina Zielona łąka"));
         QCOMPARE(topWidth->Text(), QStringLiteral("007"));
-        QVERIFY(EditorOf(ui, QStringLiteral("functions.inc.php"))->toPlainText()
-                    .contains(QStringLiteral("width=\"7\n")));
-        QVERIFY(EditorOf(ui, QStringLiteral("style.css"))->toPlainText()
-                    .contains(QStringLiteral("background-color: red")));
+        QVERIFY(
+            EditorOf(ui, QStringLiteral("functions.inc.php"))->toPlainText().contains(QStringLiteral("width=\"7\n")));
+        QVERIFY(
+            EditorOf(ui, QStringLiteral("style.css"))->toPlainText().contains(QStringLiteral("background-color: red")));
     }
 
     // Each "%" box reaches the one document its group names.
@@ -192,11 +191,10 @@ private slots:
         ui.ClickSave();
         QVERIFY(ui.errorBox->errors.isEmpty());
         QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("TargetFolder"))->text(), folder.path());
-        QCOMPARE(ui.folderPicker->titlesOnEntry, QStringList{QString()});
+        QCOMPARE(ui.folderPicker->titlesOnEntry, QStringList {QString()});
         QCOMPARE(FileBytes(folder.filePath(QStringLiteral("index.php"))),
                  QByteArray("<?php // zmienione \r\n\xEA\r\n"));
-        QCOMPARE(FileBytes(folder.filePath(QStringLiteral("style.css"))).right(5),
-                 QByteArray("}\r\n\r\n"));
+        QCOMPARE(FileBytes(folder.filePath(QStringLiteral("style.css"))).right(5), QByteArray("}\r\n\r\n"));
         QVERIFY(QFileInfo(folder.filePath(QStringLiteral("kv_img"))).isDir());
     }
 
@@ -227,8 +225,7 @@ private slots:
         ui.folderPicker->answer.reset();
         ui.ClickSave();
         QCOMPARE(target->text(), first.path());
-        QCOMPARE(ui.folderPicker->directoriesOnEntry,
-                 (QStringList{QString(), QString(), first.path()}));
+        QCOMPARE(ui.folderPicker->directoriesOnEntry, (QStringList {QString(), QString(), first.path()}));
         QVERIFY(QDir(second.path()).isEmpty());
     }
 
@@ -244,7 +241,7 @@ private slots:
         QTest::keyClicks(target, typed.path());
         ui.folderPicker->answer = chosen.path();
         ui.ClickSave();
-        QCOMPARE(ui.folderPicker->directoriesOnEntry, QStringList{QString()});
+        QCOMPARE(ui.folderPicker->directoriesOnEntry, QStringList {QString()});
         QCOMPARE(target->text(), chosen.path());
         QVERIFY(QFileInfo::exists(chosen.filePath(QStringLiteral("index.php"))));
         QVERIFY(QDir(typed.path()).isEmpty());
@@ -265,8 +262,7 @@ private slots:
         ui.folderPicker->answer = folder.path();
         ui.ClickSave();
         QCOMPARE(ui.errorBox->errors,
-                 QStringList{QStringLiteral("Cannot create file ") + folder.path() +
-                             QStringLiteral("/index.php")});
+                 QStringList {QStringLiteral("Cannot create file ") + folder.path() + QStringLiteral("/index.php")});
         QVERIFY(QFileInfo(folder.filePath(QStringLiteral("functions.inc.php"))).size() > 0);
         QCOMPARE(FileBytes(index), QByteArray("old"));
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("normal.php"))));

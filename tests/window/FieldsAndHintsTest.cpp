@@ -65,12 +65,12 @@ private slots:
         QTest::newRow("today's background")
             << QStringLiteral("CalendarTodayBg") << QStringLiteral("Kolor tła aktualnej daty")
             << QStringLiteral("Tu zmień kolor tła aktualnej daty!");
-        QTest::newRow("today's text")
-            << QStringLiteral("CalendarTodayText") << QStringLiteral("Kolor tekstu aktualnej daty")
-            << QStringLiteral("Tu zmień kolor tekstu aktualnej daty");
-        QTest::newRow("weekday background") << QStringLiteral("CalendarWeekdayBg")
-                                            << QStringLiteral("Kolor tła naglówka z dniami tygodnia")
-                                            << QStringLiteral("Kolor tła naglówka z dniami tygodnia");
+        QTest::newRow("today's text") << QStringLiteral("CalendarTodayText")
+                                      << QStringLiteral("Kolor tekstu aktualnej daty")
+                                      << QStringLiteral("Tu zmień kolor tekstu aktualnej daty");
+        QTest::newRow("weekday background")
+            << QStringLiteral("CalendarWeekdayBg") << QStringLiteral("Kolor tła naglówka z dniami tygodnia")
+            << QStringLiteral("Kolor tła naglówka z dniami tygodnia");
         QTest::newRow("skin name") << QStringLiteral("SkinName") << QStringLiteral("Nazwa skina")
                                    << QStringLiteral("Nazwa skina");
         QTest::newRow("scroll-bar picture")

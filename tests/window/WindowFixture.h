@@ -90,15 +90,11 @@ struct WindowUnderTest {
         exposed = QTest::qWaitForWindowExposed(window.get());
     }
 
-    template <typename Widget = QWidget>
-    Widget* Find(const QString& name) const
+    template <typename Widget = QWidget> Widget* Find(const QString& name) const
     {
         return window->findChild<Widget*>(name);
     }
-    QLineEdit* Field(const char* settingName) const
-    {
-        return Find<QLineEdit>(QString::fromUtf8(settingName));
-    }
+    QLineEdit* Field(const char* settingName) const { return Find<QLineEdit>(QString::fromUtf8(settingName)); }
     QTabWidget* Pages() const { return Find<QTabWidget>(QStringLiteral("pages")); }
     QTabWidget* GeneratedTabs() const { return Find<QTabWidget>(QStringLiteral("generatedTabs")); }
 

@@ -116,18 +116,18 @@ private slots:
     void pagesInTheirOrderWithKoloryAndTheSavePageInFront()
     {
         WindowUnderTest ui;
-        const QStringList pages{QStringLiteral("Kolory"), QStringLiteral("Ogólne"),
-                                QStringLiteral("Czcionki"), QStringLiteral("Form Objects"),
-                                QStringLiteral("Szerokość"), QStringLiteral("Generowanie Skina"),
-                                QStringLiteral("Wygenerowano")};
+        const QStringList pages {QStringLiteral("Kolory"),      QStringLiteral("Ogólne"),
+                                 QStringLiteral("Czcionki"),    QStringLiteral("Form Objects"),
+                                 QStringLiteral("Szerokość"),   QStringLiteral("Generowanie Skina"),
+                                 QStringLiteral("Wygenerowano")};
         QCOMPARE(ui.Pages()->count(), pages.size());
         for (int i = 0; i < pages.size(); ++i)
             QCOMPARE(ui.Pages()->tabText(i), pages[i]);
         QCOMPARE(ui.Pages()->currentIndex(), 0);
 
-        const QStringList inner{QStringLiteral("index.php"), QStringLiteral("normal.php"),
-                                QStringLiteral("no_menu.php"), QStringLiteral("functions.inc.php"),
-                                QStringLiteral("style.css"), QStringLiteral("Zapisywanie skórki")};
+        const QStringList inner {QStringLiteral("index.php"),   QStringLiteral("normal.php"),
+                                 QStringLiteral("no_menu.php"), QStringLiteral("functions.inc.php"),
+                                 QStringLiteral("style.css"),   QStringLiteral("Zapisywanie skórki")};
         QCOMPARE(ui.GeneratedTabs()->count(), inner.size());
         for (int i = 0; i < inner.size(); ++i)
             QCOMPARE(ui.GeneratedTabs()->tabText(i), inner[i]);
@@ -181,15 +181,11 @@ private slots:
         }
         QTest::newRow("poster bar") << QStringLiteral("newsPosterBar") << none << QColor(Qt::white);
         QTest::newRow("month title") << QStringLiteral("calendarMonth") << QColor(Qt::black) << none;
-        QTest::newRow("weekday row") << QStringLiteral("calendarWeekdays") << QColor(Qt::white)
-                                     << QColor(Qt::black);
+        QTest::newRow("weekday row") << QStringLiteral("calendarWeekdays") << QColor(Qt::white) << QColor(Qt::black);
         QTest::newRow("day block") << QStringLiteral("calendarDays") << QColor(Qt::black) << none;
-        QTest::newRow("today") << QStringLiteral("calendarToday") << QColor(Qt::white)
-                               << QColor(Qt::black);
-        QTest::newRow("sample text area") << QStringLiteral("sampleTextArea") << QColor(Qt::black)
-                                          << QColor(Qt::white);
-        QTest::newRow("sample input") << QStringLiteral("sampleInput") << QColor(Qt::black)
-                                      << QColor(Qt::white);
+        QTest::newRow("today") << QStringLiteral("calendarToday") << QColor(Qt::white) << QColor(Qt::black);
+        QTest::newRow("sample text area") << QStringLiteral("sampleTextArea") << QColor(Qt::black) << QColor(Qt::white);
+        QTest::newRow("sample input") << QStringLiteral("sampleInput") << QColor(Qt::black) << QColor(Qt::white);
     }
     void previewsStartInTheirFirstLook()
     {
@@ -202,9 +198,8 @@ private slots:
         if (text.isValid())
             QCOMPARE(PreviewColour({widget, PreviewProperty::TextColour}), text);
         if (background.isValid()) {
-            const PreviewProperty property = dynamic_cast<PreviewRect*>(widget)
-                                                 ? PreviewProperty::Fill
-                                                 : PreviewProperty::BackgroundColour;
+            const PreviewProperty property =
+                dynamic_cast<PreviewRect*>(widget) ? PreviewProperty::Fill : PreviewProperty::BackgroundColour;
             QCOMPARE(PreviewColour({widget, property}), background);
         }
     }
@@ -215,8 +210,7 @@ private slots:
         QLabel* today = ui.Find<QLabel>(QStringLiteral("calendarToday"));
         QCOMPARE(today->text(), QStringLiteral("16"));
         QCOMPARE(today->size(), QSize(12, 13));
-        QCOMPARE(ui.Find<QLabel>(QStringLiteral("calendarWeekdays"))->text(),
-                 QStringLiteral("Nd Pn Wt Sr Cz Pt So "));
+        QCOMPARE(ui.Find<QLabel>(QStringLiteral("calendarWeekdays"))->text(), QStringLiteral("Nd Pn Wt Sr Cz Pt So "));
         QCOMPARE(ui.Find(QStringLiteral("calendarDays"))->size(), QSize(99, 65));
         QCOMPARE(ui.Find(QStringLiteral("leftTitleStrip"))->size(), QSize(169, 17));
         QCOMPARE(ui.Find(QStringLiteral("leftBodyBox"))->size(), QSize(169, 61));
@@ -227,8 +221,7 @@ private slots:
         QCOMPARE(ui.Find(QStringLiteral("scrollbarPicture"))->size(), QSize(146, 205));
         QCOMPARE(ui.Find<QPlainTextEdit>(QStringLiteral("sampleTextArea"))->toPlainText(),
                  QStringLiteral("to jest przykład komponentu \ntextarea"));
-        QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("sampleInput"))->text(),
-                 QStringLiteral("przykład input'a"));
+        QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("sampleInput"))->text(), QStringLiteral("przykład input'a"));
     }
 
     void editorsProgressAndTargetFolderStartEmpty()
@@ -250,8 +243,8 @@ private slots:
     void disabledBorderFieldsAlwaysShowZero_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"LeftBlockBorder", "RightBlockBorderUnused", "MainBlockBorderUnused",
-                                 "NewsBorderUnused"})
+        for (const char* name :
+             {"LeftBlockBorder", "RightBlockBorderUnused", "MainBlockBorderUnused", "NewsBorderUnused"})
             QTest::newRow(name) << QString::fromUtf8(name);
     }
     void disabledBorderFieldsAlwaysShowZero()

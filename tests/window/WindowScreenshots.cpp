@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr std::array kPageFiles{"kolory", "ogolne", "czcionki", "form-objects", "szerokosc",
-                                "generowanie-skina", "wygenerowano"};
+constexpr std::array kPageFiles {"kolory",      "ogolne", "czcionki", "form-objects", "szerokosc", "generowanie-skina",
+                                 "wygenerowano"};
 
 // Lets the banner page load before the pictures are taken.
 void WaitForBanner()
