@@ -5,6 +5,7 @@
 #include "generator/controls/CodeEditor.h"
 #include "generator/controls/Hints.h"
 #include "generator/controls/NumberField.h"
+#include "generator/controls/SingleLineValidator.h"
 #include "generator/window/PageLayout.h"
 #include "generator/window/ScrollbarPicture.h"
 
@@ -270,9 +271,12 @@ QWidget* TForm4::MakeSettingControl(QWidget* parent, SettingId id)
         break;
     }
     case SettingType::Colour:
-    case SettingType::Text:
-        control = new QLineEdit(Utf8(info.defaultText), parent);
+    case SettingType::Text: {
+        auto* field = new QLineEdit(Utf8(info.defaultText), parent);
+        field->setValidator(new SingleLineValidator(field));
+        control = field;
         break;
+    }
     }
     control->setObjectName(Utf8(info.name));
     if (!info.hint.empty())

@@ -6,6 +6,7 @@
 #include "generator/controls/NumberField.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -142,6 +143,21 @@ private slots:
             EditorOf(ui, QStringLiteral("functions.inc.php"))->toPlainText().contains(QStringLiteral("width=\"7\n")));
         QVERIFY(
             EditorOf(ui, QStringLiteral("style.css"))->toPlainText().contains(QStringLiteral("background-color: red")));
+    }
+
+    // A single-line field keeps only the first line of pasted text, so the documents keep
+    // their lines.
+    void pastedLineBreaksAddNoLines()
+    {
+        WindowUnderTest ui;
+        QLineEdit* siteName = ui.Field("SiteName");
+        siteName->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("Moja strona\n<?php system('x'); ?>"));
+        siteName->paste();
+        QCOMPARE(siteName->text(), QStringLiteral("Moja strona"));
+
+        ui.ClickStart();
+        QCOMPARE(EditorOf(ui, QStringLiteral("functions.inc.php"))->Lines().size(), std::size_t(327));
     }
 
     // Each "%" box reaches the one document its group names.
