@@ -2,6 +2,7 @@
 
 #include "generation/BuildConstants.h"
 #include "generator/controls/ProgramIcon.h"
+#include "generator/controls/ProgramTitle.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -66,13 +67,9 @@ void TForm2::AddIconAndTitle()
     auto* icon = AddLabel(this, QStringLiteral("Image1"), QString(), QRect(4, 6, 32, 32));
     icon->setPixmap(ProgramIconPixmap());
 
-    auto* title = AddLabel(this, QStringLiteral("Label1"), QStringLiteral("Kelvora Skin Generator"),
-                           QRect(40, 4, kClientWidth - 40, 36));
-    QFont titleFont = VerdanaFont(27);
-    titleFont.setBold(true);
-    titleFont.setItalic(true);
-    title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: gray; background: transparent;"));
+    QLabel* title = MakeProgramTitle(this);
+    title->setObjectName(QStringLiteral("Label1"));
+    title->setGeometry(40, 4, kClientWidth - 40, 36);
 
     auto* version = AddLabel(this, QStringLiteral("Label2"), QStringLiteral("0.8 RC1"),
                              QRect(kMargin, 40, kClientWidth - 2 * kMargin, 15));

@@ -7,6 +7,7 @@
 #include "generator/controls/Hints.h"
 #include "generator/controls/NumberField.h"
 #include "generator/controls/ProgramIcon.h"
+#include "generator/controls/ProgramTitle.h"
 #include "generator/controls/QtColourDialog.h"
 #include "generator/controls/TFolderBrowse.h"
 #include "saving/SkinFolderWriter.h"
@@ -34,8 +35,6 @@ constexpr int kPagesHeight = 502;
 constexpr int kStatusBarHeight = 19;
 constexpr QPoint kDesignedPlace {98, 90};
 constexpr QRect kBannerGeometry {408, 1, 470, 62};
-// The toolkit's gray of the title, half way between black and white.
-constexpr QColor kTitleGray {0x80, 0x80, 0x80};
 
 // The window's font, "MS Sans Serif" 11 pixels, or the closest sans serif the machine has:
 // the condensed DejaVu is about as wide as MS Sans Serif, so the captions fit their places.
@@ -45,18 +44,6 @@ QFont WindowFont()
     font.setFamilies(
         {QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(11);
-    return font;
-}
-
-// "Verdana" 27 pixels bold italic; the condensed fallback keeps the title clear of the banner.
-QFont TitleFont()
-{
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(27);
-    font.setBold(true);
-    font.setItalic(true);
     return font;
 }
 
@@ -124,12 +111,8 @@ QWidget* TForm4::BuildHeader(QWidget* client)
     iconLabel_->setGeometry(0, 16, 32, 32);
     iconLabel_->installEventFilter(this);
 
-    titleLabel_ = new QLabel(QStringLiteral("Kelvora Skin Generator"), header);
+    titleLabel_ = MakeProgramTitle(header);
     titleLabel_->setObjectName(QStringLiteral("headerTitle"));
-    titleLabel_->setFont(TitleFont());
-    QPalette palette = titleLabel_->palette();
-    palette.setColor(QPalette::WindowText, kTitleGray);
-    titleLabel_->setPalette(palette);
     titleLabel_->move(40, 14);
     titleLabel_->adjustSize();
     titleLabel_->installEventFilter(this);
