@@ -8,49 +8,12 @@
 #include <cerrno>
 #include <csignal>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
 namespace kelvora::test {
 
 namespace fs = std::filesystem;
-
-TemporaryFolder::TemporaryFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "kelvora_cli_XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    path_ = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder()
-{
-    // Tests leave read-only files behind; give the owner write access back so removal works
-    // even without root.
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(path_, error); !error && it != fs::end(it); it.increment(error))
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-    fs::remove_all(path_, error);
-}
-
-std::string ReadBytes(const fs::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        throw std::runtime_error("cannot read " + file.string());
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes)
-{
-    std::ofstream stream(file, std::ios::binary);
-    stream << bytes;
-    if (!stream)
-        throw std::runtime_error("cannot write " + file.string());
-}
 
 ProcessResult RunProcess(const fs::path& program, const std::vector<std::string>& arguments,
                          const fs::path& scratchFolder, std::optional<std::uint64_t> fileSizeLimit)

@@ -29,7 +29,7 @@ protected:
 
     fs::path Scratch(const char* name) const { return folder_.Path() / name; }
 
-    test::TemporaryFolder folder_;
+    test::TestFolder folder_;
 };
 
 // The documents of a run with these settings, written by the saving code itself.
@@ -159,7 +159,7 @@ TEST_F(SkinToolProcessTest, OutputThatIsAFileFailsWithExitStatusOne)
 
 class SkinToolProcessBadInputTest : public testing::TestWithParam<test::BadInputCase> {
 protected:
-    test::TemporaryFolder folder_;
+    test::TestFolder folder_;
 };
 
 TEST_P(SkinToolProcessBadInputTest, ExitsWithStatusTwoAndWritesNothing)

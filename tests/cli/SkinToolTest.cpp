@@ -34,7 +34,7 @@ RunResult RunInProcess(const std::vector<std::string>& arguments)
 
 class SkinToolBadInputTest : public testing::TestWithParam<test::BadInputCase> {
 protected:
-    test::TemporaryFolder folder_;
+    test::TestFolder folder_;
 };
 
 TEST_P(SkinToolBadInputTest, RefusesWithMessageBeforeWritingAnything)

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 TestFolder::TestFolder()
 {
-    std::string pattern = (fs::path(testing::TempDir()) / "kelvora-saving-XXXXXX").string();
+    std::string pattern = (fs::path(testing::TempDir()) / "kelvora-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot create a test folder");
     path_ = pattern;
