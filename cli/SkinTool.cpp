@@ -1,9 +1,9 @@
 #include "cli/SkinTool.h"
 
-#include "cli/SettingsInput.h"
 #include "generation/BuildConstants.h"
 #include "generation/GenerationRun.h"
 #include "saving/SkinFolderWriter.h"
+#include "settings/SettingsFile.h"
 
 #include <CLI/CLI.hpp>
 

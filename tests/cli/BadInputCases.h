@@ -120,6 +120,23 @@ inline std::vector<BadInputCase> BadInputCases()
         {"FileLineFeed", std::string(R"({"SiteName": "My\nsite"})"), withFile, "SiteName holds a line break"},
         {"FileCarriageReturn", std::string(R"({"LinkText": "#000000\r"})"), withFile, "LinkText holds a line break"},
         {"FileLineBreakInNumberText", std::string(R"({"TopWidth": "7\n"})"), withFile, "TopWidth holds a line break"},
+        // Input without bounds is cut off, not read to its end.
+        {"FileOverOneMebibyte", "{\"SiteName\": \"" + std::string(1024 * 1024, 'a') + "\"}", withFile,
+         "is larger than 1 MiB"},
+        {"FileEndless",
+         std::nullopt,
+         {"--settings", "/dev/zero", "--output", "{out}"},
+         "settings file \"/dev/zero\" is larger than 1 MiB"},
+        {"FileNumberOverflow", std::string(R"({"SkinName": "a", "TopWidth": 1e400})"), withFile,
+         ": TopWidth is 1e400, a number out of range"},
+        {"FileNegativeNumberOverflow", std::string(R"({"PageBg": -1e400})"), withFile,
+         ": PageBg is -1e400, a number out of range"},
+        {"FileLongUnknownName", "{\"" + std::string(100000, 'T') + "\": 1}", withFile,
+         "unknown setting \"" + std::string(64, 'T') + "...\" (100000 bytes)"},
+        {"SetLongUnknownName",
+         std::nullopt,
+         {"--set", "TopWidth" + std::string(60, 'h') + "=1", "--output", "{out}"},
+         "unknown setting \"TopWidth" + std::string(56, 'h') + "...\" (68 bytes)"},
     };
 }
 

@@ -157,6 +157,18 @@ TEST_F(SkinToolProcessTest, OutputThatIsAFileFailsWithExitStatusOne)
     EXPECT_EQ(test::ReadBytes(Scratch("taken")), "a file");
 }
 
+TEST_F(SkinToolProcessTest, SettingsFromAnEndlessPipeAreRefusedAtTheLimit)
+{
+    // The writer never stops; the tool must stop reading at the limit and refuse.
+    const fs::path out = Scratch("skin");
+    const std::string command =
+        "yes '{' | '" + kProgram.string() + "' --settings /dev/stdin --output '" + out.string() + "'";
+    const test::ProcessResult result = test::RunProcess("/bin/sh", {"-c", command}, folder_.Path());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("is larger than 1 MiB"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(out));
+}
+
 class SkinToolProcessBadInputTest : public testing::TestWithParam<test::BadInputCase> {
 protected:
     test::TestFolder folder_;

@@ -3,7 +3,7 @@
 #include "BadInputCases.h"
 #include "CliTestSupport.h"
 
-#include "cli/SettingsInput.h"
+#include "settings/SettingsFile.h"
 #include "cli/SkinTool.h"
 #include "generation/BuildConstants.h"
 #include "settings/SettingTable.h"

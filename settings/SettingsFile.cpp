@@ -1,4 +1,4 @@
-#include "cli/SettingsInput.h"
+#include "settings/SettingsFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,10 +7,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <set>
+#include <system_error>
 #include <vector>
 
 namespace kelvora {
@@ -26,9 +29,25 @@ std::string Quoted(std::string_view text)
     return quoted;
 }
 
+// Longer names are shown cut short: no setting's name comes near this, and a name of a
+// megabyte must not become a message of a megabyte.
+constexpr std::size_t kShownNameLimit = 64;
+
+// A name from the input as a message shows it: quoted, and cut at kShownNameLimit bytes
+// (on a character boundary) with "..." and its full length after it.
+std::string ShownName(std::string_view name)
+{
+    if (name.size() <= kShownNameLimit)
+        return Quoted(name);
+    std::size_t cut = kShownNameLimit;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return Quoted(std::string(name.substr(0, cut)) + "...") + " (" + std::to_string(name.size()) + " bytes)";
+}
+
 std::string UnknownSettingMessage(std::string_view name)
 {
-    std::string message = "unknown setting " + Quoted(name);
+    std::string message = "unknown setting " + ShownName(name);
     if (const auto nearest = NearestSettingName(name))
         message += "; did you mean " + Quoted(*nearest) + "?";
     return message;
@@ -160,10 +179,13 @@ Json ParseSettingsObject(std::string_view jsonText, const std::string& source)
     // twice is more likely a mistake than a wish, so it is refused.
     std::set<std::string> keys;
     std::string duplicate;
+    std::optional<std::string> lastKey;  // the setting whose value is being read
     const auto noteKeys = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::key && depth == 1 && duplicate.empty()
-            && !keys.insert(parsed.get<std::string>()).second)
-            duplicate = parsed.get<std::string>();
+        if (event == Json::parse_event_t::key && depth == 1) {
+            lastKey = parsed.get<std::string>();
+            if (duplicate.empty() && !keys.insert(*lastKey).second)
+                duplicate = *lastKey;
+        }
         return true;
     };
     Json document;
@@ -171,15 +193,29 @@ Json ParseSettingsObject(std::string_view jsonText, const std::string& source)
         document = Json::parse(jsonText.begin(), jsonText.end(), noteKeys);
     } catch (const nlohmann::json::parse_error& error) {
         throw InputError(source + " is not valid JSON: " + ParseErrorText(error));
+    } catch (const nlohmann::json::out_of_range& error) {
+        // A number such as 1e400 that no double holds; the parser stops at it.
+        const std::string text = error.what();
+        const auto open = text.find('\'');
+        const auto close = text.rfind('\'');
+        const std::string number =
+            open != std::string::npos && close > open ? text.substr(open + 1, close - open - 1) : "a number";
+        const std::string shownNumber =
+            number.size() <= kShownNameLimit ? number : number.substr(0, kShownNameLimit) + "...";
+        if (lastKey) {
+            const std::string name = lastKey->size() <= kShownNameLimit ? *lastKey : ShownName(*lastKey);
+            throw InputError(source + ": " + name + " is " + shownNumber + ", a number out of range");
+        }
+        throw InputError(source + " is not valid JSON: " + shownNumber + " is a number out of range");
     }
     if (!document.is_object())
         throw InputError(source + " must hold a JSON object of settings, not a JSON " + document.type_name());
     if (!duplicate.empty())
-        throw InputError(source + ": setting " + Quoted(duplicate) + " is given twice");
+        throw InputError(source + ": setting " + ShownName(duplicate) + " is given twice");
     return document;
 }
 
-std::string ReadWholeFile(const std::filesystem::path& file, const std::string& source)
+std::string ReadBoundedFile(const std::filesystem::path& file, const std::string& source)
 {
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
@@ -189,10 +225,29 @@ std::string ReadWholeFile(const std::filesystem::path& file, const std::string& 
         throw InputError(source + " cannot be read: " + error.message());
     if (std::filesystem::is_directory(status))
         throw InputError(source + " is a folder, not a file");
-    std::ifstream stream(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (!stream.is_open() || stream.bad())
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         throw InputError(source + " cannot be read: " + std::strerror(errno));
+    // One byte past the limit tells a file that is too large from one that just fits.
+    std::string text(kSettingsFileLimit + 1, '\0');
+    std::size_t filled = 0;
+    while (filled < text.size()) {
+        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int readError = errno;
+            ::close(fd);
+            throw InputError(source + " cannot be read: " + std::strerror(readError));
+        }
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    if (filled > kSettingsFileLimit)
+        throw InputError(source + " is larger than 1 MiB, more than any settings file holds");
+    text.resize(filled);
     return text;
 }
 
@@ -238,7 +293,7 @@ bool ReadSetFlag(std::string_view value, const std::string& where)
 void ApplySettingsFile(const std::filesystem::path& file, SkinSettings& settings)
 {
     const std::string source = "settings file " + Quoted(file.string());
-    ApplySettingsJson(ReadWholeFile(file, source), source, settings);
+    ApplySettingsJson(ReadBoundedFile(file, source), source, settings);
 }
 
 void ApplySettingsJson(std::string_view jsonText, std::string_view source, SkinSettings& settings)
@@ -258,7 +313,7 @@ void ApplySetArgument(std::string_view argument, SkinSettings& settings)
 {
     const auto equals = argument.find('=');
     if (equals == std::string_view::npos)
-        throw InputError("--set " + Quoted(argument) + ": expected NAME=VALUE");
+        throw InputError("--set " + ShownName(argument) + ": expected NAME=VALUE");
     const std::string_view name = argument.substr(0, equals);
     const std::string_view value = argument.substr(equals + 1);
     const SettingId id = KnownSetting(name, "--set: ");
@@ -295,10 +350,26 @@ std::string SettingsJsonText(const SkinSettings& settings)
     return document.dump(2) + "\n";
 }
 
+void WriteSettingsFile(const std::filesystem::path& file, const SkinSettings& settings)
+{
+    const std::string text = SettingsJsonText(settings);
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    if (stream)
+        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (stream)
+        stream.close();
+    if (!stream) {
+        const int writeError = errno != 0 ? errno : EIO;
+        throw std::system_error(writeError, std::generic_category(), "Cannot write file " + file.string());
+    }
+}
+
 std::optional<std::string_view> NearestSettingName(std::string_view name)
 {
     // Case slips cost nothing, so "pagebg" finds "PageBg"; beyond that a third of the
     // name may be wrong before a suggestion stops being a help.
+    if (name.size() > kShownNameLimit)
+        return std::nullopt;
     const std::string lowerName = LowerCase(name);
     const std::size_t allowed = std::max<std::size_t>(1, name.size() / 3);
     std::optional<std::string_view> nearest;

@@ -1,10 +1,14 @@
 // The readers of the settings file and of --set: what they accept and how a value lands.
 
-#include "cli/SettingsInput.h"
+#include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <system_error>
+#include <unistd.h>
 
 namespace kelvora {
 namespace {
@@ -101,6 +105,58 @@ TEST(SettingsInputTest, MessageNamesTheSource)
     }
 }
 
+TEST(SettingsInputTest, HugeUnknownNameGivesAShortMessage)
+{
+    // The name is cut in the message and not compared with every setting.
+    const std::string name(1000000, 'x');
+    SkinSettings settings;
+    try {
+        ApplySettingsJson("{\"" + name + "\": 1}", "test", settings);
+        FAIL() << "no error";
+    } catch (const InputError& error) {
+        EXPECT_LT(std::string(error.what()).size(), 200u);
+        EXPECT_EQ(std::string(error.what()).find("did you mean"), std::string::npos) << error.what();
+    }
+}
+
+TEST(SettingsInputTest, ShortenedNameEndsOnACharacter)
+{
+    // 63 letters and a two-byte "ę" at bytes 64-65: the cut falls before the "ę".
+    SkinSettings settings;
+    try {
+        ApplySetArgument(std::string(63, 'a') + "\xC4\x99tail=1", settings);
+        FAIL() << "no error";
+    } catch (const InputError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"" + std::string(63, 'a') + "...\" (69 bytes)"), std::string::npos)
+            << error.what();
+    }
+}
+
+TEST(SettingsFileTest, WrittenFileReadsBackTheSameSettings)
+{
+    char folder[] = "/tmp/kelvora-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path file = std::filesystem::path(folder) / "skin.json";
+    SkinSettings changed;
+    changed.SetText(SettingId::SiteName, "Mój serwis");
+    changed.SetInteger(SettingId::TopWidth, -7);
+    changed.SetFlag(SettingId::TopWidthPercent, true);
+    WriteSettingsFile(file, changed);
+    SkinSettings readBack;
+    ApplySettingsFile(file, readBack);
+    EXPECT_EQ(readBack, changed);
+
+    // A folder in the file's place: the write fails and says where.
+    try {
+        WriteSettingsFile(folder, changed);
+        FAIL() << "no error";
+    } catch (const std::system_error& error) {
+        EXPECT_NE(std::string(error.what()).find(std::string("Cannot write file ") + folder), std::string::npos)
+            << error.what();
+    }
+    std::filesystem::remove_all(folder);
+}
+
 struct NearestCase {
     std::string typed;
     std::optional<std::string> nearest;
@@ -123,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NearestSettingNameTest,
                                          NearestCase {"Scrollbar3DLight", "Scrollbar3dLight"},
                                          NearestCase {"InputBorders", "InputBorder"},
                                          NearestCase {"Wallpaper", std::nullopt}, NearestCase {"x", std::nullopt},
-                                         NearestCase {"", std::nullopt}));
+                                         NearestCase {"", std::nullopt},
+                                         NearestCase {std::string(65, 'x'), std::nullopt}));
 
 }  // namespace
 }  // namespace kelvora
