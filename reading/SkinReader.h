@@ -1,0 +1,112 @@
+#pragma once
+
+#include "generation/GenerationRun.h"
+#include "generation/SkinDocument.h"
+#include "settings/SettingTable.h"
+#include "settings/SkinSettings.h"
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kelvora {
+
+// How one setting came out of reading a skin back.
+enum class ReadStatus {
+    Read,  // found at every place it reaches, the same value everywhere
+    Conflict,  // its places disagree; the first place's value is taken
+    NotRead,  // none of its places could be found (hand edited away); keeps its default
+    FromFolderName,  // SkinName, which no document holds: the skin folder's name
+    KeptDefault,  // reaches no document, or the window never lets it change: keeps its default
+};
+
+// One place of a setting's value in a document as it stands.
+struct SettingPlace {
+    DocumentId document {};
+    std::size_t line = 0;  // 1-based
+    std::string value;  // decoded: what the user typed, UTF-8
+
+    bool operator==(const SettingPlace&) const = default;
+};
+
+// What reading found for one setting.
+struct SettingReading {
+    ReadStatus status = ReadStatus::NotRead;
+    std::vector<SettingPlace> places;  // every place found, in document and line order
+};
+
+enum class HandEditKind {
+    Changed,  // the document holds another text where the template gives a line
+    Inserted,  // the document holds a line the template does not give
+    Removed,  // the template gives a line the document lacks
+};
+
+// One line where a document differs from its template filled with the settings.
+struct HandEdit {
+    HandEditKind kind {};
+    // 1-based line in the document as it stands. For Removed: the line before which the
+    // template's line is missing (one past the last line when it is missing at the end).
+    std::size_t line = 0;
+    // 1-based line of the filled template. For Inserted: the template line that the
+    // inserted one follows, 0 when it comes before the first.
+    std::size_t templateLine = 0;
+    std::string text;  // the document's line; for Removed, the template's line
+    std::string generated;  // Changed: the line the template gives
+
+    bool operator==(const HandEdit&) const = default;
+};
+
+// The line ends a document had on disk. Saving always writes CR LF.
+enum class LineEnds { None, CrLf, Lf, Mixed };
+
+struct DocumentReading {
+    LineEnds lineEnds = LineEnds::None;
+    std::vector<HandEdit> handEdits;
+};
+
+// A skin read back from its folder.
+struct SkinReading {
+    SkinSettings settings;  // the recovered settings
+    std::array<SettingReading, kSettingCount> readings;  // by SettingId
+    SkinDocumentSet documents;  // as they stand on disk, hand edits included, in UTF-8
+    std::array<DocumentReading, 5> perDocument;  // by DocumentId
+
+    const SettingReading& Reading(SettingId id) const { return readings[static_cast<std::size_t>(id)]; }
+    const DocumentReading& Of(DocumentId id) const { return perDocument[static_cast<std::size_t>(id)]; }
+    // Settings whose status is Read or Conflict.
+    std::size_t ReadCount() const;
+    // Hand edits of all five documents.
+    std::size_t HandEditCount() const;
+    // Settings with a status other than Read and FromFolderName, in record order.
+    std::vector<SettingId> SettingsNotRead() const;
+    std::vector<SettingId> SettingsInConflict() const;
+};
+
+// A folder that is not a skin: what() names each file at fault and why, one per line.
+class SkinReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A document larger than this is not one this generator wrote.
+inline constexpr std::size_t kMaxDocumentBytes = 1024 * 1024;
+
+// Reads the five documents of the skin in folder (ISO-8859-2, CR LF or LF) and the settings
+// they were made from. Throws SkinReadError when a document is missing, unreadable, not
+// ISO-8859-2 text or too large.
+SkinReading ReadSkin(const std::filesystem::path& folder,
+                     const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
+
+// The same for documents already in memory (UTF-8 lines, as the editors hold them); skinName
+// stands in for the folder's name.
+SkinReading ReadDocuments(const SkinDocumentSet& documents, std::string skinName,
+                          const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
+
+// The lines where each document differs from its template filled with settings.
+std::array<std::vector<HandEdit>, 5> FindHandEdits(const SkinDocumentSet& documents, const SkinSettings& settings,
+                                                   const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
+
+}  // namespace kelvora
