@@ -1,6 +1,7 @@
 #include "about/Unit2.h"
 
 #include "generation/BuildConstants.h"
+#include "generator/controls/Fonts.h"
 #include "generator/controls/ProgramIcon.h"
 #include "generator/controls/ProgramTitle.h"
 
@@ -13,15 +14,6 @@ namespace {
 constexpr int kClientWidth = 399;
 constexpr int kClientHeight = 163;
 constexpr int kMargin = 8;
-
-// Verdana where the machine has it, else the close DejaVu Sans.
-QFont VerdanaFont(int pixelSize)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
 {

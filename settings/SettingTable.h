@@ -15,6 +15,20 @@ enum class SettingType {
     Text,  // free text of a plain field
 };
 
+// The window page that shows a setting, in the order of the window's tabs. What a colour
+// field does on a click follows from its page, never from the page's caption.
+enum class SettingPage {
+    Colours,  // "Kolory": a pick button beside each colour field
+    General,  // "Ogólne": click-to-pick fields with a hand pointer
+    Fonts,  // "Czcionki": the same
+    FormObjects,  // "Form Objects": click-to-pick fields with the text pointer
+    Widths,  // "Szerokość"
+    Generation,  // "Generowanie Skina"
+};
+
+// The page's tab caption as the window shows it (UTF-8).
+std::string_view PageCaption(SettingPage page);
+
 // Every setting of a skin, in the order of the record.
 enum class SettingId : std::size_t {
     LeftBlockTitleBg,
@@ -89,7 +103,7 @@ struct SettingInfo {
     std::string_view name;
     SettingType type;
     std::string_view defaultText;  // a field's text; flags are "true" or "false"
-    std::string_view page;  // caption of the window page that shows it
+    SettingPage page;  // the window page that shows it
     std::string_view group;  // caption of the group frame around it, or ""
     std::string_view groupHint;  // hint stored on that group, or ""
     std::string_view label;  // caption of the label the field owns, or ""

@@ -1,6 +1,7 @@
 #include "generator/controls/CodeEditor.h"
 
-#include <QFontDatabase>
+#include "generator/controls/Fonts.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -89,13 +90,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent), margin_(new Bo
 
 void CodeEditor::ApplyEditorFont()
 {
-    QFont font = QFontDatabase::hasFamily(QStringLiteral("Courier New"))
-        ? QFont(QStringLiteral("Courier New"))
-        : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    font.setPointSize(10);
-    setFont(font);
+    setFont(EditorFont());
 }
 
 std::vector<std::string> CodeEditor::Lines() const

@@ -4,6 +4,7 @@
 #include "generation/GenerationRun.h"
 #include "generator/controls/CodeEditor.h"
 #include "generator/controls/ErrorBox.h"
+#include "generator/controls/Fonts.h"
 #include "generator/controls/Hints.h"
 #include "generator/controls/NumberField.h"
 #include "generator/controls/ProgramIcon.h"
@@ -35,17 +36,6 @@ constexpr int kPagesHeight = 502;
 constexpr int kStatusBarHeight = 19;
 constexpr QPoint kDesignedPlace {98, 90};
 constexpr QRect kBannerGeometry {408, 1, 470, 62};
-
-// The window's font, "MS Sans Serif" 11 pixels, or the closest sans serif the machine has:
-// the condensed DejaVu is about as wide as MS Sans Serif, so the captions fit their places.
-QFont WindowFont()
-{
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
-    return font;
-}
 
 std::filesystem::path PathOf(const QString& folder)
 {
@@ -137,12 +127,13 @@ void TForm4::BuildPages(QWidget* client)
     pages_ = new QTabWidget(client);
     QTabWidget* pages = pages_;
     pages->setObjectName(QStringLiteral("pages"));
-    pages->addTab(BuildColoursPage(), QStringLiteral("Kolory"));
-    pages->addTab(BuildGeneralPage(), QStringLiteral("Ogólne"));
-    pages->addTab(BuildFontsPage(), QStringLiteral("Czcionki"));
-    pages->addTab(BuildFormObjectsPage(), QStringLiteral("Form Objects"));
-    pages->addTab(BuildWidthsPage(), QStringLiteral("Szerokość"));
-    pages->addTab(BuildGenerationPage(), QStringLiteral("Generowanie Skina"));
+    const auto caption = [](SettingPage page) { return QString::fromUtf8(PageCaption(page).data()); };
+    pages->addTab(BuildColoursPage(), caption(SettingPage::Colours));
+    pages->addTab(BuildGeneralPage(), caption(SettingPage::General));
+    pages->addTab(BuildFontsPage(), caption(SettingPage::Fonts));
+    pages->addTab(BuildFormObjectsPage(), caption(SettingPage::FormObjects));
+    pages->addTab(BuildWidthsPage(), caption(SettingPage::Widths));
+    pages->addTab(BuildGenerationPage(), caption(SettingPage::Generation));
     generatedPage_ = BuildGeneratedPage();
     pages->addTab(generatedPage_, QStringLiteral("Wygenerowano"));
     pages->setCurrentIndex(0);

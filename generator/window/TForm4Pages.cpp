@@ -3,6 +3,7 @@
 #include "generator/window/TForm4.h"
 
 #include "generator/controls/CodeEditor.h"
+#include "generator/controls/Fonts.h"
 #include "generator/controls/Hints.h"
 #include "generator/controls/NumberField.h"
 #include "generator/controls/SingleLineValidator.h"
@@ -35,15 +36,6 @@ QString Utf8(std::string_view text)
 std::size_t IndexOf(SettingId id)
 {
     return static_cast<std::size_t>(id);
-}
-
-// "Verdana" 11 pixels, or the closest sans serif the machine has.
-QFont VerdanaFont(int pixelSize)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(pixelSize);
-    return font;
 }
 
 void SetColours(QWidget* widget, const QColor& text, const QColor& background = {})
@@ -83,9 +75,16 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& geome
     return button;
 }
 
-Qt::CursorShape PickCursorOf(std::string_view page)
+// On "Kolory" a button beside a colour field picks its colour; elsewhere the field itself.
+bool PicksWithButton(SettingPage page)
 {
-    return page == "Form Objects" ? Qt::IBeamCursor : Qt::PointingHandCursor;
+    return page == SettingPage::Colours;
+}
+
+// The pointer over a click-to-pick field: a hand, except among the form samples.
+Qt::CursorShape PickCursorOf(SettingPage page)
+{
+    return page == SettingPage::FormObjects ? Qt::IBeamCursor : Qt::PointingHandCursor;
 }
 
 // Where the word-wrapped day block leaves the gap for "16": the place of the first blank
@@ -245,7 +244,7 @@ QWidget* TForm4::MakeField(QWidget* parent, const FieldPlace& place)
     control->setGeometry(x, place.y, place.width, height);
 
     if (info.type == SettingType::Colour) {
-        if (info.page == "Kolory")
+        if (PicksWithButton(info.page))
             MakePickButton(parent, place.id, control->geometry());
         else
             MakeClickToPick(static_cast<QLineEdit*>(control), place.id, PickCursorOf(info.page));

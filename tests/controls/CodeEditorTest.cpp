@@ -1,6 +1,8 @@
 #include "generator/controls/CodeEditor.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QStringList>
 #include <QTest>
 #include <QTextBlock>
 
@@ -143,7 +145,14 @@ void CodeEditorTest::looksLikeACodeEditor()
 {
     QCOMPARE(editor_->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(editor_->font().pointSize(), 10);
-    QVERIFY(QFontInfo(editor_->font()).fixedPitch());
+    // The family the editor really draws with, after the machine's font substitution.
+    const QFontInfo drawn(editor_->font());
+    QVERIFY2(drawn.fixedPitch(), qPrintable(drawn.family()));
+    QVERIFY2(QStringList({QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono")}).contains(drawn.family()),
+             qPrintable(drawn.family()));
+    // Fixed pitch in fact, not only by the font's word: a narrow and a wide letter take the same width.
+    const QFontMetrics metrics(editor_->font());
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("MMMM")));
     QCOMPARE(editor_->viewport()->cursor().shape(), Qt::IBeamCursor);
     QVERIFY(!editor_->isReadOnly());
 }

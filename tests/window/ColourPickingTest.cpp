@@ -78,7 +78,7 @@ QString Utf8(std::string_view text)
 // The control a user clicks to pick the colour of a setting.
 QWidget* TriggerOf(const WindowUnderTest& ui, const SettingInfo& info)
 {
-    if (info.page == "Kolory")
+    if (info.page == SettingPage::Colours)
         return ui.Find(QStringLiteral("pick_") + Utf8(info.name));
     return ui.Find(Utf8(info.name));
 }
@@ -136,9 +136,10 @@ private slots:
         QTest::addColumn<QString>("setting");
         QTest::addColumn<int>("cursor");
         for (const SettingInfo& info : SettingTable()) {
-            if (info.type != SettingType::Colour || info.page == "Kolory")
+            if (info.type != SettingType::Colour || info.page == SettingPage::Colours)
                 continue;
-            const Qt::CursorShape cursor = info.page == "Form Objects" ? Qt::IBeamCursor : Qt::PointingHandCursor;
+            const Qt::CursorShape cursor =
+                info.page == SettingPage::FormObjects ? Qt::IBeamCursor : Qt::PointingHandCursor;
             QTest::newRow(info.name.data()) << Utf8(info.name) << int(cursor);
         }
     }
@@ -154,7 +155,7 @@ private slots:
     {
         QTest::addColumn<QString>("setting");
         for (const SettingInfo& info : SettingTable()) {
-            if (info.type == SettingType::Colour && info.page == "Kolory")
+            if (info.type == SettingType::Colour && info.page == SettingPage::Colours)
                 QTest::newRow(info.name.data()) << Utf8(info.name);
         }
     }
@@ -170,7 +171,7 @@ private slots:
     {
         WindowUnderTest ui;
         for (const SettingInfo& info : SettingTable()) {
-            if (info.type != SettingType::Colour || info.page != "Kolory")
+            if (info.type != SettingType::Colour || info.page != SettingPage::Colours)
                 continue;
             auto* button = qobject_cast<QAbstractButton*>(TriggerOf(ui, info));
             QVERIFY(button);

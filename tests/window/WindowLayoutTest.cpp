@@ -144,7 +144,7 @@ private slots:
             bool onItsPage = false;
             for (int i = 0; i < ui.Pages()->count(); ++i) {
                 if (ui.Pages()->widget(i)->isAncestorOf(field))
-                    onItsPage = ui.Pages()->tabText(i) == Utf8(info.page);
+                    onItsPage = ui.Pages()->tabText(i) == Utf8(PageCaption(info.page));
             }
             QVERIFY2(onItsPage, qPrintable(name));
             if (!info.group.empty()) {
