@@ -48,6 +48,15 @@ InsertionValues PhpQuoted(InsertionValues values)
     return values;
 }
 
+InsertionValues LessThanEscaped(InsertionValues values)
+{
+    for (std::string& value : values.settings)
+        value = CssLessThanEscaped(value);
+    for (std::string& value : values.build)
+        value = CssLessThanEscaped(value);
+    return values;
+}
+
 void Fill(SkinDocument& document, const Template& from, const InsertionValues& values)
 {
     document.lines.reserve(from.lines.size());
@@ -81,6 +90,19 @@ std::string PhpSingleQuoted(std::string_view value)
     return quoted;
 }
 
+std::string CssLessThanEscaped(std::string_view value)
+{
+    std::string escaped;
+    escaped.reserve(value.size());
+    for (char c : value) {
+        if (c == '<')
+            escaped += "\\3C ";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 void RunGeneration(const SkinSettings& settings, SkinDocumentSet& documents, ProgressLog& log,
                    const DocumentAddresses& addresses)
 {
@@ -89,6 +111,9 @@ void RunGeneration(const SkinSettings& settings, SkinDocumentSet& documents, Pro
 
     const std::vector<Template>& templates = DocumentTemplates();
     const InsertionValues plain = ValuesFor(settings, addresses);
+    // The portal runs the layouts as PHP: a "<" from a value could open PHP code or end the
+    // style element there, so it goes in as the CSS escape, which reads as the same "<".
+    const InsertionValues layout = LessThanEscaped(plain);
     const auto fill = [&](DocumentId id, const InsertionValues& values) {
         Fill(documents[id], templates[static_cast<std::size_t>(id)], values);
     };
@@ -97,11 +122,11 @@ void RunGeneration(const SkinSettings& settings, SkinDocumentSet& documents, Pro
     log.push_back("Generuje functions.inc.php");
     fill(DocumentId::FunctionsInc, PhpQuoted(plain));
     log.push_back("Generuję index.php");
-    fill(DocumentId::Index, plain);
+    fill(DocumentId::Index, layout);
     log.push_back("Generuję normal.php");
-    fill(DocumentId::Normal, plain);
+    fill(DocumentId::Normal, layout);
     log.push_back("Generuję no_menu.php");
-    fill(DocumentId::NoMenu, plain);
+    fill(DocumentId::NoMenu, layout);
     log.push_back("Generuję style.css");
     fill(DocumentId::Style, plain);
     log.push_back("");

@@ -242,6 +242,46 @@ INSTANTIATE_TEST_SUITE_P(
               "padding-right: 5px; padding-bottom: 3px; padding-left: 5px; color: '; font-weight: normal} "}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The layouts are run as PHP: a "<" of a value must not open PHP code there or end the
+// style element, so it becomes the CSS escape; functions.inc.php and style.css keep it.
+constexpr const char* kPayload = "red;}</style><?php system('id'); ?><style>";
+constexpr const char* kEscapedPayload = "red;}\\3C /style>\\3C ?php system('id'); ?>\\3C style>";
+
+INSTANTIATE_TEST_SUITE_P(
+    LessThan, SettingsCaseTest,
+    testing::Values(
+        SettingsCase {"IndexBodyTextEscaped",
+                      [](SkinSettings& s) { s.SetText(SettingId::IndexBodyText, kPayload); },
+                      {DocumentId::Index},
+                      {{DocumentId::Index, 3,
+                        std::string(".text     { font-family: Verdana; font-size: 11px; text-align: justify; "
+                                    "padding-top: 3px; padding-right: 5px; padding-bottom: 3px; padding-left: 5px; "
+                                    "color: ")
+                            + kEscapedPayload + "; font-weight: normal} --></style></head>"}}},
+        SettingsCase {"NormalBodyTextEscaped",
+                      [](SkinSettings& s) { s.SetText(SettingId::NormalBodyText, "<<?="); },
+                      {DocumentId::Normal},
+                      {{DocumentId::Normal, 10,
+                        ".text     { font-family: Verdana; font-size: 12px; text-align: justify; padding-top: 3px; "
+                        "padding-right: 5px; padding-bottom: 3px; padding-left: 5px; color: \\3C \\3C ?=; "
+                        "font-weight: normal}"}}},
+        SettingsCase {"NoMenuBodyTextEscaped",
+                      [](SkinSettings& s) { s.SetText(SettingId::NoMenuBodyText, "<? a \\3C"); },
+                      {DocumentId::NoMenu},
+                      {{DocumentId::NoMenu, 10,
+                        ".text     { font-family: Verdana; font-size: 12px; text-align: justify; padding-top: 3px; "
+                        "padding-right: 5px; padding-bottom: 3px; padding-left: 5px; color: \\3C ? a \\3C; "
+                        "font-weight: normal} "}}},
+        SettingsCase {"StyleSheetKeepsLessThan",
+                      [](SkinSettings& s) { s.SetText(SettingId::PageBg, kPayload); },
+                      {DocumentId::Style},
+                      {{DocumentId::Style, 137, std::string("  background-color: ") + kPayload + ";"}}},
+        SettingsCase {"FunctionsKeepLessThan",
+                      [](SkinSettings& s) { s.SetText(SettingId::CommentHeadColor, "<?php"); },
+                      {DocumentId::FunctionsInc},
+                      {{DocumentId::FunctionsInc, 2, "$color[1] = '<?php';   // kolor uzytkownika - nagłówek"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(GenerationRun, LaysOutTheStyleSheetHeaderFromTheAddress)
 {
     const struct {
