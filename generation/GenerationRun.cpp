@@ -21,10 +21,20 @@ struct InsertionValues {
     }
 };
 
+std::size_t CharacterCount(std::string_view utf8)
+{
+    std::size_t count = 0;
+    for (const char c : utf8)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;  // every byte but a continuation
+    return count;
+}
+
 std::string PortalSiteUrlPadding(const std::string& url)
 {
-    constexpr std::size_t kBoxWidth = 36;  // the header box is 70 characters wide
-    return std::string(url.size() < kBoxWidth ? kBoxWidth - url.size() : 0, ' ');
+    // The header box is 70 characters wide on disk, where each character is one byte.
+    constexpr std::size_t kBoxWidth = 36;
+    const std::size_t length = CharacterCount(url);
+    return std::string(length < kBoxWidth ? kBoxWidth - length : 0, ' ');
 }
 
 InsertionValues ValuesFor(const SkinSettings& settings, const DocumentAddresses& addresses)

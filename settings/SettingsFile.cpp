@@ -1,5 +1,7 @@
 #include "settings/SettingsFile.h"
 
+#include "settings/LineEnd.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -62,7 +64,7 @@ SettingId KnownSetting(std::string_view name, const std::string& where)
 
 bool HoldsLineBreak(std::string_view text)
 {
-    return text.find_first_of("\r\n") != std::string_view::npos;
+    return FirstLineEnd(text) != std::string_view::npos;
 }
 
 // Well-formed UTF-8 as Unicode defines it: no overlong forms, no surrogates, nothing past
@@ -130,6 +132,15 @@ std::string IntegerText(const Json& value, const std::string& where)
                          + std::to_string(kMax));
     }
     return value.dump();
+}
+
+// The left blocks' border is shown disabled in the window and is 0 in every skin; a value
+// that reads as another number is refused rather than written into a document.
+void RequireFixedBorder(SettingId id, const SkinSettings& settings, const std::string& where)
+{
+    if (id == SettingId::LeftBlockBorder && settings.Integer(id) != 0) {
+        throw InputError(where + "is fixed at 0 and takes no other value, not " + std::to_string(settings.Integer(id)));
+    }
 }
 
 // The field text a JSON value stands for, once its type is checked against the setting's.
@@ -305,6 +316,7 @@ void ApplySettingsJson(std::string_view jsonText, std::string_view source, SkinS
         const SettingId id = KnownSetting(name, sourceText + ": ");
         const std::string where = sourceText + ": " + name + " ";
         changed.SetFromFieldText(id, FieldTextOf(value, InfoOf(id).type, where));
+        RequireFixedBorder(id, changed, where);
     }
     settings = std::move(changed);
 }
@@ -323,10 +335,13 @@ void ApplySetArgument(std::string_view argument, SkinSettings& settings)
             where + "the value holds a line break, which no field can hold and which would add lines to a document");
     if (!IsValidUtf8(value))
         throw InputError(where + "the value is not valid UTF-8");
+    SkinSettings changed = settings;
     if (InfoOf(id).type == SettingType::Flag)
-        settings.SetFlag(id, ReadSetFlag(value, where));
+        changed.SetFlag(id, ReadSetFlag(value, where));
     else
-        settings.SetFromFieldText(id, value);
+        changed.SetFromFieldText(id, value);
+    RequireFixedBorder(id, changed, where + std::string(name) + " ");
+    settings = std::move(changed);
 }
 
 std::string SettingsJsonText(const SkinSettings& settings)

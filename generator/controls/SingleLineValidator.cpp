@@ -1,12 +1,14 @@
 #include "generator/controls/SingleLineValidator.h"
 
+#include "settings/LineEnd.h"
+
 namespace kelvora {
 
 QString FirstLineOf(const QString& text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029' || c == u'\u0085')
+        // Every line end is a single UTF-16 unit, so units can be tested one by one.
+        if (IsLineEnd(text[i].unicode()))
             return text.left(i);
     }
     return text;

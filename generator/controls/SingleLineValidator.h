@@ -15,8 +15,8 @@ public:
     State validate(QString& input, int& position) const override;
 };
 
-// The text up to its first line break (line feed, carriage return, or a Unicode line or
-// paragraph separator); the whole text when it has none.
+// The text up to its first line end, by the rule every setting follows (IsLineEnd); the
+// whole text when it has none.
 QString FirstLineOf(const QString& text);
 
 }  // namespace kelvora

@@ -26,6 +26,9 @@ void SingleLineValidatorTest::pasteEndsAtTheFirstLineBreak_data()
     QTest::newRow("paragraph separator") << QString::fromUtf8("ab\u2029cd") << QStringLiteral("ab");
     QTest::newRow("line separator") << QString::fromUtf8("ab\u2028cd") << QStringLiteral("ab");
     QTest::newRow("break first") << QStringLiteral("\nred") << QString();
+    QTest::newRow("vertical tab") << QStringLiteral("ab\vcd") << QStringLiteral("ab");
+    QTest::newRow("form feed") << QStringLiteral("ab\fcd") << QStringLiteral("ab");
+    QTest::newRow("next line") << QString::fromUtf8("ab\u0085cd") << QStringLiteral("ab");
 }
 
 void SingleLineValidatorTest::pasteEndsAtTheFirstLineBreak()

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -282,6 +283,12 @@ INSTANTIATE_TEST_SUITE_P(
                       {{DocumentId::FunctionsInc, 2, "$color[1] = '<?php';   // kolor uzytkownika - nagłówek"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+std::size_t Characters(const std::string& utf8)
+{
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 TEST(GenerationRun, LaysOutTheStyleSheetHeaderFromTheAddress)
 {
     const struct {
@@ -291,14 +298,18 @@ TEST(GenerationRun, LaysOutTheStyleSheetHeaderFromTheAddress)
         {"https://example.org", "/* oficjalnej stronie KELVORA (https://example.org)                 */"},
         {std::string(36, 'u'), "/* oficjalnej stronie KELVORA (" + std::string(36, 'u') + ")*/"},
         {std::string(40, 'u'), "/* oficjalnej stronie KELVORA (" + std::string(40, 'u') + ")*/"},
+        // Letters beyond ASCII are one character each, as on disk: "żółw" is 4, not 7 bytes' worth.
+        {"https://żółw.example", "/* oficjalnej stronie KELVORA (https://żółw.example)                */"},
+        {"https://" + std::string(24, 'u') + "ęęęę",
+         "/* oficjalnej stronie KELVORA (https://" + std::string(24, 'u') + "ęęęę)*/"},
     };
     for (const auto& c : cases) {
         SkinDocumentSet documents;
         ProgressLog log;
         RunGeneration(SkinSettings(), documents, log, {"https://g.example/", c.url});
         EXPECT_EQ(documents[DocumentId::Style].lines[3], c.line);
-        if (c.url.size() <= 36) {
-            EXPECT_EQ(documents[DocumentId::Style].lines[3].size(), 70u);
+        if (Characters(c.url) <= 36) {
+            EXPECT_EQ(Characters(documents[DocumentId::Style].lines[3]), 70u);
         }
     }
 }

@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase {"FileLargestInteger", R"({"TopWidth": 2147483647})", None(), SettingId::TopWidth, "2147483647"},
         AcceptedCase {"FileSmallestInteger", R"({"TopWidth": -2147483648})", None(), SettingId::TopWidth,
                       "-2147483648"},
-        AcceptedCase {"FileBorderToo", R"({"LeftBlockBorder": 3})", None(), SettingId::LeftBlockBorder, "3"},
+        AcceptedCase {"FileBorderZero", R"({"LeftBlockBorder": 0})", None(), SettingId::LeftBlockBorder, "0"},
+        AcceptedCase {"FileBorderZeroText", R"({"LeftBlockBorder": "00"})", None(), SettingId::LeftBlockBorder, "0"},
+        AcceptedCase {"SetBorderZero", None(), "LeftBlockBorder=0", SettingId::LeftBlockBorder, "0"},
         // Colours and texts stand as written; flags are booleans.
         AcceptedCase {"FileEmptyColour", R"({"PageBg": ""})", None(), SettingId::PageBg, ""},
         AcceptedCase {"FileColourWord", R"({"PageBg": "red"})", None(), SettingId::PageBg, "red"},
@@ -70,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase {"FileEmptyObject", "{}", None(), SettingId::SiteName, "YOUR WWW"},
         AcceptedCase {"FileWithByteOrderMark", "\xEF\xBB\xBF{\"SkinName\": \"a\"}", None(), SettingId::SkinName, "a"},
         // --set: the text after the first "=", blanks included; flags take four words.
+        AcceptedCase {"SetTabIsNoLineEnd", None(), "SiteName=a\tb", SettingId::SiteName, "a\tb"},
         AcceptedCase {"SetTextAfterFirstEquals", None(), "SiteName= a=b ", SettingId::SiteName, " a=b "},
         AcceptedCase {"SetEmptyColour", None(), "PageBg=", SettingId::PageBg, ""},
         AcceptedCase {"SetNumberLeadingBlanks", None(), "TopWidth=  12", SettingId::TopWidth, "12"},
