@@ -1,11 +1,15 @@
 #include "app/ProgramWindows.h"
 
 #include "about/Unit2.h"
+#include "app/DisplayCheck.h"
 #include "generator/banner/BannerReference.h"
 #include "generator/banner/WebEngineBanner.h"
 #include "generator/window/TForm4.h"
 
 #include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace kelvora {
 
@@ -33,6 +37,15 @@ WindowServices ProgramServices()
 
 int RunProgram(int argc, char* argv[])
 {
+    // Without a display the toolkit aborts with a core dump; a clear word is kinder.
+    if (const auto missing = MissingDisplay(std::vector<std::string>(argv, argv + argc),
+                                            [](const char* name) -> const char* { return std::getenv(name); })) {
+        std::fprintf(stderr,
+                     "kelvora-skin-generator: cannot open its window: %s. The window needs a display; "
+                     "kelvora-skin builds skins without one.\n",
+                     missing->c_str());
+        return 1;
+    }
     WebEngineBanner::PrepareApplication();
     QApplication application(argc, argv);
     // The name, not the display name: Qt appends a display name to every window title,

@@ -1,0 +1,25 @@
+# Starts the window program without a display: it must say so in one line and exit 1,
+# not abort. PROGRAM is the program. Cases: nothing set at all, and X11 asked for by name
+# with a display number no server answers on.
+set(cases "unset" "xcb")
+foreach(case ${cases})
+    set(env_args --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=XDG_SESSION_TYPE)
+    if(case STREQUAL "xcb")
+        list(APPEND env_args QT_QPA_PLATFORM=xcb DISPLAY=:6093)
+    else()
+        list(APPEND env_args --unset=QT_QPA_PLATFORM)
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env_args} ${PROGRAM}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT status STREQUAL "1")
+        message(FATAL_ERROR "case ${case}: exit status \"${status}\", not 1; error output:\n${err}")
+    endif()
+    string(REGEX MATCHALL "\n" breaks "${err}")
+    list(LENGTH breaks lines)
+    if(NOT lines EQUAL 1 OR NOT err MATCHES "^kelvora-skin-generator: cannot open its window: .*needs a display; kelvora-skin builds skins without one\\.\n$")
+        message(FATAL_ERROR "case ${case}: not the one line expected:\n${err}")
+    endif()
+    if(NOT out STREQUAL "")
+        message(FATAL_ERROR "case ${case}: standard output not empty:\n${out}")
+    endif()
+endforeach()
