@@ -2,8 +2,9 @@
 
 #include "about/Unit2.h"
 #include "app/DisplayCheck.h"
+#include "generator/WebViewPlugin.h"
+#include "generator/banner/BannerBrowser.h"
 #include "generator/banner/BannerReference.h"
-#include "generator/banner/WebEngineBanner.h"
 #include "generator/window/TForm4.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ WindowServices ProgramServices()
 {
     WindowServices services;
     services.makeBanner = [](QWidget* parent, ErrorReporter& errors) -> std::unique_ptr<BannerView> {
-        return std::make_unique<WebEngineBanner>(parent, errors);
+        return std::make_unique<BannerBrowser>(parent, errors);
     };
     return services;
 }
@@ -46,7 +47,7 @@ int RunProgram(int argc, char* argv[])
                      missing->c_str());
         return 1;
     }
-    WebEngineBanner::PrepareApplication();
+    PrepareApplicationForWebViews();
     QApplication application(argc, argv);
     // The name, not the display name: Qt appends a display name to every window title,
     // and the captions already say who they are. The error box reads it as its caption.

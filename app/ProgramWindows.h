@@ -26,7 +26,7 @@ private:
 };
 
 // The services of the real program: the window's own dialogs and error box, and the
-// banner browser on Qt WebEngine.
+// banner browser on the web view plugin.
 WindowServices ProgramServices();
 
 // The whole program: start-up, the event loop until the main window is closed, and the

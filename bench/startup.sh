@@ -1,48 +1,58 @@
 #!/usr/bin/env bash
-# Times the start of the main window up to its first paint against a minimal Qt Widgets
-# program that shows seven empty tabs, both on one Xvfb server, and prints the medians
-# and their ratio. Where the start-up with the real banner browser is built, it runs in the
-# same series, and the peak memory of each program's own process is measured after it.
-#   bench/startup.sh [build folder] [runs]
+# What the user waits for at start: the program's window to its first paint, next to a bare
+# Qt Widgets window with seven empty tabs, started alternately on one Xvfb server. Each
+# program measures itself from its own process start (the kernel's start time) to the first
+# paint of its window, with its peak memory at that moment; the program also reports when
+# its banner page was shown. Prints the medians and the ratios.
+#   bench/startup.sh [build folder] [runs of each]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/default}
 runs=${2:-30}
-window=$build/bin/kelvora-startup-window
+program=$build/bin/kelvora-startup-program
 minimal=$build/bin/kelvora-startup-minimal
-for program in "$window" "$minimal"; do
-    [[ -x $program ]] || { echo "missing $program: build the benchmarks first" >&2; exit 1; }
+for binary in "$program" "$minimal"; do
+    [[ -x $binary ]] || { echo "missing $binary: build the benchmarks first" >&2; exit 1; }
 done
-
-banner=$build/bin/kelvora-startup-banner
-banner_command=()
-[[ -x $banner ]] && banner_command=(--command-name banner "$banner")
 # The browser's sandbox cannot start as root; for this measurement only.
 if [[ $(id -u) -eq 0 ]]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 
-results=$(mktemp --suffix=.json)
-trap 'rm -f "$results"' EXIT
-xvfb-run -a -s "-screen 0 1280x800x24" \
-    hyperfine --shell=none --warmup 3 --runs "$runs" --export-json "$results" \
-    --command-name window "$window" --command-name minimal "$minimal" "${banner_command[@]}" >&2
+xvfb-run -a -s "-screen 0 1280x800x24" python3 - "$program" "$minimal" "$runs" <<'PY'
+import json, statistics, subprocess, sys, time
 
-python3 - "$results" <<'PY'
-import json, sys
-times = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
-window, minimal = times["window"], times["minimal"]
-print(f"main window:    median {window * 1000:.1f} ms")
-print(f"minimal window: median {minimal * 1000:.1f} ms")
-print(f"ratio:          {window / minimal:.2f} (aim: at most 1.5)")
-if "banner" in times:
-    print(f"with banner:    median {times['banner'] * 1000:.1f} ms, ratio {times['banner'] / minimal:.2f} (aim: at most 1.5)")
+program, minimal, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+
+def run(binary):
+    # The launch is timed too, on the clock the program reads, as a check on the kernel's
+    # start time, which counts in 10 ms ticks.
+    launched = time.monotonic()
+    out = subprocess.run([binary], capture_output=True, text=True, timeout=60).stdout
+    record = json.loads(out.strip().splitlines()[-1])
+    record["launch_ms"] = (record["paint_monotonic"] - launched) * 1000
+    return record
+
+for _ in range(3):  # warm-up: file cache, font cache
+    run(program); run(minimal)
+results = {"program": [], "minimal": []}
+for _ in range(runs):
+    results["program"].append(run(program))
+    results["minimal"].append(run(minimal))
+
+def median(name, key):
+    values = [r[key] for r in results[name] if r.get(key) is not None]
+    return statistics.median(values) if values else float("nan")
+
+print(f"{runs} runs each, alternately; medians")
+print(f"{'':24}{'program':>10}{'bare':>10}{'ratio':>8}   aim")
+for key, label, unit in (("paint_ms", "first paint", "ms"), ("launch_ms", "  (from the launch)", "ms"),
+                         ("rss_kb", "peak memory then", "MB")):
+    scale = 1024 if unit == "MB" else 1
+    p, m = median("program", key) / scale, median("minimal", key) / scale
+    aim = "" if key == "launch_ms" else "<= 1.20"
+    print(f"{label:24}{p:8.1f}{unit:>2}{m:8.1f}{unit:>2}{p / m:8.2f}   {aim}")
+shown = [r["banner_ms"] for r in results["program"] if r.get("banner_ms") is not None]
+missing = runs - len(shown)
+print(f"banner page shown after the first paint: median {statistics.median(shown):.0f} ms, "
+      f"slowest {max(shown):.0f} ms (aim <= 500 ms)" + (f"; not shown in {missing} runs" if missing else ""))
 PY
-
-# Peak memory (maximum resident set) of each program's own process; the banner program
-# measures itself and the browser's helper processes once its page has loaded.
-xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
-    for program in "$0" "$1"; do
-        /usr/bin/time -f "$(basename "$program"): peak RSS %M kB" "$program" 2>&1 >/dev/null | tail -n 1
-    done
-    [ -x "$2" ] && "$2" --settle 3000 2>/dev/null
-' "$window" "$minimal" "$banner"

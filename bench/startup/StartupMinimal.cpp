@@ -1,6 +1,6 @@
 // The yardstick: the least a Qt Widgets program does to show a window of the same size with
 // seven empty tabs, until its first paint.
-#include "QuitOnFirstPaint.h"
+#include "FirstPaint.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -13,7 +13,7 @@ int main(int argc, char* argv[])
     for (int page = 1; page <= 7; ++page)
         window.addTab(new QWidget, QStringLiteral("Page %1").arg(page));
     window.setFixedSize(886, 594);
-    new kelvora::bench::QuitOnFirstPaint(&window);
+    new kelvora::bench::FirstPaint(&window, &kelvora::bench::FirstPaint::Report);
     window.show();
     return QApplication::exec();
 }

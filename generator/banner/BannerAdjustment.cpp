@@ -27,8 +27,9 @@ void BannerAdjustment::StoreDocument(const RunToken& run)
 {
     dom_.QueryHtmlDocument(Continue(run, [this](const RunToken& run, const BannerReference& document) {
         BannerDocument = document;
-        if (!BannerDocument.IsEmpty())
-            StoreBody(run);
+        if (BannerDocument.IsEmpty())
+            return Finish();
+        StoreBody(run);
     }));
 }
 
@@ -36,15 +37,28 @@ void BannerAdjustment::StoreBody(const RunToken& run)
 {
     dom_.QueryBody(BannerDocument, Continue(run, [this](const RunToken& run, const BannerReference& body) {
                        BannerBody = body;
-                       if (!BannerBody.IsEmpty())
-                           RemoveBorder(run);
+                       if (BannerBody.IsEmpty())
+                           return Finish();
+                       RemoveBorder(run);
                    }));
 }
 
 void BannerAdjustment::RemoveBorder(const RunToken& run)
 {
     dom_.SetBorderStyle(BannerBody, QStringLiteral("none"),
-                        Continue(run, [](const RunToken&, const BannerReference&) {}));
+                        Continue(run, [this](const RunToken&, const BannerReference&) { Finish(); }));
+}
+
+void BannerAdjustment::OnAdjusted(std::function<void()> callback)
+{
+    adjusted_ = std::move(callback);
+}
+
+void BannerAdjustment::Finish()
+{
+    currentRun_.reset();
+    if (adjusted_)
+        adjusted_();
 }
 
 BannerDom::Callback BannerAdjustment::Continue(const RunToken& run, Step next)

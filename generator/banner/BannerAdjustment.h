@@ -20,6 +20,10 @@ public:
     // is abandoned: the page it worked on has been replaced.
     void WebBrowser1DocumentComplete();
 
+    // Called when a run has come to its end without a failure: all five steps done, or
+    // stopped quietly where there is no HTML document or no body.
+    void OnAdjusted(std::function<void()> callback);
+
 private:
     // Stands for one run. Only currentRun_ owns it, so a later run or the end of this
     // object lets it expire, and the answers still on their way to it are dropped.
@@ -30,6 +34,7 @@ private:
     void StoreDocument(const RunToken& run);
     void StoreBody(const RunToken& run);
     void RemoveBorder(const RunToken& run);
+    void Finish();
 
     // The callback for one operation of run: it goes on with next while run is current,
     // and shows a failure in the error box instead, which ends the run.
@@ -38,6 +43,7 @@ private:
     BannerDom& dom_;
     ErrorReporter& errors_;
     RunToken currentRun_;
+    std::function<void()> adjusted_;
 };
 
 }  // namespace kelvora

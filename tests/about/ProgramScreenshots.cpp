@@ -4,7 +4,7 @@
 // Run it under a real display (Xvfb will do); the pictures are taken from the screen.
 #include "about/Unit2.h"
 #include "app/ProgramWindows.h"
-#include "generator/banner/WebEngineBanner.h"
+#include "generator/WebViewPlugin.h"
 #include "generator/window/TForm4.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ bool SaveScreen(const QRect& area, const QDir& folder, const QString& name)
 
 int main(int argc, char* argv[])
 {
-    kelvora::WebEngineBanner::PrepareApplication();
+    kelvora::PrepareApplicationForWebViews();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora Skin Generator"));
     if (argc != 2) {

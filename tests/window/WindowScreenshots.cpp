@@ -5,7 +5,7 @@
 
 #ifdef KELVORA_SCREENSHOTS_WITH_BANNER
 #include "app/ProgramWindows.h"
-#include "generator/banner/WebEngineBanner.h"
+#include "generator/WebViewPlugin.h"
 #endif
 
 #include <QApplication>
@@ -46,7 +46,7 @@ bool SavePicture(QWidget& window, const QDir& folder, const char* name)
 int main(int argc, char* argv[])
 {
 #ifdef KELVORA_SCREENSHOTS_WITH_BANNER
-    kelvora::WebEngineBanner::PrepareApplication();
+    kelvora::PrepareApplicationForWebViews();
 #endif
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora Skin Generator"));

@@ -1,10 +1,10 @@
-#include "generator/banner/WebEngineBannerDom.h"
+#include "generator/banner/ScriptBannerDom.h"
+
+#include "generator/WebViewPlugin.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QVariantMap>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
 
 #include <utility>
 
@@ -56,9 +56,9 @@ std::optional<BannerDomAnswer> ReadAnswer(const QVariant& result)
 
 }  // namespace
 
-WebEngineBannerDom::WebEngineBannerDom(QWebEnginePage* page) : page_(page) {}
+ScriptBannerDom::ScriptBannerDom(WebView& view) : view_(view) {}
 
-void WebEngineBannerDom::SetBodyStyleByName(const QString& property, const QString& value, Callback done)
+void ScriptBannerDom::SetBodyStyleByName(const QString& property, const QString& value, Callback done)
 {
     // Each link is looked up by name as it is met, so a missing one fails with the
     // browser's own message, such as reading "style" of a null body.
@@ -67,14 +67,14 @@ void WebEngineBannerDom::SetBodyStyleByName(const QString& property, const QStri
         std::move(done));
 }
 
-void WebEngineBannerDom::QueryHtmlDocument(Callback done)
+void ScriptBannerDom::QueryHtmlDocument(Callback done)
 {
     Run(QStringLiteral("return document instanceof HTMLDocument"
                        " ? keep(document, 'HTML document ' + document.URL) : keep(null);"),
         std::move(done));
 }
 
-void WebEngineBannerDom::QueryBody(const BannerReference& document, Callback done)
+void ScriptBannerDom::QueryBody(const BannerReference& document, Callback done)
 {
     Run(QStringLiteral("const body = held(%1).body;"
                        " return keep(body, body ? body.tagName + ' of ' + held(%1).URL : '');")
@@ -82,7 +82,7 @@ void WebEngineBannerDom::QueryBody(const BannerReference& document, Callback don
         std::move(done));
 }
 
-void WebEngineBannerDom::SetBorderStyle(const BannerReference& element, const QString& value, Callback done)
+void ScriptBannerDom::SetBorderStyle(const BannerReference& element, const QString& value, Callback done)
 {
     Run(QStringLiteral("held(%1).style.borderStyle = %2; return keep(null);")
             .arg(element.Handle())
@@ -90,15 +90,13 @@ void WebEngineBannerDom::SetBorderStyle(const BannerReference& element, const QS
         std::move(done));
 }
 
-void WebEngineBannerDom::Run(const QString& body, Callback done)
+void ScriptBannerDom::Run(const QString& body, Callback done)
 {
-    if (!page_)
-        return;
     const QString script =
         QStringLiteral(
             "(() => { try { %1 %2 } catch (error) { return {failure: String(error && error.message || error)}; } })()")
             .arg(QString::fromUtf8(kPrelude), body);
-    page_->runJavaScript(script, QWebEngineScript::ApplicationWorld, [done = std::move(done)](const QVariant& result) {
+    view_.RunScript(script, [done = std::move(done)](const QVariant& result) {
         if (const auto answer = ReadAnswer(result))
             done(*answer);
     });

@@ -1,5 +1,6 @@
-// The real banner browser on Qt WebEngine: pages loaded, adjusted and read back from the page.
-#include "generator/banner/WebEngineBanner.h"
+// The real banner browser on the web view plugin and Qt WebEngine: pages loaded, adjusted
+// and read back from the page.
+#include "generator/banner/BannerBrowser.h"
 #include "generator/WindowServices.h"
 #include "generator/banner/BannerReference.h"
 
@@ -53,12 +54,19 @@ QStringList BodyLook(QWebEnginePage* page)
     return look ? look->toStringList() : QStringList {QStringLiteral("no answer")};
 }
 
+// The engine's page behind a view of the plugin.
+QWebEnginePage* PageOf(WebView* view)
+{
+    auto* engineView = view ? qobject_cast<QWebEngineView*>(view->Widget()) : nullptr;
+    return engineView ? engineView->page() : nullptr;
+}
+
 const QStringList kAdjustedLook = {QStringLiteral("hidden"), QStringLiteral("hidden"), QStringLiteral("none"),
                                    QStringLiteral("none")};
 
 }  // namespace
 
-class WebEngineBannerTest : public QObject {
+class BannerBrowserTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -80,7 +88,7 @@ private slots:
         errors_ = std::make_unique<RecordingErrors>();
         header_ = std::make_unique<QWidget>();
         header_->resize(886, 73);
-        banner_ = std::make_unique<WebEngineBanner>(header_.get(), *errors_);
+        banner_ = std::make_unique<BannerBrowser>(header_.get(), *errors_);
         banner_->Widget()->move(408, 1);
         header_->show();
     }
@@ -101,9 +109,12 @@ private slots:
         // The browser starts once the header has been painted.
         banner_->Navigate(QUrl(QStringLiteral("about:blank")));
         QTRY_VERIFY_WITH_TIMEOUT(banner_->View(), kLoadTimeout);
-        QCOMPARE(banner_->View()->parentWidget(), place);
-        QCOMPARE(banner_->View()->geometry(), place->rect());
-        QCOMPARE(banner_->View()->contextMenuPolicy(), Qt::NoContextMenu);
+        QWidget* view = banner_->View()->Widget();
+        QVERIFY(qobject_cast<QWebEngineView*>(view));
+        QCOMPARE(view->parentWidget(), place);
+        QCOMPARE(view->geometry(), place->rect());
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->contextMenuPolicy(), Qt::NoContextMenu);
     }
 
     void APageIsLoadedAndAdjusted_data()
@@ -123,11 +134,14 @@ private slots:
         QFETCH(bool, loads);
         QWebEnginePage* page = StartedPage();
         QVERIFY(page);
+        int adjusted = 0;
+        banner_->OnPageAdjusted([&] { ++adjusted; });
         QSignalSpy finished(page, &QWebEnginePage::loadFinished);
         banner_->Navigate(url);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kLoadTimeout);
         QCOMPARE(finished.first().first().toBool(), loads);
         QTRY_COMPARE_WITH_TIMEOUT(BodyLook(page), kAdjustedLook, kLoadTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(adjusted, 1, kLoadTimeout);
 
         QCOMPARE(errors_->shown, QStringList());
         QVERIFY(BannerDocument.Description().startsWith(QStringLiteral("HTML document ")));
@@ -144,7 +158,7 @@ private slots:
         banner_->Navigate(QUrl(
             QStringLiteral("data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>")));
         QTRY_COMPARE_WITH_TIMEOUT(errors_->shown.size(), 1, kLoadTimeout);
-        QWebEnginePage* page = banner_->View()->page();
+        QWebEnginePage* page = PageOf(banner_->View());
         QVERIFY2(errors_->shown.first().contains(QStringLiteral("null")), qPrintable(errors_->shown.first()));
         QVERIFY(BannerDocument.IsEmpty());
 
@@ -163,6 +177,53 @@ private slots:
         QCOMPARE(errors_->shown, QStringList());
     }
 
+    // The plugin's other kind of view: a page shown from a folder of its own, whose scripts
+    // do not run and which loads nothing from outside the folder.
+    void AViewKeptToItsFolder_data()
+    {
+        QTest::addColumn<bool>("keptToFolder");
+        QTest::addColumn<QStringList>("seen");
+        QTest::newRow("a view with the defaults")
+            << false << QStringList {QStringLiteral("ran"), QStringLiteral("10"), QStringLiteral("10")};
+        QTest::newRow("a view without scripts, kept to its folder")
+            << true << QStringList {QStringLiteral("before"), QStringLiteral("10"), QStringLiteral("0")};
+    }
+
+    void AViewKeptToItsFolder()
+    {
+        QFETCH(bool, keptToFolder);
+        QFETCH(QStringList, seen);
+        QTemporaryDir inside;
+        QTemporaryDir outside;
+        const char svg[] = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>";
+        WriteTo(inside.filePath(QStringLiteral("in.svg")), svg);
+        WriteTo(outside.filePath(QStringLiteral("out.svg")), svg);
+
+        WebViewFactory* factory = SharedWebViewFactory();
+        QVERIFY(factory);
+        WebViewOptions options;
+        if (keptToFolder) {
+            options.javaScript = false;
+            options.onlyInsideFolder = inside.path();
+        }
+        std::unique_ptr<WebView> view = factory->CreateView(header_.get(), options);
+        std::optional<bool> finished;
+        view->OnLoadFinished([&](bool ok) { finished = ok; });
+        view->SetHtml(QStringLiteral("<html><head><title>before</title></head><body>"
+                                     "<img id='in' src='in.svg'><img id='out' src='%1'>"
+                                     "<script>document.title = 'ran';</script></body></html>")
+                          .arg(QUrl::fromLocalFile(outside.filePath(QStringLiteral("out.svg"))).toString()),
+                      QUrl::fromLocalFile(inside.path() + u'/'));
+        QTRY_VERIFY_WITH_TIMEOUT(finished.has_value(), kLoadTimeout);
+
+        std::optional<QStringList> result;
+        view->RunScript(QStringLiteral("[document.title, String(document.getElementById('in').naturalWidth),"
+                                       " String(document.getElementById('out').naturalWidth)]"),
+                        [&](const QVariant& value) { result = value.toStringList(); });
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), kLoadTimeout);
+        QCOMPARE(*result, seen);
+    }
+
 private:
     // Starts the browser on an empty page and returns its page once that page is adjusted,
     // so that what a test loads next is the only load under way.
@@ -171,30 +232,31 @@ private:
         banner_->Navigate(QUrl(QStringLiteral("about:blank")));
         [&] {
             QTRY_VERIFY_WITH_TIMEOUT(banner_->View(), kLoadTimeout);
-            QTRY_COMPARE_WITH_TIMEOUT(BodyLook(banner_->View()->page()), kAdjustedLook, kLoadTimeout);
+            QTRY_COMPARE_WITH_TIMEOUT(BodyLook(PageOf(banner_->View())), kAdjustedLook, kLoadTimeout);
         }();
-        return banner_->View() ? banner_->View()->page() : nullptr;
+        return PageOf(banner_->View());
     }
     QUrl PageUrl(const QString& name) const { return QUrl::fromLocalFile(pages_.filePath(name)); }
-    void Write(const QString& name, const char* html)
+    void Write(const QString& name, const char* html) { WriteTo(pages_.filePath(name), html); }
+    static void WriteTo(const QString& path, const char* text)
     {
-        QFile file(pages_.filePath(name));
+        QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(html);
+        file.write(text);
     }
 
     QTemporaryDir pages_;
     std::unique_ptr<RecordingErrors> errors_;
     std::unique_ptr<QWidget> header_;
-    std::unique_ptr<WebEngineBanner> banner_;
+    std::unique_ptr<BannerBrowser> banner_;
 };
 
 int main(int argc, char* argv[])
 {
-    WebEngineBanner::PrepareApplication();
+    PrepareApplicationForWebViews();
     QApplication application(argc, argv);
-    WebEngineBannerTest test;
+    BannerBrowserTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "WebEngineBannerTest.moc"
+#include "BannerBrowserTest.moc"

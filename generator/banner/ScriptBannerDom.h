@@ -2,18 +2,17 @@
 
 #include "generator/banner/BannerDom.h"
 
-#include <QPointer>
-
-class QWebEnginePage;
-
 namespace kelvora {
 
-// The banner page's document, body and style reached through scripts that Qt WebEngine runs
+class WebView;
+
+// The banner page's document, body and style reached through scripts that the browser runs
 // in the page. The scripts run in a world of their own, apart from the page's scripts, and
 // keep the objects handed out as references there under their handles.
-class WebEngineBannerDom : public BannerDom {
+class ScriptBannerDom : public BannerDom {
 public:
-    explicit WebEngineBannerDom(QWebEnginePage* page);
+    // view outlives this object.
+    explicit ScriptBannerDom(WebView& view);
 
     void SetBodyStyleByName(const QString& property, const QString& value, Callback done) override;
     void QueryHtmlDocument(Callback done) override;
@@ -25,7 +24,7 @@ private:
     // script shares; see the .cpp for the answer's form.
     void Run(const QString& body, Callback done);
 
-    QPointer<QWebEnginePage> page_;
+    WebView& view_;
 };
 
 }  // namespace kelvora

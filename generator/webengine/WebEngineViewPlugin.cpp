@@ -1,0 +1,95 @@
+#include "generator/webengine/WebEngineViewPlugin.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+namespace kelvora {
+namespace {
+
+// Lets a view load the files inside one folder and nothing else.
+class FolderOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    FolderOnly(const QString& folder, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent), folder_(QDir::cleanPath(QDir(folder).absolutePath()) + u'/')
+    {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QUrl url = info.requestUrl();
+        // A page given as text arrives as a data: address.
+        if (url.scheme() == QStringLiteral("data"))
+            return;
+        const bool inside = url.isLocalFile() && QDir::cleanPath(url.toLocalFile()).startsWith(folder_);
+        info.block(!inside);
+    }
+
+private:
+    QString folder_;
+};
+
+class WebEngineView : public WebView {
+public:
+    WebEngineView(QWidget* parent, const WebViewOptions& options) : view_(new QWebEngineView(parent))
+    {
+        view_->setContextMenuPolicy(Qt::NoContextMenu);
+        QWebEnginePage* page = view_->page();
+        page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, options.javaScript);
+        if (!options.onlyInsideFolder.isEmpty())
+            page->setUrlRequestInterceptor(new FolderOnly(options.onlyInsideFolder, page));
+        // The view is the connections' context, so they end with it, before this object.
+        QObject::connect(page, &QWebEnginePage::loadStarted, view_, [this] { ReportLoadStarted(); });
+        QObject::connect(page, &QWebEnginePage::loadFinished, view_, [this](bool ok) { ReportLoadFinished(ok); });
+    }
+
+    ~WebEngineView() override { delete view_.data(); }
+
+    QWidget* Widget() const override { return view_; }
+
+    void Load(const QUrl& url) override
+    {
+        if (view_)
+            view_->load(url);
+    }
+
+    void SetHtml(const QString& html, const QUrl& baseUrl) override
+    {
+        if (view_)
+            view_->setHtml(html, baseUrl);
+    }
+
+    void RunScript(const QString& script, std::function<void(const QVariant&)> done) override
+    {
+        if (!view_)
+            return;
+        // The engine drops the callback, uncalled, when the page goes away first.
+        view_->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                     [done = std::move(done)](const QVariant& result) {
+                                         if (done)
+                                             done(result);
+                                     });
+    }
+
+private:
+    QPointer<QWebEngineView> view_;
+};
+
+}  // namespace
+
+WebEngineViewPlugin::WebEngineViewPlugin()
+{
+    // Before the first view, which makes the engine's first Qt Quick window.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+std::unique_ptr<WebView> WebEngineViewPlugin::CreateView(QWidget* parent, const WebViewOptions& options)
+{
+    return std::make_unique<WebEngineView>(parent, options);
+}
+
+}  // namespace kelvora

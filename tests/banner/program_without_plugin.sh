@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The program started from a folder where its web view plugin is missing or broken: it
+# keeps running, with an empty banner, and says on standard error which file failed.
+#   program_without_plugin.sh <program> <another Qt plugin> <work folder>
+set -euo pipefail
+program=$1
+other_plugin=$2
+work=$3
+rm -rf "$work"
+mkdir -p "$work"
+printf 'not a library' >"$work/not-a-library"
+
+# check <case> <text expected on standard error> [file placed as the plugin]
+check() {
+    local bin=$work/$1/bin
+    mkdir -p "$bin"
+    cp "$program" "$bin/"
+    [[ -z ${3:-} ]] || cp "$3" "$bin/kelvora-webview.so"
+    local status=0
+    # Long enough for the window's first paint and the banner's start after it.
+    QT_QPA_PLATFORM=offscreen timeout 5 "$bin/$(basename "$program")" 2>"$work/$1/stderr" || status=$?
+    if [[ $status -ne 124 ]]; then
+        echo "$1: the program ended by itself, status $status"
+        cat "$work/$1/stderr"
+        exit 1
+    fi
+    if ! grep -qF -- "$2" "$work/$1/stderr"; then
+        echo "$1: standard error lacks: $2"
+        cat "$work/$1/stderr"
+        exit 1
+    fi
+    echo "$1: still running, and said: $(grep -F -- "$2" "$work/$1/stderr")"
+}
+
+check missing "no web view plugin at $work/missing/bin/kelvora-webview.so"
+check garbage "$work/garbage/bin/kelvora-webview.so cannot be loaded" "$work/not-a-library"
+check other-plugin "$work/other-plugin/bin/kelvora-webview.so is no web view plugin of this program" "$other_plugin"
+rm -rf "$work"
