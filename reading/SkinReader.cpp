@@ -1,6 +1,389 @@
 #include "reading/SkinReader.h"
 
+#include "reading/LineDiff.h"
+#include "saving/Iso88592.h"
+#include "templates/Template.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
 namespace kelvora {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kDocumentCount = 5;
+
+// Settings whose field the window shows disabled: a document holds them, but a value other
+// than the default was not made there, so it reads as a hand edit, not as a setting.
+constexpr std::array kFixedInWindow {SettingId::LeftBlockBorder};
+
+// A template line prepared for reading values out of a document line.
+struct Piece {
+    enum class Kind { Literal, Setting, Build };
+    Kind kind = Kind::Literal;
+    std::string_view literal;
+    SettingId setting {};
+};
+
+struct PatternLine {
+    std::vector<Piece> pieces;
+    bool hasSlots = false;
+    std::string literalText;  // the whole line when it has no slots
+};
+
+using Pattern = std::vector<PatternLine>;
+
+Pattern PatternOf(const Template& from)
+{
+    Pattern pattern;
+    pattern.reserve(from.lines.size());
+    for (const TemplateLine& line : from.lines) {
+        PatternLine& prepared = pattern.emplace_back();
+        for (const TemplateSegment& segment : line) {
+            Piece piece;
+            if (segment.kind == TemplateSegment::Kind::Literal) {
+                piece.literal = segment.literal;
+                prepared.literalText += segment.literal;
+            } else {
+                // A build value is taken as any text here: a skin from a build with other
+                // addresses still lines up, and the line then shows as a hand edit.
+                piece.kind =
+                    segment.kind == TemplateSegment::Kind::Setting ? Piece::Kind::Setting : Piece::Kind::Build;
+                piece.setting = segment.setting;
+                prepared.hasSlots = true;
+            }
+            prepared.pieces.push_back(piece);
+        }
+    }
+    return pattern;
+}
+
+const std::array<Pattern, kDocumentCount>& Patterns()
+{
+    static const std::array<Pattern, kDocumentCount> kPatterns = [] {
+        std::array<Pattern, kDocumentCount> patterns;
+        const std::vector<Template>& templates = DocumentTemplates();
+        for (std::size_t i = 0; i < kDocumentCount; ++i)
+            patterns[i] = PatternOf(templates[i]);
+        return patterns;
+    }();
+    return kPatterns;
+}
+
+// Which settings some template holds at all.
+const std::array<bool, kSettingCount>& SettingsInTemplates()
+{
+    static const std::array<bool, kSettingCount> kInTemplates = [] {
+        std::array<bool, kSettingCount> inTemplates {};
+        for (const Pattern& pattern : Patterns()) {
+            for (const PatternLine& line : pattern) {
+                for (const Piece& piece : line.pieces) {
+                    if (piece.kind == Piece::Kind::Setting)
+                        inTemplates[static_cast<std::size_t>(piece.setting)] = true;
+                }
+            }
+        }
+        return inTemplates;
+    }();
+    return kInTemplates;
+}
+
+struct Capture {
+    SettingId setting;
+    std::string_view raw;
+};
+
+std::size_t IntegerPrefixLength(std::string_view text)
+{
+    std::size_t length = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t digitsFrom = length;
+    while (length < text.size() && text[length] >= '0' && text[length] <= '9')
+        ++length;
+    return length == digitsFrom ? 0 : length;
+}
+
+// Matches text against pieces[k...], filling captures for the setting slots. A slot takes
+// what its type can be written as: digits for an integer, "%" or nothing for a flag, any
+// text for the others, as short as lets the rest of the line match.
+bool Match(const std::vector<Piece>& pieces, std::size_t k, std::string_view text, std::vector<Capture>* captures)
+{
+    if (k == pieces.size())
+        return text.empty();
+    const Piece& piece = pieces[k];
+    if (piece.kind == Piece::Kind::Literal)
+        return text.starts_with(piece.literal) && Match(pieces, k + 1, text.substr(piece.literal.size()), captures);
+
+    const auto take = [&](std::size_t length) {
+        if (captures && piece.kind == Piece::Kind::Setting)
+            captures->push_back({piece.setting, text.substr(0, length)});
+        if (Match(pieces, k + 1, text.substr(length), captures))
+            return true;
+        if (captures && piece.kind == Piece::Kind::Setting)
+            captures->pop_back();
+        return false;
+    };
+
+    const SettingType type = piece.kind == Piece::Kind::Setting ? InfoOf(piece.setting).type : SettingType::Text;
+    if (type == SettingType::Integer) {
+        for (std::size_t length = IntegerPrefixLength(text); length > 0; --length) {
+            if (take(length))
+                return true;
+        }
+        return false;
+    }
+    if (type == SettingType::Flag)
+        return (text.starts_with('%') && take(1)) || take(0);
+
+    if (k + 1 == pieces.size())
+        return take(text.size());
+    if (pieces[k + 1].kind == Piece::Kind::Literal) {
+        const std::string_view next = pieces[k + 1].literal;
+        for (std::size_t at = text.find(next); at != std::string_view::npos; at = text.find(next, at + 1)) {
+            if (take(at))
+                return true;
+        }
+        return false;
+    }
+    for (std::size_t length = 0; length <= text.size(); ++length) {
+        if (take(length))
+            return true;
+    }
+    return false;
+}
+
+bool Matches(const PatternLine& line, std::string_view text)
+{
+    if (!line.hasSlots)
+        return line.literalText == text;
+    return Match(line.pieces, 0, text, nullptr);
+}
+
+// A value as the user typed it, from its text in a document: functions.inc.php holds every
+// value inside a single-quoted PHP string, with backslashes and apostrophes escaped; the page
+// layouts write each "<" as the CSS escape "\3C ".
+std::string DecodedValue(DocumentId document, std::string_view raw)
+{
+    std::string value;
+    value.reserve(raw.size());
+    if (document == DocumentId::FunctionsInc) {
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '\\' && i + 1 < raw.size() && (raw[i + 1] == '\\' || raw[i + 1] == '\''))
+                ++i;
+            value += raw[i];
+        }
+    } else if (document == DocumentId::Style) {
+        value = raw;
+    } else {
+        constexpr std::string_view kLessThan = "\\3C ";
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw.substr(i).starts_with(kLessThan)) {
+                value += '<';
+                i += kLessThan.size() - 1;
+            } else {
+                value += raw[i];
+            }
+        }
+    }
+    return value;
+}
+
+// An integer exactly as the generator writes one: no leading zeros, no "+", in range.
+std::optional<std::int32_t> IntegerOf(std::string_view text)
+{
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || std::to_string(value) != text)
+        return std::nullopt;
+    return value;
+}
+
+void ApplyValue(SkinSettings& settings, SettingId id, const std::string& value)
+{
+    switch (InfoOf(id).type) {
+    case SettingType::Integer:
+        settings.SetInteger(id, *IntegerOf(value));
+        break;
+    case SettingType::Flag:
+        settings.SetFlag(id, value == "%");
+        break;
+    case SettingType::Colour:
+    case SettingType::Text:
+        settings.SetText(id, value);
+        break;
+    }
+}
+
+// Lines up a document with its template, line by line, and collects the values in the lines
+// that match their template line.
+void CollectPlaces(DocumentId id, const std::vector<std::string>& lines,
+                   std::array<SettingReading, kSettingCount>& readings)
+{
+    const Pattern& pattern = Patterns()[static_cast<std::size_t>(id)];
+    const std::vector<linediff::Hunk> hunks = linediff::Hunks(
+        pattern.size(), lines.size(), [&](std::size_t i, std::size_t j) { return Matches(pattern[i], lines[j]); });
+
+    std::vector<Capture> captures;
+    const auto readLine = [&](std::size_t templateLine, std::size_t documentLine) {
+        if (!pattern[templateLine].hasSlots)
+            return;
+        captures.clear();
+        Match(pattern[templateLine].pieces, 0, lines[documentLine], &captures);
+        for (const Capture& capture : captures) {
+            std::string value = DecodedValue(id, capture.raw);
+            if (InfoOf(capture.setting).type == SettingType::Integer && !IntegerOf(value))
+                continue;  // digits beyond the 32-bit range: no value the generator wrote
+            readings[static_cast<std::size_t>(capture.setting)].places.push_back(
+                {id, documentLine + 1, std::move(value)});
+        }
+    };
+
+    std::size_t templateLine = 0;
+    std::size_t documentLine = 0;
+    const auto readUpTo = [&](std::size_t templateEnd) {
+        for (; templateLine < templateEnd; ++templateLine, ++documentLine)
+            readLine(templateLine, documentLine);
+    };
+    for (const linediff::Hunk& hunk : hunks) {
+        readUpTo(hunk.fromBegin);
+        templateLine = hunk.fromEnd;
+        documentLine = hunk.toEnd;
+    }
+    readUpTo(pattern.size());
+}
+
+std::vector<HandEdit> HandEditsOf(const std::vector<std::string>& lines, const std::vector<std::string>& generated)
+{
+    std::vector<HandEdit> edits;
+    for (const linediff::Hunk& hunk : linediff::Hunks(generated, lines)) {
+        const std::size_t removed = hunk.fromEnd - hunk.fromBegin;
+        const std::size_t added = hunk.toEnd - hunk.toBegin;
+        const std::size_t changed = std::min(removed, added);
+        for (std::size_t k = 0; k < changed; ++k) {
+            edits.push_back({HandEditKind::Changed, hunk.toBegin + k + 1, hunk.fromBegin + k + 1,
+                             lines[hunk.toBegin + k], generated[hunk.fromBegin + k]});
+        }
+        for (std::size_t k = changed; k < added; ++k)
+            edits.push_back({HandEditKind::Inserted, hunk.toBegin + k + 1, hunk.fromBegin + changed,
+                             lines[hunk.toBegin + k], {}});
+        for (std::size_t k = changed; k < removed; ++k)
+            edits.push_back({HandEditKind::Removed, hunk.toEnd + 1, hunk.fromBegin + k + 1,
+                             generated[hunk.fromBegin + k], {}});
+    }
+    return edits;
+}
+
+// --- Files ---
+
+struct DocumentFile {
+    std::vector<std::string> lines;  // ISO-8859-2 bytes, line ends taken off
+    LineEnds lineEnds = LineEnds::None;
+};
+
+std::string Hex(unsigned char byte)
+{
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 0xF];
+}
+
+// Why bytes cannot be a document in ISO-8859-2, or nothing. The set has no character for
+// NUL, and 0x80 to 0x9F are control codes no text holds; they are what UTF-8 and the
+// Windows code pages leave in a file.
+std::optional<std::string> NotIso88592(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        return std::string("it begins with a UTF-8 byte-order mark");
+    std::size_t line = 1;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\n')
+            ++line;
+        else if (byte == 0 || (byte >= 0x80 && byte <= 0x9F))
+            return "byte " + Hex(byte) + " on line " + std::to_string(line);
+    }
+    return std::nullopt;
+}
+
+DocumentFile SplitLines(std::string_view bytes)
+{
+    DocumentFile file;
+    bool crLf = false;
+    bool lf = false;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        if (end != std::string_view::npos) {
+            if (line.ends_with('\r')) {
+                line.remove_suffix(1);
+                crLf = true;
+            } else {
+                lf = true;
+            }
+        }
+        file.lines.emplace_back(line);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    }
+    file.lineEnds = crLf && lf ? LineEnds::Mixed : crLf ? LineEnds::CrLf : lf ? LineEnds::Lf : LineEnds::None;
+    return file;
+}
+
+// Reads one document, or says why it is none.
+std::optional<DocumentFile> ReadDocumentFile(const fs::path& path, std::string& problem)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status)) {
+        problem = path.string() + " is missing";
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(status)) {
+        problem = path.string() + " is not a file";
+        return std::nullopt;
+    }
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (!error && size > kMaxDocumentBytes) {
+        problem = path.string() + " is larger than 1 MiB";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(error ? kMaxDocumentBytes + 1 : static_cast<std::size_t>(size) + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad() || (!in && !in.eof())) {
+        problem = "Cannot read file " + path.string();
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kMaxDocumentBytes) {
+        problem = path.string() + " is larger than 1 MiB";
+        return std::nullopt;
+    }
+    if (const std::optional<std::string> why = NotIso88592(bytes)) {
+        problem = path.string() + " is not ISO-8859-2 text: " + *why;
+        return std::nullopt;
+    }
+    return SplitLines(bytes);
+}
+
+// The skin's name is its folder's: the last name in the path, whatever way it was given.
+std::string FolderName(const fs::path& folder)
+{
+    std::error_code error;
+    fs::path full = fs::absolute(folder, error);
+    if (error)
+        full = folder;
+    full = full.lexically_normal();
+    if (!full.has_filename() && full.has_relative_path())
+        full = full.parent_path();
+    return full.filename().string();
+}
+
+}  // namespace
 
 std::size_t SkinReading::ReadCount() const
 {
@@ -39,23 +422,80 @@ std::vector<SettingId> SkinReading::SettingsInConflict() const
     return ids;
 }
 
-SkinReading ReadSkin(const std::filesystem::path& folder, const DocumentAddresses&)
+SkinReading ReadSkin(const fs::path& folder, const DocumentAddresses& addresses)
 {
-    throw SkinReadError(folder.string() + ": reading a skin back is not done yet");
-}
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        throw SkinReadError(folder.string() + " is not a skin: it is not a folder");
 
-SkinReading ReadDocuments(const SkinDocumentSet& documents, std::string skinName, const DocumentAddresses&)
-{
-    SkinReading reading;
-    reading.documents = documents;
-    reading.settings.SetText(SettingId::SkinName, std::move(skinName));
+    SkinDocumentSet documents;
+    std::array<LineEnds, kDocumentCount> lineEnds {};
+    std::string problems;
+    for (std::size_t i = 0; i < kDocumentCount; ++i) {
+        SkinDocument& document = documents.documents[i];
+        std::string problem;
+        std::optional<DocumentFile> file = ReadDocumentFile(folder / document.name, problem);
+        if (!file) {
+            problems += (problems.empty() ? "" : "; ") + problem;
+            continue;
+        }
+        lineEnds[i] = file->lineEnds;
+        document.lines.reserve(file->lines.size());
+        for (const std::string& line : file->lines)
+            document.lines.push_back(DecodeIso88592(line));
+    }
+    if (!problems.empty())
+        throw SkinReadError(folder.string() + " is not a skin: " + problems);
+
+    SkinReading reading = ReadDocuments(documents, FolderName(folder), addresses);
+    for (std::size_t i = 0; i < kDocumentCount; ++i)
+        reading.perDocument[i].lineEnds = lineEnds[i];
     return reading;
 }
 
-std::array<std::vector<HandEdit>, 5> FindHandEdits(const SkinDocumentSet&, const SkinSettings&,
-                                                   const DocumentAddresses&)
+SkinReading ReadDocuments(const SkinDocumentSet& documents, std::string skinName, const DocumentAddresses& addresses)
 {
-    return {};
+    SkinReading reading;
+    reading.documents = documents;
+    for (std::size_t i = 0; i < kDocumentCount; ++i)
+        CollectPlaces(static_cast<DocumentId>(i), documents.documents[i].lines, reading.readings);
+
+    for (const SettingInfo& info : SettingTable()) {
+        SettingReading& setting = reading.readings[static_cast<std::size_t>(info.id)];
+        const bool fixed = std::find(kFixedInWindow.begin(), kFixedInWindow.end(), info.id) != kFixedInWindow.end();
+        if (info.id == SettingId::SkinName) {
+            setting.status = ReadStatus::FromFolderName;
+        } else if (fixed || !SettingsInTemplates()[static_cast<std::size_t>(info.id)]) {
+            setting.status = ReadStatus::KeptDefault;
+        } else if (setting.places.empty()) {
+            setting.status = ReadStatus::NotRead;
+        } else {
+            const std::string& first = setting.places.front().value;
+            bool same = true;
+            for (const SettingPlace& place : setting.places)
+                same = same && place.value == first;
+            setting.status = same ? ReadStatus::Read : ReadStatus::Conflict;
+            ApplyValue(reading.settings, info.id, first);
+        }
+    }
+    reading.settings.SetText(SettingId::SkinName, std::move(skinName));
+
+    const std::array<std::vector<HandEdit>, 5> edits = FindHandEdits(documents, reading.settings, addresses);
+    for (std::size_t i = 0; i < kDocumentCount; ++i)
+        reading.perDocument[i].handEdits = edits[i];
+    return reading;
+}
+
+std::array<std::vector<HandEdit>, 5> FindHandEdits(const SkinDocumentSet& documents, const SkinSettings& settings,
+                                                   const DocumentAddresses& addresses)
+{
+    SkinDocumentSet generated;
+    ProgressLog log;
+    RunGeneration(settings, generated, log, addresses);
+    std::array<std::vector<HandEdit>, 5> edits;
+    for (std::size_t i = 0; i < kDocumentCount; ++i)
+        edits[i] = HandEditsOf(documents.documents[i].lines, generated.documents[i].lines);
+    return edits;
 }
 
 }  // namespace kelvora

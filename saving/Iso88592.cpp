@@ -81,7 +81,78 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos)
     return value;
 }
 
+void AppendUtf8(std::string& text, char32_t codePoint)
+{
+    if (codePoint < 0x80) {
+        text += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        text += static_cast<char>(0xC0 | (codePoint >> 6));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        text += static_cast<char>(0xE0 | (codePoint >> 12));
+        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (codePoint >> 18));
+        text += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+char32_t CodePointOf(unsigned char byte)
+{
+    return byte < 0xA0 ? byte : kUpperHalf[byte - 0xA0];
+}
+
+// The character of a reference "&#N;" at the start of text, if EncodeIso88592 could have
+// written it; length gets the reference's length.
+std::optional<char32_t> ReferenceAt(std::string_view text, std::size_t& length)
+{
+    if (!text.starts_with("&#") || text.size() < 4 || text[2] < '1' || text[2] > '9')
+        return std::nullopt;
+    char32_t value = 0;
+    std::size_t pos = 2;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        value = value * 10 + static_cast<char32_t>(text[pos] - '0');
+        if (value > 0x10FFFF)
+            return std::nullopt;
+        ++pos;
+    }
+    if (pos >= text.size() || text[pos] != ';')
+        return std::nullopt;
+    if ((value >= 0xD800 && value <= 0xDFFF) || ByteOf(value))
+        return std::nullopt;
+    length = pos + 1;
+    return value;
+}
+
 }  // namespace
+
+std::string DecodeIso88592(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 8);
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[pos]);
+        if (byte < 0x80 && byte != '&') {
+            text += static_cast<char>(byte);
+            ++pos;
+            continue;
+        }
+        std::size_t length = 0;
+        if (byte == '&') {
+            if (const std::optional<char32_t> referenced = ReferenceAt(bytes.substr(pos), length)) {
+                AppendUtf8(text, *referenced);
+                pos += length;
+                continue;
+            }
+        }
+        AppendUtf8(text, CodePointOf(byte));
+        ++pos;
+    }
+    return text;
+}
 
 std::string EncodeIso88592(std::string_view utf8)
 {

@@ -11,4 +11,9 @@ namespace kelvora {
 // for each maximal ill-formed subsequence, as Unicode recommends for replacement.
 std::string EncodeIso88592(std::string_view utf8);
 
+// The way back: ISO-8859-2 bytes as UTF-8 text, with each reference "&#N;" that
+// EncodeIso88592 writes (N without leading zeros, a character the set cannot hold) turned
+// back into its character, so EncodeIso88592(DecodeIso88592(bytes)) == bytes.
+std::string DecodeIso88592(std::string_view bytes);
+
 }  // namespace kelvora

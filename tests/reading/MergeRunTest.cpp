@@ -1,0 +1,78 @@
+// Runs that keep hand edits, on documents in memory as the editors hold them.
+#include "SavedSkin.h"
+#include "reading/MergeRun.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvora {
+namespace {
+
+using test::Generated;
+
+TEST(MergeRun, WithoutHandEditsIsAPlainRun)
+{
+    const SkinSettings base = test::DistinctSettings();
+    SkinSettings next;
+    next.SetText(SettingId::PageBg, "#010203");
+    next.SetFlag(SettingId::TopWidthPercent, true);
+    ProgressLog log;
+    const MergedRun run = MergeRun(base, Generated(base), next, log);
+    EXPECT_EQ(run.documents, Generated(next));
+    EXPECT_EQ(run.keptEdits, 0u);
+    EXPECT_TRUE(run.conflicts.empty());
+    ProgressLog plainLog;
+    SkinDocumentSet plain;
+    RunGeneration(next, plain, plainLog);
+    EXPECT_EQ(log, plainLog);
+}
+
+TEST(MergeRun, DocumentsNotMadeYetAreGenerated)
+{
+    SkinSettings next;
+    next.SetText(SettingId::SiteName, "Strona");
+    const MergedRun run = MergeRun(SkinSettings(), SkinDocumentSet(), next);
+    EXPECT_EQ(run.documents, Generated(next));
+    EXPECT_EQ(run.keptEdits, 0u);
+}
+
+TEST(MergeRun, KeepsLinesTypedIntoTheEditors)
+{
+    const SkinSettings base;
+    SkinDocumentSet typed = Generated(base);
+    std::vector<std::string>& style = typed[DocumentId::Style].lines;
+    style.at(17) = "  color: #000000; /* mine */";  // CalendarTitleText's line
+    style.insert(style.begin(), "/* moja skórka */");
+    typed[DocumentId::Index].lines.pop_back();
+
+    SkinSettings next = base;
+    next.SetText(SettingId::CalendarTitleText, "#FF0000");
+    next.SetText(SettingId::CalendarDayText, "#00FF00");
+    const MergedRun run = MergeRun(base, typed, next);
+
+    const std::vector<std::string>& merged = run.documents[DocumentId::Style].lines;
+    ASSERT_EQ(merged.size(), 229u);
+    EXPECT_EQ(merged[0], "/* moja skórka */");
+    EXPECT_EQ(merged[18], "  color: #000000; /* mine */");
+    EXPECT_EQ(merged[42], "  color: #00FF00;");
+    EXPECT_EQ(run.documents[DocumentId::Index].lines.size(), 47u);
+    EXPECT_EQ(run.keptEdits, 3u);
+    const std::vector<MergeConflict> conflicts = {
+        {DocumentId::Style, 19, "  color: #000000; /* mine */", "  color: #FF0000;"}};
+    EXPECT_EQ(run.conflicts, conflicts);
+}
+
+TEST(MergeRun, LineChangedToWhatTheSettingsGiveIsNoConflict)
+{
+    const SkinSettings base;
+    SkinDocumentSet typed = Generated(base);
+    typed[DocumentId::Style].lines.at(136) = "  background-color: #0A0B0C;";
+    SkinSettings next = base;
+    next.SetText(SettingId::PageBg, "#0A0B0C");
+    const MergedRun run = MergeRun(base, typed, next);
+    EXPECT_EQ(run.documents, Generated(next));
+    EXPECT_TRUE(run.conflicts.empty());
+    EXPECT_EQ(run.keptEdits, 0u);
+}
+
+}  // namespace
+}  // namespace kelvora
