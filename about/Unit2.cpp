@@ -63,7 +63,7 @@ void TForm2::AddIconAndTitle()
     title->setObjectName(QStringLiteral("Label1"));
     title->setGeometry(40, 4, kClientWidth - 40, 36);
 
-    auto* version = AddLabel(this, QStringLiteral("Label2"), QStringLiteral("0.8 RC1"),
+    auto* version = AddLabel(this, QStringLiteral("Label2"), QString::fromUtf8(build::kVersion),
                              QRect(kMargin, 40, kClientWidth - 2 * kMargin, 15));
     QFont versionFont = VerdanaFont(11);
     versionFont.setBold(true);

@@ -2,12 +2,15 @@
 
 #include "about/Unit2.h"
 #include "app/DisplayCheck.h"
+#include "generation/BuildConstants.h"
 #include "generator/WebViewPlugin.h"
 #include "generator/banner/BannerBrowser.h"
 #include "generator/banner/BannerReference.h"
+#include "generator/controls/QtTranslations.h"
 #include "generator/window/TForm4.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +18,8 @@
 namespace kelvora {
 
 ProgramWindows::ProgramWindows(WindowServices services)
-    : form4_(std::make_unique<TForm4>(std::move(services))), form2_(std::make_unique<TForm2>())
+    // The About window is a tool window of the main window, so it stays in front of it.
+    : form4_(std::make_unique<TForm4>(std::move(services))), form2_(std::make_unique<TForm2>(form4_.get()))
 {
     QObject::connect(form4_.get(), &TForm4::aboutRequested, form2_.get(), &TForm2::ShowAbout);
 }
@@ -49,15 +53,23 @@ int RunProgram(int argc, char* argv[])
     }
     PrepareApplicationForWebViews();
     QApplication application(argc, argv);
-    // The name, not the display name: Qt appends a display name to every window title,
-    // and the captions already say who they are. The error box reads it as its caption.
-    QApplication::setApplicationName(QStringLiteral("Kelvora Skin Generator"));
-    // Lets the desktop match the windows to the installed menu entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("kelvora-skin-generator"));
+    SetUpApplication();
 
     ProgramWindows windows(ProgramServices());
     windows.MainWindow().show();
     return QApplication::exec();
+}
+
+void SetUpApplication()
+{
+    // The name, not the display name: Qt appends a display name to every window title,
+    // and the captions already say who they are. The error box reads it as its caption.
+    QApplication::setApplicationName(QString::fromUtf8(build::kProgramName));
+    // Lets the desktop match the windows to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kelvora-skin-generator"));
+    if (!LoadQtTranslations())
+        QTextStream(stderr) << "kelvora-skin-generator: Qt's Polish translations are not installed;"
+                               " Qt's dialogs stay in English\n";
 }
 
 }  // namespace kelvora

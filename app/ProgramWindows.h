@@ -29,6 +29,10 @@ private:
 // banner browser on the web view plugin.
 WindowServices ProgramServices();
 
+// The application's title and desktop entry, and Qt's own texts in Polish; after the
+// application object is made, before the windows.
+void SetUpApplication();
+
 // The whole program: start-up, the event loop until the main window is closed, and the
 // shut-down; returns the program's exit status.
 int RunProgram(int argc, char* argv[]);

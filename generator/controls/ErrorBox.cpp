@@ -1,5 +1,7 @@
 #include "generator/controls/ErrorBox.h"
 
+#include "generation/BuildConstants.h"
+
 #include <QMessageBox>
 
 namespace kelvora {
@@ -24,7 +26,7 @@ QString ErrorBoxCaption()
 {
     // Fixed rather than read from the application: Qt's display name falls back to the
     // executable's file name, which is not the title.
-    return QStringLiteral("Kelvora Skin Generator");
+    return QString::fromUtf8(build::kProgramName);
 }
 
 }  // namespace kelvora

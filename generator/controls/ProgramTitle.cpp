@@ -1,12 +1,13 @@
 #include "generator/controls/ProgramTitle.h"
 
+#include "generation/BuildConstants.h"
 #include "generator/controls/Fonts.h"
 
 namespace kelvora {
 
 QLabel* MakeProgramTitle(QWidget* parent)
 {
-    auto* title = new QLabel(QStringLiteral("Kelvora Skin Generator"), parent);
+    auto* title = new QLabel(QString::fromUtf8(build::kProgramName), parent);
     title->setFont(TitleFont());
     QPalette palette = title->palette();
     palette.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));  // the toolkit's gray

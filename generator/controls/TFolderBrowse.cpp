@@ -1,10 +1,52 @@
 #include "generator/controls/TFolderBrowse.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 namespace kelvora {
+namespace {
+
+// While the list completing a typed path is open it holds the pointer, so a click on the
+// dialog's confirm button only closed the list, and the user had to click again. A press
+// on one of the dialog's buttons outside the list now closes the list and clicks the button.
+class ClickThroughCompletion : public QObject {
+public:
+    ClickThroughCompletion(QFileDialog* dialog, QWidget* popup) : QObject(popup), dialog_(dialog)
+    {
+        // Qt would otherwise pass the press on without its release, leaving the button down.
+        popup->setAttribute(Qt::WA_NoMouseReplay);
+        popup->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
+        auto* popup = static_cast<QWidget*>(watched);
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (popup->rect().contains(popup->mapFromGlobal(at)))
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::widgetAt(at));
+        if (!button || !button->isEnabled() || !dialog_->isAncestorOf(button))
+            return false;
+        popup->hide();
+        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    QFileDialog* dialog_;
+};
+
+}  // namespace
 
 TFolderBrowse::TFolderBrowse() : TFolderBrowse(&TFolderBrowse::AskWithDialog) {}
 
@@ -21,14 +63,21 @@ bool TFolderBrowse::Execute(QWidget* owner)
 
 std::optional<QString> TFolderBrowse::AskWithDialog(QWidget* owner, const QString& start, const QString& caption)
 {
-    QFileDialog dialog(owner, caption);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    if (!start.isEmpty())
-        dialog.setDirectory(start);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = MakeDialog(owner, start, caption);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
+}
+
+std::unique_ptr<QFileDialog> TFolderBrowse::MakeDialog(QWidget* owner, const QString& start, const QString& caption)
+{
+    auto dialog = std::make_unique<QFileDialog>(owner, caption);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    dialog->setDirectory(start.isEmpty() ? QDir::rootPath() : start);
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); edit && edit->completer())
+        new ClickThroughCompletion(dialog.get(), edit->completer()->popup());
+    return dialog;
 }
 
 QString FolderPathOf(const QString& chosen)

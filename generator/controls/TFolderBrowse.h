@@ -2,7 +2,10 @@
 
 #include "generator/WindowServices.h"
 
+#include <QFileDialog>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kelvora {
@@ -24,6 +27,9 @@ public:
 
     // The real dialog: QFileDialog in directory mode, Qt's own so it looks the same everywhere.
     static std::optional<QString> AskWithDialog(QWidget* owner, const QString& start, const QString& caption);
+    // That dialog, set up but not shown: on start, or the top of the file system when start
+    // is empty.
+    static std::unique_ptr<QFileDialog> MakeDialog(QWidget* owner, const QString& start, const QString& caption);
 
 private:
     AskFunction ask_;

@@ -9,6 +9,7 @@
 #include "generator/controls/NumberField.h"
 #include "generator/controls/ProgramIcon.h"
 #include "generator/controls/ProgramTitle.h"
+#include "generator/controls/ProgressList.h"
 #include "generator/controls/QtColourDialog.h"
 #include "generator/controls/TFolderBrowse.h"
 #include "saving/SkinFolderWriter.h"
@@ -82,7 +83,7 @@ void TForm4::FormCreate()
 
 void TForm4::SetUpFrame()
 {
-    setWindowTitle(QStringLiteral("Kelvora Skin Generator 0.8 RC1"));
+    setWindowTitle(QString::fromUtf8(build::kProgramName) + QLatin1Char(' ') + QString::fromUtf8(build::kVersion));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
     move(kDesignedPlace);
@@ -238,11 +239,8 @@ void TForm4::ShowDocuments()
 void TForm4::AppendProgress(std::size_t firstNewLine)
 {
     // Rows are added below the visible ones; the list keeps its place.
-    for (std::size_t i = firstNewLine; i < progressLog_.size(); ++i) {
-        auto* row = new QListWidgetItem(QString::fromStdString(progressLog_[i]));
-        row->setSizeHint(QSize(0, 17));
-        progress_->addItem(row);
-    }
+    for (std::size_t i = firstNewLine; i < progressLog_.size(); ++i)
+        progress_->AppendRow(QString::fromStdString(progressLog_[i]));
 }
 
 SkinDocumentSet TForm4::DocumentsFromEditors() const

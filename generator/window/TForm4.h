@@ -16,13 +16,13 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QTabWidget;
 
 namespace kelvora {
 
 class CodeEditor;
 class NumberField;
+class ProgressList;
 struct FieldPlace;
 struct GroupPlace;
 
@@ -113,7 +113,7 @@ private:
     QTabWidget* pages_ = nullptr;
     QTabWidget* generatedTabs_ = nullptr;
     QWidget* generatedPage_ = nullptr;
-    QListWidget* progress_ = nullptr;
+    ProgressList* progress_ = nullptr;
     QLineEdit* targetFolder_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "generator/controls/Fonts.h"
 #include "generator/controls/Hints.h"
 #include "generator/controls/NumberField.h"
+#include "generator/controls/ProgressList.h"
 #include "generator/controls/SingleLineValidator.h"
 #include "generator/window/PageLayout.h"
 #include "generator/window/ScrollbarPicture.h"
@@ -496,13 +497,9 @@ QWidget* TForm4::BuildGenerationPage()
         MakeButton(page, QStringLiteral("start"), QRect(8 + (473 - 161) / 2, 100, 161, 25), QStringLiteral("start"));
     connect(start, &QPushButton::clicked, this, &TForm4::FlatSpeedButton1Click);
 
-    progress_ = new QListWidget(page);
+    progress_ = new ProgressList(page);
     progress_->setObjectName(QStringLiteral("progress"));
     progress_->setGeometry(8, 312, 473, 156);
-    progress_->setUniformItemSizes(true);
-    // No scroll bars, yet the wheel and the keys still scroll the rows.
-    progress_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    progress_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return page;
 }
 

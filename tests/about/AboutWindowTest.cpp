@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -133,6 +134,19 @@ private slots:
         ClickHeader(target);
         QTRY_COMPARE(QApplication::activeWindow(), &windows_->AboutWindow());
         QCOMPARE(AboutWindowCount(), 1);
+    }
+
+    // A tool window of the main window: the window system keeps it in front of its owner,
+    // so a click on the main window does not hide it behind.
+    void TheAboutWindowIsAToolWindowOfTheMainWindow()
+    {
+        ClickHeader(QStringLiteral("headerTitle"));
+        TForm2& about = windows_->AboutWindow();
+        QCOMPARE(about.parentWidget(), &windows_->MainWindow());
+        QVERIFY(about.isWindow());
+        QCOMPARE(about.windowType(), Qt::Tool);
+        QVERIFY(about.windowHandle());
+        QCOMPARE(about.windowHandle()->transientParent(), windows_->MainWindow().windowHandle());
     }
 
     void TheCloseBoxHidesItAndItShowsAgainUnchanged()

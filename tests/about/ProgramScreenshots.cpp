@@ -1,17 +1,22 @@
 // Takes the documentation's pictures of the program as it starts: the main window with its
-// header banner, and the About window opened by a click on the header's title.
+// header banner, the About window opened by a click on the header's title, and Qt's colour
+// dialog and folder picker as the program opens them, in Polish.
 //   program-screenshots <output folder>
 // Run it under a real display (Xvfb will do); the pictures are taken from the screen.
 #include "about/Unit2.h"
 #include "app/ProgramWindows.h"
 #include "generator/WebViewPlugin.h"
+#include "generator/controls/TFolderBrowse.h"
 #include "generator/window/TForm4.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -24,20 +29,62 @@ bool SaveScreen(const QRect& area, const QDir& folder, const QString& name)
     return false;
 }
 
+// The program's folder picker, opening on the given folder the first time.
+class PickerOnSamples : public kelvora::TFolderBrowse {
+public:
+    explicit PickerOnSamples(QString samples) : samples_(std::move(samples)) {}
+    bool Execute(QWidget* owner) override
+    {
+        if (Directory.isEmpty())
+            Directory = samples_;
+        return TFolderBrowse::Execute(owner);
+    }
+
+private:
+    QString samples_;
+};
+
+// Clicks the control and, once the modal dialog it opens is on screen, takes its picture and
+// cancels it.
+bool SaveDialogOpenedBy(QWidget* control, const QDir& folder, const QString& name)
+{
+    bool saved = false;
+    QTimer::singleShot(1500, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            QTextStream(stderr) << "no dialog for " << name << '\n';
+            return;
+        }
+        saved = SaveScreen(dialog->frameGeometry(), folder, name);
+        dialog->close();
+    });
+    control->window()->activateWindow();
+    QTest::mouseClick(control, Qt::LeftButton);
+    return saved;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     kelvora::PrepareApplicationForWebViews();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kelvora Skin Generator"));
+    kelvora::SetUpApplication();
     if (argc != 2) {
         QTextStream(stderr) << "usage: program-screenshots <output folder>\n";
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
 
-    kelvora::ProgramWindows windows(kelvora::ProgramServices());
+    // The folder picker opens on a folder of sample skins rather than on this machine's own
+    // folders; it opens at the top of the file system only when no folder was chosen yet.
+    QTemporaryDir temporary;
+    const QString samples = temporary.filePath(QString::fromUtf8("skórki"));
+    for (const char* name : {"moja_skórka", "niebieska", "zielona_wiosna"})
+        QDir(samples).mkpath(QString::fromUtf8(name));
+    kelvora::WindowServices services = kelvora::ProgramServices();
+    services.folderPicker = std::make_unique<PickerOnSamples>(samples);
+    kelvora::ProgramWindows windows(std::move(services));
     kelvora::TForm4& main = windows.MainWindow();
     main.show();
     // Time for the browser to start and the banner page to load and be adjusted.
@@ -47,5 +94,15 @@ int main(int argc, char* argv[])
     QTest::mouseClick(main.findChild<QWidget*>(QStringLiteral("headerTitle")), Qt::LeftButton);
     QTest::qWait(500);
     saved = SaveScreen(windows.AboutWindow().frameGeometry(), folder, QStringLiteral("about.png")) && saved;
+    windows.AboutWindow().close();
+
+    auto* pages = main.findChild<QTabWidget*>(QStringLiteral("pages"));
+    pages->setCurrentIndex(0);
+    saved = SaveDialogOpenedBy(main.findChild<QWidget*>(QStringLiteral("pick_LeftBlockTitleBg")), folder,
+                               QStringLiteral("colour-dialog.png"))
+        && saved;
+    QWidget* save = main.findChild<QWidget*>(QStringLiteral("saveSkin"));
+    pages->setCurrentIndex(pages->count() - 1);
+    saved = SaveDialogOpenedBy(save, folder, QStringLiteral("folder-picker.png")) && saved;
     return saved ? 0 : 1;
 }

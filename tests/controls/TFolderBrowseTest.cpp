@@ -1,6 +1,13 @@
 #include "generator/controls/TFolderBrowse.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using kelvora::TFolderBrowse;
@@ -21,8 +28,14 @@ private slots:
     void chosenPathIsCleaned_data();
     void chosenPathIsCleaned();
 
+    // The real dialog, shown without a modal loop.
+    void dialogOpensAtTheTopTheFirstTime();
+    void dialogOpensOnTheFolderChosenLast();
+    void typedPathIsConfirmedByOneClick();
+
 private:
     TFolderBrowse MakePicker();
+    static void ClickAsAUser(QWidget* widget);
 
     std::optional<QString> answer_;
     QString askedStart_;
@@ -119,6 +132,68 @@ void TFolderBrowseTest::chosenPathIsCleaned()
     answer_ = chosen;
     QVERIFY(picker.Execute(nullptr));
     QCOMPARE(picker.Directory, directory);
+}
+
+// On a real X server the click goes through the server, which delivers it to the window
+// holding the pointer grab (the completion list), as a user's click does; elsewhere Qt's
+// simulated click.
+void TFolderBrowseTest::ClickAsAUser(QWidget* widget)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        return;
+    }
+    const QPoint centre = widget->mapToGlobal(widget->rect().center());
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+                   QStringLiteral("click"), QStringLiteral("1")});
+    QVERIFY(xdotool.waitForFinished());
+    QCOMPARE(xdotool.exitCode(), 0);
+}
+
+void TFolderBrowseTest::dialogOpensAtTheTopTheFirstTime()
+{
+    const auto dialog = TFolderBrowse::MakeDialog(nullptr, QString(), QString());
+    QCOMPARE(dialog->directory().absolutePath(), QDir::rootPath());
+    QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+    QVERIFY(dialog->testOption(QFileDialog::ShowDirsOnly));
+}
+
+void TFolderBrowseTest::dialogOpensOnTheFolderChosenLast()
+{
+    QTemporaryDir folder;
+    const auto dialog = TFolderBrowse::MakeDialog(nullptr, folder.path(), QString());
+    QCOMPARE(dialog->directory().absolutePath(), folder.path());
+}
+
+void TFolderBrowseTest::typedPathIsConfirmedByOneClick()
+{
+    // Two folders that both complete what is typed, so the completion list is open when
+    // the user clicks the confirm button.
+    QTemporaryDir top;
+    QVERIFY(QDir(top.path()).mkdir(QStringLiteral("skins")));
+    QVERIFY(QDir(top.path()).mkdir(QStringLiteral("skins-old")));
+    const QString typed = top.path() + QStringLiteral("/skins");
+
+    const auto dialog = TFolderBrowse::MakeDialog(nullptr, QString(), QString());
+    dialog->show();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, typed);
+    QTRY_VERIFY(edit->completer() && edit->completer()->popup()->isVisible());
+
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QPushButton* confirm = buttons->button(QDialogButtonBox::Open);
+    QVERIFY(confirm);
+    ClickAsAUser(confirm);
+
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(dialog->selectedFiles(), QStringList {typed});
 }
 
 QTEST_MAIN(TFolderBrowseTest)

@@ -107,8 +107,16 @@ private slots:
         QCOMPARE(ui.GeneratedTabs()->currentIndex(), 1);
         QCOMPARE(EditorOf(ui, QStringLiteral("normal.php"))->Lines().size(), std::size_t(52));
 
-        // No scroll bar, yet the wheel and the keys reach the rows below.
+        // Eight rows in view, the eighth whole and no part of a ninth.
         ui.ShowPageOf(progress);
+        int rowsInView = 0;
+        for (int row = 0; row < progress->count(); ++row)
+            rowsInView += progress->visualItemRect(progress->item(row)).intersects(progress->viewport()->rect());
+        QCOMPARE(rowsInView, 8);
+        QCOMPARE(progress->visualItemRect(progress->item(0)).height(), 17);
+        QVERIFY(progress->viewport()->rect().contains(progress->visualItemRect(progress->item(7))));
+
+        // No scroll bar, yet the wheel and the keys reach the rows below.
         Wheel(progress->viewport(), 15);
         QVERIFY(progress->verticalScrollBar()->value() > 0);
         progress->verticalScrollBar()->setValue(0);

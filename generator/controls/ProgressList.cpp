@@ -1,0 +1,38 @@
+#include "generator/controls/ProgressList.h"
+
+#include <algorithm>
+
+namespace kelvora {
+
+ProgressList::ProgressList(QWidget* parent) : QListWidget(parent)
+{
+    setUniformItemSizes(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The strip under the rows is the list's own white, not the page's colour.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    FitViewportToRows();
+}
+
+void ProgressList::AppendRow(const QString& text)
+{
+    auto* row = new QListWidgetItem(text);
+    row->setSizeHint(QSize(0, RowHeight));
+    addItem(row);
+}
+
+void ProgressList::resizeEvent(QResizeEvent* event)
+{
+    FitViewportToRows();
+    QListWidget::resizeEvent(event);
+}
+
+void ProgressList::FitViewportToRows()
+{
+    // The frame leaves room for a ninth row cut off at the bottom; the rows stop above it.
+    const int spare = std::max(0, contentsRect().height() - VisibleRows * RowHeight);
+    setViewportMargins(0, 0, 0, spare);
+}
+
+}  // namespace kelvora

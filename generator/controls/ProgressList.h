@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QListWidget>
+
+namespace kelvora {
+
+// The list of progress messages: one message a row, rows 17 pixels high, eight rows in view
+// whatever the list's height and frame, no scroll bars; the wheel and the keys still scroll.
+class ProgressList : public QListWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int RowHeight = 17;
+    static constexpr int VisibleRows = 8;
+
+    explicit ProgressList(QWidget* parent = nullptr);
+
+    // Adds a row below the others; the rows in view stay where they are.
+    void AppendRow(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FitViewportToRows();
+};
+
+}  // namespace kelvora
