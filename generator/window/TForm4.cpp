@@ -129,15 +129,47 @@ void TForm4::BuildPages(QWidget* client)
     QTabWidget* pages = pages_;
     pages->setObjectName(QStringLiteral("pages"));
     const auto caption = [](SettingPage page) { return QString::fromUtf8(PageCaption(page).data()); };
-    pages->addTab(BuildColoursPage(), caption(SettingPage::Colours));
-    pages->addTab(BuildGeneralPage(), caption(SettingPage::General));
-    pages->addTab(BuildFontsPage(), caption(SettingPage::Fonts));
-    pages->addTab(BuildFormObjectsPage(), caption(SettingPage::FormObjects));
-    pages->addTab(BuildWidthsPage(), caption(SettingPage::Widths));
-    pages->addTab(BuildGenerationPage(), caption(SettingPage::Generation));
-    generatedPage_ = BuildGeneratedPage();
+    // The tab pages in the order of SettingPage, then "Wygenerowano".
+    for (SettingPage page : {SettingPage::Colours, SettingPage::General, SettingPage::Fonts, SettingPage::FormObjects,
+                             SettingPage::Widths, SettingPage::Generation})
+        pages->addTab(new QWidget(pages), caption(page));
+    generatedPage_ = new QWidget(pages);
     pages->addTab(generatedPage_, QStringLiteral("Wygenerowano"));
     pages->setCurrentIndex(0);
+    EnsurePage(0);
+    // Switching pages signals after the page has come to the front.
+    connect(pages, &QTabWidget::currentChanged, this, &TForm4::EnsurePage);
+}
+
+void TForm4::EnsurePage(int index)
+{
+    if (index < 0 || index >= static_cast<int>(pageBuilt_.size()) || pageBuilt_[static_cast<std::size_t>(index)])
+        return;
+    pageBuilt_[static_cast<std::size_t>(index)] = true;
+    QWidget* page = pages_->widget(index);
+    using Step = void (TForm4::*)(QWidget*);
+    constexpr std::array<Step, 7> steps {&TForm4::BuildColoursPage,  &TForm4::BuildGeneralPage,
+                                         &TForm4::BuildFontsPage,    &TForm4::BuildFormObjectsPage,
+                                         &TForm4::BuildWidthsPage,   &TForm4::BuildGenerationPage,
+                                         &TForm4::BuildGeneratedPage};
+    (this->*steps[static_cast<std::size_t>(index)])(page);
+    // Controls made inside a page already on screen stay hidden until shown.
+    if (page->isVisible()) {
+        for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+    }
+}
+
+void TForm4::EnsurePageOf(SettingId id)
+{
+    EnsurePage(static_cast<int>(InfoOf(id).page));
+}
+
+void TForm4::BuildAllPages()
+{
+    for (int index = 0; index < pages_->count(); ++index)
+        EnsurePage(index);
 }
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event)
@@ -190,6 +222,7 @@ void TForm4::SaveSkinClick()
         folderPicker_->Directory = chosenFolder_;
         folderPicker_->Title.clear();
         const bool chosen = folderPicker_->Execute(this);
+        EnsurePage(pages_->indexOf(generatedPage_));
         targetFolder_->setText(folderPicker_->Directory);
         if (!chosen)
             return;
@@ -198,8 +231,9 @@ void TForm4::SaveSkinClick()
     });
 }
 
-QString TForm4::FieldText(SettingId id) const
+QString TForm4::FieldText(SettingId id)
 {
+    EnsurePageOf(id);
     QWidget* field = fields_[static_cast<std::size_t>(id)];
     switch (InfoOf(id).type) {
     case SettingType::Integer:
@@ -215,6 +249,7 @@ QString TForm4::FieldText(SettingId id) const
 
 void TForm4::SetFieldText(SettingId id, const QString& text)
 {
+    EnsurePageOf(id);
     QWidget* field = fields_[static_cast<std::size_t>(id)];
     switch (InfoOf(id).type) {
     case SettingType::Integer:
@@ -232,19 +267,22 @@ void TForm4::SetFieldText(SettingId id, const QString& text)
 
 void TForm4::ShowDocuments()
 {
+    EnsurePage(pages_->indexOf(generatedPage_));
     for (std::size_t i = 0; i < editors_.size(); ++i)
         editors_[i]->SetLines(documents_.documents[i].lines);
 }
 
 void TForm4::AppendProgress(std::size_t firstNewLine)
 {
+    EnsurePage(static_cast<int>(SettingPage::Generation));
     // Rows are added below the visible ones; the list keeps its place.
     for (std::size_t i = firstNewLine; i < progressLog_.size(); ++i)
         progress_->AppendRow(QString::fromStdString(progressLog_[i]));
 }
 
-SkinDocumentSet TForm4::DocumentsFromEditors() const
+SkinDocumentSet TForm4::DocumentsFromEditors()
 {
+    EnsurePage(pages_->indexOf(generatedPage_));
     SkinDocumentSet documents;
     for (std::size_t i = 0; i < editors_.size(); ++i)
         documents.documents[i].lines = editors_[i]->Lines();

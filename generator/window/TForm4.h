@@ -44,6 +44,10 @@ public:
     // The save command: asks for a folder and saves the editors' documents there.
     void SaveSkinClick();
 
+    // Fills every page not filled yet, for the tools and tests that look for controls by
+    // name; the window itself fills a page when it is first needed.
+    void BuildAllPages();
+
 signals:
     // A click on the header's title or icon.
     void aboutRequested();
@@ -59,14 +63,19 @@ private:
     void BuildBanner(QWidget* header);
     void BuildPages(QWidget* client);
 
-    // One step per page, in the order of the tabs.
-    QWidget* BuildColoursPage();
-    QWidget* BuildGeneralPage();
-    QWidget* BuildFontsPage();
-    QWidget* BuildFormObjectsPage();
-    QWidget* BuildWidthsPage();
-    QWidget* BuildGenerationPage();
-    QWidget* BuildGeneratedPage();
+    // One step per page, in the order of the tabs, each filling its empty tab page. Only
+    // "Kolory", in front at start, is filled at once; every other page when it is first
+    // shown or when a command or a setting needs one of its controls, which hold the
+    // defaults until then.
+    void BuildColoursPage(QWidget* page);
+    void BuildGeneralPage(QWidget* page);
+    void BuildFontsPage(QWidget* page);
+    void BuildFormObjectsPage(QWidget* page);
+    void BuildWidthsPage(QWidget* page);
+    void BuildGenerationPage(QWidget* page);
+    void BuildGeneratedPage(QWidget* page);
+    void EnsurePage(int index);
+    void EnsurePageOf(SettingId id);
 
     // The pieces the pages are made of.
     QGroupBox* MakeGroup(QWidget* page, const GroupPlace& place);
@@ -85,11 +94,11 @@ private:
     void SetPreview(SettingId id, QWidget* element, PreviewProperty property);
 
     // Reading and filling the window's parts for the commands.
-    QString FieldText(SettingId id) const;
+    QString FieldText(SettingId id);
     void SetFieldText(SettingId id, const QString& text);
     void ShowDocuments();
     void AppendProgress(std::size_t firstNewLine);
-    SkinDocumentSet DocumentsFromEditors() const;
+    SkinDocumentSet DocumentsFromEditors();
     // Runs a command; an error escaping it goes to the error box and the window goes on.
     void RunCommand(const std::function<void()>& command);
 
@@ -111,6 +120,7 @@ private:
     QLabel* titleLabel_ = nullptr;
     QLabel* iconLabel_ = nullptr;
     QTabWidget* pages_ = nullptr;
+    std::array<bool, 7> pageBuilt_ {};
     QTabWidget* generatedTabs_ = nullptr;
     QWidget* generatedPage_ = nullptr;
     ProgressList* progress_ = nullptr;

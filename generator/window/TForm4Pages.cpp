@@ -421,9 +421,8 @@ void TForm4::AddInputSample(QGroupBox* group)
     SetPreview(SettingId::InputBg, sample, PreviewProperty::BackgroundColour);
 }
 
-QWidget* TForm4::BuildColoursPage()
+void TForm4::BuildColoursPage(QWidget* page)
 {
-    auto* page = new QWidget(pages_);
     QGroupBox* left = MakeGroup(page, kLeftBlocks);
     // The left blocks' border stays 0 for the whole run: the user can never change it.
     fields_[IndexOf(SettingId::LeftBlockBorder)]->setEnabled(false);
@@ -444,40 +443,32 @@ QWidget* TForm4::BuildColoursPage()
     AddUnusedBorderField(right, {8, kSideBorderTop}, QStringLiteral("RightBlockBorderUnused"));
     AddBlockPreview(right, kSidePreviewTop, 169, Id::RightBlockTitleBg, Id::RightBlockTextBg, false,
                     QStringLiteral("right"));
-    return page;
 }
 
-QWidget* TForm4::BuildGeneralPage()
+void TForm4::BuildGeneralPage(QWidget* page)
 {
-    auto* page = new QWidget(pages_);
     AddScrollbarPicture(MakeGroup(page, kDocumentBody), {8, 76});
     AddCalendarSample(MakeGroup(page, kCalendar));
     MakeGroup(page, kPoll);
     MakeGroup(page, kSystemColours);
     MakeGroup(page, kSystemColours2);
-    return page;
 }
 
-QWidget* TForm4::BuildFontsPage()
+void TForm4::BuildFontsPage(QWidget* page)
 {
-    auto* page = new QWidget(pages_);
     for (const GroupPlace& group : kFontGroups)
         MakeGroup(page, group);
-    return page;
 }
 
-QWidget* TForm4::BuildFormObjectsPage()
+void TForm4::BuildFormObjectsPage(QWidget* page)
 {
-    auto* page = new QWidget(pages_);
     AddTextAreaSample(MakeGroup(page, kTextArea));
     AddInputSample(MakeGroup(page, kInput));
     MakeLabel(page, QStringLiteral("Selecta sobie darowałem..."), {474, 16});
-    return page;
 }
 
-QWidget* TForm4::BuildWidthsPage()
+void TForm4::BuildWidthsPage(QWidget* page)
 {
-    auto* page = new QWidget(pages_);
     for (const GroupPlace& place : kWidthGroups) {
         QLabel* note = MakeNote(MakeGroup(page, place), QStringLiteral("NOTA: Wartości proponowane 760 lub 100%"),
                                 QRect(8, 56, 169, 40));
@@ -485,12 +476,10 @@ QWidget* TForm4::BuildWidthsPage()
         font.setItalic(true);
         note->setFont(font);
     }
-    return page;
 }
 
-QWidget* TForm4::BuildGenerationPage()
+void TForm4::BuildGenerationPage(QWidget* page)
 {
-    auto* page = new QWidget(pages_);
     for (const FieldPlace& place : kNameFields)
         MakeField(page, place);
     QPushButton* start =
@@ -500,12 +489,10 @@ QWidget* TForm4::BuildGenerationPage()
     progress_ = new ProgressList(page);
     progress_->setObjectName(QStringLiteral("progress"));
     progress_->setGeometry(8, 312, 473, 156);
-    return page;
 }
 
-QWidget* TForm4::BuildGeneratedPage()
+void TForm4::BuildGeneratedPage(QWidget* page)
 {
-    auto* page = new QWidget(pages_);
     generatedTabs_ = new QTabWidget(page);
     generatedTabs_->setObjectName(QStringLiteral("generatedTabs"));
     auto* layout = new QVBoxLayout(page);
@@ -531,7 +518,6 @@ QWidget* TForm4::BuildGeneratedPage()
     targetFolder_->setGeometry(8, 40, 233, 19);
     generatedTabs_->addTab(savePage, QStringLiteral("Zapisywanie skórki"));
     generatedTabs_->setCurrentWidget(savePage);
-    return page;
 }
 
 }  // namespace kelvora

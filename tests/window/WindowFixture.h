@@ -90,8 +90,12 @@ struct WindowUnderTest {
         exposed = QTest::qWaitForWindowExposed(window.get());
     }
 
+    // A control by name; the pages not shown yet are filled first where it is not found.
     template <typename Widget = QWidget> Widget* Find(const QString& name) const
     {
+        if (auto* found = window->findChild<Widget*>(name))
+            return found;
+        window->BuildAllPages();
         return window->findChild<Widget*>(name);
     }
     QLineEdit* Field(const char* settingName) const { return Find<QLineEdit>(QString::fromUtf8(settingName)); }
