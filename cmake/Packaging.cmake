@@ -1,0 +1,31 @@
+# The Debian package of both programs: cmake --build build/default --target package
+# It holds whatever the install rules install; the dependencies on shared libraries are
+# worked out from the binaries by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kelvora-skin-generator)
+set(CPACK_PACKAGE_VERSION ${KELVORA_PACKAGE_VERSION})
+set(CPACK_PACKAGE_VENDOR "Zespół Kelvora Skin Generator")
+set(CPACK_PACKAGE_CONTACT "Zespół Kelvora Skin Generator <skin-generator@kelvora.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "build skins for the Kelvora web portal")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Kelvora Skin Generator sets the 51 colours, the widths of the page header
+and of the three page layouts, the site's name and a name for a skin of the
+Kelvora PHP web portal in a tabbed window, and turns them into the five
+documents of a theme, which can still be touched up in the built-in editors
+before the skin is saved with its pictures into a theme folder. The
+command-line tool kelvora-skin builds the same skins without a window.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_DEBIAN_PACKAGE_SECTION web)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KELVORA_GENERATOR_HOME_URL})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Found at run time, not linked, so dpkg-shlibdeps cannot see them: Qt's Polish texts and
+# the editors' fixed-pitch font. (The browser engine's helper process comes with the
+# engine's library, which dpkg-shlibdeps finds.)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core")
+# The generated documents are PHP; php-cli checks them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS php-cli)
+include(CPack)
