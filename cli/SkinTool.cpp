@@ -2,6 +2,8 @@
 
 #include "generation/BuildConstants.h"
 #include "generation/GenerationRun.h"
+#include "reading/MergeRun.h"
+#include "reading/SkinReader.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/SettingsFile.h"
 
@@ -28,7 +30,12 @@ int Complain(std::ostream& err, const std::string& message, ToolStatus status)
 
 void DescribeOptions(CLI::App& app, SkinToolOptions& options)
 {
-    app.add_option("--settings", options.settingsFile, "JSON object of settings by name, applied over the defaults")
+    app.add_option("--from", options.fromFolder,
+                   "A saved skin to start from: its settings are read back from its documents, and its\n"
+                   "hand edits are kept in the documents written")
+        ->type_name("DIR");
+    app.add_option("--settings", options.settingsFile,
+                   "JSON object of settings by name, applied over the defaults or the skin of --from")
         ->type_name("FILE");
     app.add_option("--set", options.setArguments,
                    "One setting, applied after FILE; repeat for more. A flag takes true, false, 1 or 0")
@@ -39,24 +46,65 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
     app.add_option("--output", options.outputFolder, "Folder to save the skin into; created when missing")
         ->type_name("DIR");
     app.add_flag("--print-settings", options.printSettings,
-                 "Print every setting with its default as JSON, a start for FILE");
+                 "Print every setting as JSON, a start for FILE: the defaults, or what --from,\n"
+                 "--settings and --set make of them; nothing is saved");
     app.set_version_flag("--version", std::string(kToolName) + " " + build::kVersion);
     app.footer("Settings go by name (PageBg, TopWidth, TopWidthPercent, ...); --print-settings lists\n"
                "all 62 with their defaults.\n"
                "Exit status: 0 saved; 1 the save failed; 2 bad input, nothing written.\n\n"
                "Example:\n"
                "  kelvora-skin --print-settings > my-skin.json\n"
-               "  kelvora-skin --settings my-skin.json --set SiteName=\"My site\" --output skins/my_skin");
+               "  kelvora-skin --settings my-skin.json --set SiteName=\"My site\" --output skins/my_skin\n"
+               "  kelvora-skin --from skins/my_skin --set PageBg=#203040 --output skins/my_skin\n"
+               "  kelvora-skin --from skins/my_skin --print-settings > my-skin.json");
 }
 
-SkinSettings ReadSettings(const SkinToolOptions& options)
+void ApplySettingOptions(const SkinToolOptions& options, SkinSettings& settings)
 {
-    SkinSettings settings;
     if (options.settingsFile)
         ApplySettingsFile(*options.settingsFile, settings);
     for (const std::string& argument : options.setArguments)
         ApplySetArgument(argument, settings);
-    return settings;
+}
+
+std::string PlaceText(const SettingPlace& place)
+{
+    return SkinDocumentSet()[place.document].name + " line " + std::to_string(place.line);
+}
+
+// What reading a skin back could not settle, for standard error.
+void ReportReading(const SkinReading& reading, const std::filesystem::path& folder, std::ostream& err)
+{
+    std::string keptDefaults;
+    for (const SettingInfo& info : SettingTable()) {
+        const SettingReading& setting = reading.Reading(info.id);
+        if (setting.status == ReadStatus::NotRead) {
+            err << kToolName << ": " << info.name << " could not be read from " << folder.string()
+                << ", where its line is hand edited; it starts from its default \"" << info.defaultText << "\"\n";
+        } else if (setting.status == ReadStatus::Conflict) {
+            err << kToolName << ": " << info.name << " reads differently in its places; taking \""
+                << setting.places.front().value << "\" from " << PlaceText(setting.places.front());
+            for (std::size_t i = 1; i < setting.places.size(); ++i) {
+                if (setting.places[i].value != setting.places.front().value)
+                    err << ", not \"" << setting.places[i].value << "\" from " << PlaceText(setting.places[i]);
+            }
+            err << "\n";
+        } else if (setting.status == ReadStatus::KeptDefault) {
+            keptDefaults += (keptDefaults.empty() ? "" : ", ") + std::string(info.name);
+        }
+    }
+    if (!keptDefaults.empty())
+        err << kToolName << ": not read back, these keep their defaults: " << keptDefaults << "\n";
+}
+
+void ReportMerge(const MergedRun& run, std::ostream& err)
+{
+    err << kToolName << ": " << run.keptEdits << (run.keptEdits == 1 ? " hand-edited line" : " hand-edited lines")
+        << " kept\n";
+    for (const MergeConflict& conflict : run.conflicts) {
+        err << kToolName << ": conflict in " << SkinDocumentSet()[conflict.document].name << " line " << conflict.line
+            << ": the hand-edited line is kept; the new settings give: " << conflict.generated << "\n";
+    }
 }
 
 int SaveInto(const std::filesystem::path& folder, const SkinDocumentSet& documents, std::ostream& err)
@@ -82,8 +130,8 @@ int SaveInto(const std::filesystem::path& folder, const SkinDocumentSet& documen
 int RunSkinTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
     CLI::App app("Builds a skin for the Kelvora PHP web portal and saves it into a folder.\n"
-                 "  kelvora-skin [--settings FILE] [--set NAME=VALUE]... --output DIR\n"
-                 "  kelvora-skin --print-settings",
+                 "  kelvora-skin [--from DIR] [--settings FILE] [--set NAME=VALUE]... --output DIR\n"
+                 "  kelvora-skin [--from DIR] [--settings FILE] [--set NAME=VALUE]... --print-settings",
                  kToolName);
     SkinToolOptions options;
     DescribeOptions(app, options);
@@ -106,29 +154,47 @@ int RunSkinTool(const std::vector<std::string>& arguments, std::ostream& out, st
 
 int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream& err)
 {
-    if (options.printSettings) {
-        if (options.settingsFile || !options.setArguments.empty() || options.outputFolder) {
-            return Complain(err,
-                            "--print-settings prints the defaults alone; it takes no --settings, --set or --output",
-                            ToolStatus::BadInput);
+    if (options.printSettings && options.outputFolder) {
+        return Complain(err, "--print-settings prints the settings and saves nothing; it takes no --output",
+                        ToolStatus::BadInput);
+    }
+    if (!options.printSettings && (!options.outputFolder || options.outputFolder->empty()))
+        return Complain(err, "--output DIR is required: the folder to save the skin into", ToolStatus::BadInput);
+
+    std::optional<SkinReading> reading;
+    if (options.fromFolder) {
+        try {
+            reading = ReadSkin(*options.fromFolder);
+        } catch (const SkinReadError& error) {
+            return Complain(err, error.what(), ToolStatus::BadInput);
         }
+    }
+    SkinSettings settings = reading ? reading->settings : SkinSettings();
+    try {
+        ApplySettingOptions(options, settings);
+    } catch (const InputError& error) {
+        return Complain(err, error.what(), ToolStatus::BadInput);
+    }
+    if (reading)
+        ReportReading(*reading, *options.fromFolder, err);
+
+    if (options.printSettings) {
         // The output is meant to become a settings file: a short one must not pass quietly.
-        out << SettingsJsonText(SkinSettings()) << std::flush;
+        out << SettingsJsonText(settings) << std::flush;
         if (!out)
             return Complain(err, "the settings could not be written to standard output", ToolStatus::SaveFailed);
         return Status(ToolStatus::Success);
     }
-    if (!options.outputFolder || options.outputFolder->empty())
-        return Complain(err, "--output DIR is required: the folder to save the skin into", ToolStatus::BadInput);
-    SkinSettings settings;
-    try {
-        settings = ReadSettings(options);
-    } catch (const InputError& error) {
-        return Complain(err, error.what(), ToolStatus::BadInput);
-    }
+
     SkinDocumentSet documents;
     ProgressLog log;
-    RunGeneration(settings, documents, log);
+    if (reading) {
+        MergedRun run = MergeRun(reading->settings, reading->documents, settings, log);
+        documents = std::move(run.documents);
+        ReportMerge(run, err);
+    } else {
+        RunGeneration(settings, documents, log);
+    }
     for (const std::string& line : log)
         out << line << "\n";
     out.flush();

@@ -17,6 +17,7 @@ enum class ToolStatus : int {
 
 // What one call of kelvora-skin asks for, once its command line is parsed.
 struct SkinToolOptions {
+    std::optional<std::filesystem::path> fromFolder;  // a saved skin to start from and keep the hand edits of
     std::optional<std::filesystem::path> settingsFile;
     std::vector<std::string> setArguments;  // NAME=VALUE, applied in this order
     std::optional<std::filesystem::path> outputFolder;

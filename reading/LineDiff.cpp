@@ -35,16 +35,35 @@ std::vector<Index> Indices(std::size_t count)
 std::vector<Hunk> Hunks(std::size_t fromCount, std::size_t toCount,
                         const std::function<bool(std::size_t, std::size_t)>& same)
 {
+    // Lines the same at both ends are taken as they stand, so dtl only sees the part between
+    // the first and the last difference; a document without hand edits never reaches it.
+    std::size_t head = 0;
+    while (head < fromCount && head < toCount && same(head, head))
+        ++head;
+    std::size_t tail = 0;
+    while (tail < fromCount - head && tail < toCount - head && same(fromCount - 1 - tail, toCount - 1 - tail))
+        ++tail;
+    const std::size_t fromMiddle = fromCount - head - tail;
+    const std::size_t toMiddle = toCount - head - tail;
+
     std::vector<Hunk> hunks;
-    if (fromCount == 0 && toCount == 0)
+    if (fromMiddle == 0 && toMiddle == 0)
         return hunks;
-    dtl::Diff<Index, std::vector<Index>, ByIndex> diff(Indices(fromCount), Indices(toCount), ByIndex(&same));
+    if (fromMiddle == 0 || toMiddle == 0) {
+        hunks.push_back({head, head + fromMiddle, head, head + toMiddle});
+        return hunks;
+    }
+    const std::function<bool(std::size_t, std::size_t)> sameInMiddle = [&](std::size_t i, std::size_t j) {
+        return same(head + i, head + j);
+    };
+    dtl::Diff<Index, std::vector<Index>, ByIndex> diff(Indices(fromMiddle), Indices(toMiddle),
+                                                       ByIndex(&sameInMiddle));
     diff.compose();
 
     // Walk the edit script, closing a hunk at each common line.
-    std::size_t from = 0;
-    std::size_t to = 0;
-    Hunk open {0, 0, 0, 0};
+    std::size_t from = head;
+    std::size_t to = head;
+    Hunk open {};
     bool inHunk = false;
     const auto close = [&] {
         if (inHunk) {

@@ -68,17 +68,23 @@ MergedRun MergeRun(const SkinSettings& base, const SkinDocumentSet& current, con
 MergedRun MergeRun(const SkinSettings& base, const SkinDocumentSet& current, const SkinSettings& next,
                    ProgressLog& log, const DocumentAddresses& addresses)
 {
-    MergedRun merged;
-    RunGeneration(next, merged.documents, log, addresses);
     SkinDocumentSet baseDocuments;
     ProgressLog baseLog;
     RunGeneration(base, baseDocuments, baseLog, addresses);
+    return MergeRun(baseDocuments, current, next, log, addresses);
+}
+
+MergedRun MergeRun(const SkinDocumentSet& base, const SkinDocumentSet& current, const SkinSettings& next,
+                   ProgressLog& log, const DocumentAddresses& addresses)
+{
+    MergedRun merged;
+    RunGeneration(next, merged.documents, log, addresses);
     for (std::size_t i = 0; i < merged.documents.documents.size(); ++i) {
         const std::vector<std::string>& mine = current.documents[i].lines;
         if (mine.empty())
             continue;  // a document not made yet has nothing to keep
-        MergeDocument(static_cast<DocumentId>(i), baseDocuments.documents[i].lines, mine,
-                      merged.documents.documents[i].lines, merged);
+        MergeDocument(static_cast<DocumentId>(i), base.documents[i].lines, mine, merged.documents.documents[i].lines,
+                      merged);
     }
     return merged;
 }

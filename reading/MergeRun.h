@@ -40,4 +40,9 @@ MergedRun MergeRun(const SkinSettings& base, const SkinDocumentSet& current, con
 MergedRun MergeRun(const SkinSettings& base, const SkinDocumentSet& current, const SkinSettings& next,
                    ProgressLog& log, const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
 
+// The same with the base already filled: the documents a run made before they were edited,
+// or SkinReading::generated, so reading a skin and running it again fills no template twice.
+MergedRun MergeRun(const SkinDocumentSet& base, const SkinDocumentSet& current, const SkinSettings& next,
+                   ProgressLog& log, const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
+
 }  // namespace kelvora

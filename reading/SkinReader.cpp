@@ -5,7 +5,12 @@
 #include "templates/Template.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -282,7 +287,7 @@ std::vector<HandEdit> HandEditsOf(const std::vector<std::string>& lines, const s
 // --- Files ---
 
 struct DocumentFile {
-    std::vector<std::string> lines;  // ISO-8859-2 bytes, line ends taken off
+    std::vector<std::string> lines;  // decoded to UTF-8, line ends taken off
     LineEnds lineEnds = LineEnds::None;
 };
 
@@ -299,20 +304,30 @@ std::optional<std::string> NotIso88592(std::string_view bytes)
 {
     if (bytes.starts_with("\xEF\xBB\xBF"))
         return std::string("it begins with a UTF-8 byte-order mark");
-    std::size_t line = 1;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\n')
-            ++line;
-        else if (byte == 0 || (byte >= 0x80 && byte <= 0x9F))
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == 0 || static_cast<unsigned char>(byte - 0x80) < 0x20) {
+            const std::size_t line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(i), '\n');
             return "byte " + Hex(byte) + " on line " + std::to_string(line);
+        }
     }
     return std::nullopt;
+}
+
+// A line as UTF-8. Most lines are ASCII without references and are taken as they are.
+std::string DecodedLine(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '&')
+            return DecodeIso88592(bytes);
+    }
+    return std::string(bytes);
 }
 
 DocumentFile SplitLines(std::string_view bytes)
 {
     DocumentFile file;
+    file.lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     bool crLf = false;
     bool lf = false;
     while (!bytes.empty()) {
@@ -326,43 +341,68 @@ DocumentFile SplitLines(std::string_view bytes)
                 lf = true;
             }
         }
-        file.lines.emplace_back(line);
+        file.lines.push_back(DecodedLine(line));
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     }
     file.lineEnds = crLf && lf ? LineEnds::Mixed : crLf ? LineEnds::CrLf : lf ? LineEnds::Lf : LineEnds::None;
     return file;
 }
 
+// Closes a file descriptor when it goes.
+struct OpenFile {
+    int fd;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 // Reads one document, or says why it is none.
-std::optional<DocumentFile> ReadDocumentFile(const fs::path& path, std::string& problem)
+std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& path, std::string& problem)
 {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (!fs::exists(status)) {
-        problem = path.string() + " is missing";
+    // Not blocking: a pipe in a document's place is refused below instead of waited for.
+    const OpenFile file {::openat(folderFd, path.filename().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0) {
+        const int error = errno;
+        problem = error == ENOENT || error == ENOTDIR ? path.string() + " is missing"
+                                                      : "Cannot read file " + path.string() + ": " + std::strerror(error);
         return std::nullopt;
     }
-    if (!fs::is_regular_file(status)) {
+    struct stat status {};
+    if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         problem = path.string() + " is not a file";
         return std::nullopt;
     }
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (!error && size > kMaxDocumentBytes) {
+    const auto tooLarge = [&] {
         problem = path.string() + " is larger than 1 MiB";
         return std::nullopt;
+    };
+    if (static_cast<std::uintmax_t>(status.st_size) > kMaxDocumentBytes)
+        return tooLarge();
+    // Room for one byte more than the size, for a file whose size the system does not know
+    // (those of /proc say 0) or one that grows while it is read.
+    std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t length = 0;
+    while (length < bytes.size()) {
+        const ssize_t got = ::read(file.fd, bytes.data() + length, bytes.size() - length);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            problem = "Cannot read file " + path.string() + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        length += static_cast<std::size_t>(got);
+        if (length == static_cast<std::size_t>(status.st_size))
+            break;  // all the file said it held: no read more just to meet its end
+        if (length == bytes.size() && length <= kMaxDocumentBytes)
+            bytes.resize(std::min(bytes.size() * 2, kMaxDocumentBytes + 1));
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(error ? kMaxDocumentBytes + 1 : static_cast<std::size_t>(size) + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad() || (!in && !in.eof())) {
-        problem = "Cannot read file " + path.string();
-        return std::nullopt;
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxDocumentBytes) {
-        problem = path.string() + " is larger than 1 MiB";
-        return std::nullopt;
-    }
+    bytes.resize(length);
+    if (bytes.size() > kMaxDocumentBytes)
+        return tooLarge();
     if (const std::optional<std::string> why = NotIso88592(bytes)) {
         problem = path.string() + " is not ISO-8859-2 text: " + *why;
         return std::nullopt;
@@ -381,6 +421,42 @@ std::string FolderName(const fs::path& folder)
     if (!full.has_filename() && full.has_relative_path())
         full = full.parent_path();
     return full.filename().string();
+}
+
+SkinReading ReadFrom(SkinDocumentSet documents, std::string skinName, const DocumentAddresses& addresses)
+{
+    SkinReading reading;
+    reading.documents = std::move(documents);
+    for (std::size_t i = 0; i < kDocumentCount; ++i)
+        CollectPlaces(static_cast<DocumentId>(i), reading.documents.documents[i].lines, reading.readings);
+
+    for (const SettingInfo& info : SettingTable()) {
+        SettingReading& setting = reading.readings[static_cast<std::size_t>(info.id)];
+        const bool fixed = std::find(kFixedInWindow.begin(), kFixedInWindow.end(), info.id) != kFixedInWindow.end();
+        if (info.id == SettingId::SkinName) {
+            setting.status = ReadStatus::FromFolderName;
+        } else if (fixed || !SettingsInTemplates()[static_cast<std::size_t>(info.id)]) {
+            setting.status = ReadStatus::KeptDefault;
+        } else if (setting.places.empty()) {
+            setting.status = ReadStatus::NotRead;
+        } else {
+            const std::string& first = setting.places.front().value;
+            bool same = true;
+            for (const SettingPlace& place : setting.places)
+                same = same && place.value == first;
+            setting.status = same ? ReadStatus::Read : ReadStatus::Conflict;
+            ApplyValue(reading.settings, info.id, first);
+        }
+    }
+    reading.settings.SetText(SettingId::SkinName, std::move(skinName));
+
+    ProgressLog log;
+    RunGeneration(reading.settings, reading.generated, log, addresses);
+    for (std::size_t i = 0; i < kDocumentCount; ++i) {
+        reading.perDocument[i].handEdits =
+            HandEditsOf(reading.documents.documents[i].lines, reading.generated.documents[i].lines);
+    }
+    return reading;
 }
 
 }  // namespace
@@ -424,8 +500,9 @@ std::vector<SettingId> SkinReading::SettingsInConflict() const
 
 SkinReading ReadSkin(const fs::path& folder, const DocumentAddresses& addresses)
 {
-    std::error_code error;
-    if (!fs::is_directory(folder, error))
+    // The documents are opened in the folder once opened, so each name is looked up once.
+    const OpenFile folderFile {::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY)};
+    if (folderFile.fd < 0)
         throw SkinReadError(folder.string() + " is not a skin: it is not a folder");
 
     SkinDocumentSet documents;
@@ -434,20 +511,18 @@ SkinReading ReadSkin(const fs::path& folder, const DocumentAddresses& addresses)
     for (std::size_t i = 0; i < kDocumentCount; ++i) {
         SkinDocument& document = documents.documents[i];
         std::string problem;
-        std::optional<DocumentFile> file = ReadDocumentFile(folder / document.name, problem);
+        std::optional<DocumentFile> file = ReadDocumentFile(folderFile.fd, folder / document.name, problem);
         if (!file) {
             problems += (problems.empty() ? "" : "; ") + problem;
             continue;
         }
         lineEnds[i] = file->lineEnds;
-        document.lines.reserve(file->lines.size());
-        for (const std::string& line : file->lines)
-            document.lines.push_back(DecodeIso88592(line));
+        document.lines = std::move(file->lines);
     }
     if (!problems.empty())
         throw SkinReadError(folder.string() + " is not a skin: " + problems);
 
-    SkinReading reading = ReadDocuments(documents, FolderName(folder), addresses);
+    SkinReading reading = ReadFrom(std::move(documents), FolderName(folder), addresses);
     for (std::size_t i = 0; i < kDocumentCount; ++i)
         reading.perDocument[i].lineEnds = lineEnds[i];
     return reading;
@@ -455,35 +530,7 @@ SkinReading ReadSkin(const fs::path& folder, const DocumentAddresses& addresses)
 
 SkinReading ReadDocuments(const SkinDocumentSet& documents, std::string skinName, const DocumentAddresses& addresses)
 {
-    SkinReading reading;
-    reading.documents = documents;
-    for (std::size_t i = 0; i < kDocumentCount; ++i)
-        CollectPlaces(static_cast<DocumentId>(i), documents.documents[i].lines, reading.readings);
-
-    for (const SettingInfo& info : SettingTable()) {
-        SettingReading& setting = reading.readings[static_cast<std::size_t>(info.id)];
-        const bool fixed = std::find(kFixedInWindow.begin(), kFixedInWindow.end(), info.id) != kFixedInWindow.end();
-        if (info.id == SettingId::SkinName) {
-            setting.status = ReadStatus::FromFolderName;
-        } else if (fixed || !SettingsInTemplates()[static_cast<std::size_t>(info.id)]) {
-            setting.status = ReadStatus::KeptDefault;
-        } else if (setting.places.empty()) {
-            setting.status = ReadStatus::NotRead;
-        } else {
-            const std::string& first = setting.places.front().value;
-            bool same = true;
-            for (const SettingPlace& place : setting.places)
-                same = same && place.value == first;
-            setting.status = same ? ReadStatus::Read : ReadStatus::Conflict;
-            ApplyValue(reading.settings, info.id, first);
-        }
-    }
-    reading.settings.SetText(SettingId::SkinName, std::move(skinName));
-
-    const std::array<std::vector<HandEdit>, 5> edits = FindHandEdits(documents, reading.settings, addresses);
-    for (std::size_t i = 0; i < kDocumentCount; ++i)
-        reading.perDocument[i].handEdits = edits[i];
-    return reading;
+    return ReadFrom(documents, std::move(skinName), addresses);
 }
 
 std::array<std::vector<HandEdit>, 5> FindHandEdits(const SkinDocumentSet& documents, const SkinSettings& settings,

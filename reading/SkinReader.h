@@ -72,6 +72,7 @@ struct SkinReading {
     SkinSettings settings;  // the recovered settings
     std::array<SettingReading, kSettingCount> readings;  // by SettingId
     SkinDocumentSet documents;  // as they stand on disk, hand edits included, in UTF-8
+    SkinDocumentSet generated;  // the templates filled with the recovered settings: a base for MergeRun
     std::array<DocumentReading, 5> perDocument;  // by DocumentId
 
     const SettingReading& Reading(SettingId id) const { return readings[static_cast<std::size_t>(id)]; }

@@ -134,12 +134,16 @@ std::string DecodeIso88592(std::string_view bytes)
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 8);
     for (std::size_t pos = 0; pos < bytes.size();) {
-        const auto byte = static_cast<unsigned char>(bytes[pos]);
-        if (byte < 0x80 && byte != '&') {
-            text += static_cast<char>(byte);
-            ++pos;
+        // ASCII is the same in both, and a document is mostly ASCII: copy it in runs.
+        std::size_t run = pos;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80 && bytes[run] != '&')
+            ++run;
+        if (run > pos) {
+            text.append(bytes, pos, run - pos);
+            pos = run;
             continue;
         }
+        const auto byte = static_cast<unsigned char>(bytes[pos]);
         std::size_t length = 0;
         if (byte == '&') {
             if (const std::optional<char32_t> referenced = ReferenceAt(bytes.substr(pos), length)) {

@@ -37,7 +37,16 @@ inline std::vector<BadInputCase> BadInputCases()
         {"PrintSettingsWithOutput",
          std::nullopt,
          {"--print-settings", "--output", "{out}"},
-         "--print-settings prints the defaults alone"},
+         "--print-settings prints the settings and saves nothing; it takes no --output"},
+        // --from folders that hold no skin ({out} does not exist).
+        {"FromNoFolder",
+         std::nullopt,
+         {"--from", "{out}", "--output", "{out}"},
+         "is not a skin: it is not a folder"},
+        {"FromNoFolderPrintingSettings",
+         std::nullopt,
+         {"--from", "{out}", "--print-settings"},
+         "is not a skin: it is not a folder"},
         // --set values.
         {"SetWithoutEquals",
          std::nullopt,

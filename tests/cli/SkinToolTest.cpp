@@ -109,7 +109,7 @@ TEST(SkinToolHelpTest, HelpNamesEveryOptionAndVersionNamesTheBuild)
 {
     const RunResult help = RunInProcess({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--settings", "--set", "--output", "--print-settings", "--version"})
+    for (const char* option : {"--from", "--settings", "--set", "--output", "--print-settings", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     const RunResult version = RunInProcess({"--version"});

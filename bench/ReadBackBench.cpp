@@ -1,0 +1,158 @@
+// Opening a saved skin and running it again, next to a plain generation run: reading the
+// five documents back and a run that keeps their hand edits, in memory and with the
+// documents written to disk as the command-line tool does.
+#include "generation/GenerationRun.h"
+#include "reading/MergeRun.h"
+#include "reading/SkinReader.h"
+#include "saving/SkinFolderWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kelvora;
+
+SkinSettings Designed()
+{
+    SkinSettings settings;
+    settings.SetText(SettingId::PageBg, "#203040");
+    settings.SetText(SettingId::SiteName, "Kasia's \u017Bycie");
+    settings.SetText(SettingId::MainBlockTitleBg, "#A0B0C0");
+    settings.SetFlag(SettingId::IndexWidthPercent, true);
+    return settings;
+}
+
+// A saved skin with a few hand edits, as a person leaves one: a changed line, inserted lines,
+// a removed line and an edited PHP string.
+class SavedSkin {
+public:
+    SavedSkin()
+    {
+        char pattern[] = "/tmp/kelvora-bench-XXXXXX";
+        folder_ = fs::path(mkdtemp(pattern)) / "my_skin";
+        fs::create_directory(folder_);
+        SkinDocumentSet documents;
+        ProgressLog log;
+        RunGeneration(Designed(), documents, log);
+        std::vector<std::string>& style = documents[DocumentId::Style].lines;
+        style.insert(style.begin() + 137, {"  /* moja linia */", "  cursor: default;"});
+        style.at(17) = "  color: #000000; /* mine */";
+        documents[DocumentId::Index].lines.at(6) = "header_open(); // mine";
+        documents[DocumentId::Normal].lines.erase(documents[DocumentId::Normal].lines.begin() + 3);
+        std::string& footer = documents[DocumentId::FunctionsInc].lines.at(293);
+        footer.replace(footer.find("Powered by"), 10, "Napędzane przez");
+        SaveSkin(documents, folder_, folder_ / "no-pictures");
+    }
+    ~SavedSkin() { fs::remove_all(folder_.parent_path()); }
+
+    const fs::path& Folder() const { return folder_; }
+
+private:
+    fs::path folder_;
+};
+
+const SavedSkin& Skin()
+{
+    static const SavedSkin skin;
+    return skin;
+}
+
+SkinSettings Changed()
+{
+    SkinSettings settings = Designed();
+    settings.SetText(SettingId::PageBg, "#405060");
+    settings.SetText(SettingId::CalendarTitleText, "#FF0000");
+    return settings;
+}
+
+void PlainGenerationRun(benchmark::State& state)
+{
+    const SkinSettings settings = Changed();
+    for (auto _ : state) {
+        SkinDocumentSet documents;
+        ProgressLog log;
+        RunGeneration(settings, documents, log);
+        benchmark::DoNotOptimize(documents);
+    }
+}
+BENCHMARK(PlainGenerationRun);
+
+void ReadBackAndMergeRun(benchmark::State& state)
+{
+    const fs::path& folder = Skin().Folder();
+    const SkinSettings next = Changed();
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        const SkinReading reading = ReadSkin(folder);
+        ProgressLog log;
+        MergedRun run = MergeRun(reading.generated, reading.documents, next, log);
+        kept = run.keptEdits;
+        benchmark::DoNotOptimize(run);
+    }
+    state.counters["kept"] = static_cast<double>(kept);
+}
+BENCHMARK(ReadBackAndMergeRun);
+
+void ReadBack(benchmark::State& state)
+{
+    const fs::path& folder = Skin().Folder();
+    for (auto _ : state) {
+        SkinReading reading = ReadSkin(folder);
+        benchmark::DoNotOptimize(reading);
+    }
+}
+BENCHMARK(ReadBack);
+
+void MergeRunAlone(benchmark::State& state)
+{
+    const SkinReading reading = ReadSkin(Skin().Folder());
+    const SkinSettings next = Changed();
+    for (auto _ : state) {
+        ProgressLog log;
+        MergedRun run = MergeRun(reading.generated, reading.documents, next, log);
+        benchmark::DoNotOptimize(run);
+    }
+}
+BENCHMARK(MergeRunAlone);
+
+// The same two as the command-line tool does them, the five documents written to disk.
+void WriteDocuments(const SkinDocumentSet& documents, const fs::path& folder)
+{
+    for (const SkinDocument& document : documents.documents)
+        WriteDocumentFile(document, folder / document.name);
+}
+
+void PlainGenerationRunSaved(benchmark::State& state)
+{
+    const SkinSettings settings = Changed();
+    const fs::path folder = Skin().Folder().parent_path() / "plain";
+    fs::create_directories(folder);
+    for (auto _ : state) {
+        SkinDocumentSet documents;
+        ProgressLog log;
+        RunGeneration(settings, documents, log);
+        WriteDocuments(documents, folder);
+    }
+}
+BENCHMARK(PlainGenerationRunSaved)->UseRealTime();
+
+void ReadBackAndMergeRunSaved(benchmark::State& state)
+{
+    const SkinSettings next = Changed();
+    const fs::path folder = Skin().Folder().parent_path() / "merged";
+    fs::create_directories(folder);
+    for (auto _ : state) {
+        const SkinReading reading = ReadSkin(Skin().Folder());
+        ProgressLog log;
+        const MergedRun run = MergeRun(reading.generated, reading.documents, next, log);
+        WriteDocuments(run.documents, folder);
+    }
+}
+BENCHMARK(ReadBackAndMergeRunSaved)->UseRealTime();
+
+}  // namespace
