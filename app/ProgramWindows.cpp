@@ -40,7 +40,7 @@ WindowServices ProgramServices()
     return services;
 }
 
-int RunProgram(int argc, char* argv[])
+int RunProgram(int argc, char* argv[], const StartupHooks& hooks)
 {
     // Without a display the toolkit aborts with a core dump; a clear word is kinder.
     if (const auto missing = MissingDisplay(std::vector<std::string>(argv, argv + argc),
@@ -55,7 +55,12 @@ int RunProgram(int argc, char* argv[])
     QApplication application(argc, argv);
     SetUpApplication();
 
-    ProgramWindows windows(ProgramServices());
+    WindowServices services = ProgramServices();
+    if (hooks.services)
+        hooks.services(services);
+    ProgramWindows windows(std::move(services));
+    if (hooks.windows)
+        hooks.windows(windows);
     windows.MainWindow().show();
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 
 #include "generator/WindowServices.h"
 
+#include <functional>
 #include <memory>
 
 namespace kelvora {
@@ -33,8 +34,16 @@ WindowServices ProgramServices();
 // application object is made, before the windows.
 void SetUpApplication();
 
+// What the start-up benchmark adds to the program's own start-up; the program adds nothing.
+struct StartupHooks {
+    // Changes the services before the windows are made.
+    std::function<void(WindowServices&)> services;
+    // Sees the windows before the main window is shown.
+    std::function<void(ProgramWindows&)> windows;
+};
+
 // The whole program: start-up, the event loop until the main window is closed, and the
 // shut-down; returns the program's exit status.
-int RunProgram(int argc, char* argv[]);
+int RunProgram(int argc, char* argv[], const StartupHooks& hooks = {});
 
 }  // namespace kelvora

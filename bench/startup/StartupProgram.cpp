@@ -1,17 +1,16 @@
-// The program's own start-up, with the banner browser of its plugin, up to the main window's
-// first paint; then it waits for the banner page to be shown (loaded and adjusted) and adds
-// the time that took after the first paint, or null when it took more than 10 seconds.
+// The program's own start-up (RunProgram), with the banner browser of its plugin, up to the
+// main window's first paint; then it waits for the banner page to be shown (loaded and
+// adjusted) and adds the time that took after the first paint, or null when it took more
+// than 10 seconds.
 #include "FirstPaint.h"
 
 #include "app/ProgramWindows.h"
-#include "generator/WebViewPlugin.h"
 #include "generator/banner/BannerBrowser.h"
 #include "generator/window/TForm4.h"
 
-#include <QApplication>
-
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -24,37 +23,33 @@ int main(int argc, char* argv[])
     using kelvora::bench::FirstPaint;
     using kelvora::bench::SecondsOf;
 
-    // As RunProgram does it, with a hook on the banner.
-    kelvora::PrepareApplicationForWebViews();
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kelvora Skin Generator"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kelvora-skin-generator"));
-
     std::optional<std::string> painted;
-    std::optional<double> paintedAt;
+    double paintedAt = 0;
     std::optional<double> bannerShownAt;
     const auto reportWhenBoth = [&] {
         if (painted && bannerShownAt)
-            FirstPaint::Report(*painted + ", \"banner_ms\": " + std::to_string((*bannerShownAt - *paintedAt) * 1000));
+            FirstPaint::Report(*painted + ", \"banner_ms\": " + std::to_string((*bannerShownAt - paintedAt) * 1000));
     };
 
-    kelvora::WindowServices services = kelvora::ProgramServices();
-    services.makeBanner = [&](QWidget* parent, kelvora::ErrorReporter& errors) {
-        auto banner = std::make_unique<kelvora::BannerBrowser>(parent, errors);
-        banner->OnPageAdjusted([&] {
-            if (!bannerShownAt)
-                bannerShownAt = SecondsOf(CLOCK_MONOTONIC);
-            reportWhenBoth();
-        });
-        return banner;
+    kelvora::StartupHooks hooks;
+    hooks.services = [&](kelvora::WindowServices& services) {
+        services.makeBanner = [&](QWidget* parent, kelvora::ErrorReporter& errors) {
+            auto banner = std::make_unique<kelvora::BannerBrowser>(parent, errors);
+            banner->OnPageAdjusted([&] {
+                if (!bannerShownAt)
+                    bannerShownAt = SecondsOf(CLOCK_MONOTONIC);
+                reportWhenBoth();
+            });
+            return banner;
+        };
     };
-    kelvora::ProgramWindows windows(std::move(services));
-    new FirstPaint(&windows.MainWindow(), [&](std::string fields) {
-        painted = std::move(fields);
-        paintedAt = SecondsOf(CLOCK_MONOTONIC);
-        reportWhenBoth();
-        QTimer::singleShot(kBannerTimeoutMs, [&] { FirstPaint::Report(*painted + ", \"banner_ms\": null"); });
-    });
-    windows.MainWindow().show();
-    return QApplication::exec();
+    hooks.windows = [&](kelvora::ProgramWindows& windows) {
+        new FirstPaint(&windows.MainWindow(), [&](std::string fields) {
+            painted = std::move(fields);
+            paintedAt = SecondsOf(CLOCK_MONOTONIC);
+            reportWhenBoth();
+            QTimer::singleShot(kBannerTimeoutMs, [&] { FirstPaint::Report(*painted + ", \"banner_ms\": null"); });
+        });
+    };
+    return kelvora::RunProgram(argc, argv, hooks);
 }
