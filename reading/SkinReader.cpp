@@ -150,6 +150,8 @@ bool Match(const std::vector<Piece>& pieces, std::size_t k, std::string_view tex
         return take(text.size());
     if (pieces[k + 1].kind == Piece::Kind::Literal) {
         const std::string_view next = pieces[k + 1].literal;
+        if (k + 2 == pieces.size())  // the line's last text: one place it can end
+            return text.ends_with(next) && take(text.size() - next.size());
         for (std::size_t at = text.find(next); at != std::string_view::npos; at = text.find(next, at + 1)) {
             if (take(at))
                 return true;

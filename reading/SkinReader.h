@@ -27,7 +27,8 @@ enum class ReadStatus {
 struct SettingPlace {
     DocumentId document {};
     std::size_t line = 0;  // 1-based
-    std::string value;  // decoded: what the user typed, UTF-8
+    // Decoded, UTF-8: a colour or text as typed, an integer in decimal, a flag as "%" or "".
+    std::string value;
 
     bool operator==(const SettingPlace&) const = default;
 };
