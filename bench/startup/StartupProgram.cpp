@@ -2,6 +2,8 @@
 // main window's first paint; then it waits for the banner page to be shown (loaded and
 // adjusted) and adds the time that took after the first paint, or null when it took more
 // than 10 seconds.
+//   kelvora-startup-program [--first-paint]   the option ends it at the first paint, for a
+//                                             profiler (valgrind --tool=callgrind, perf)
 #include "FirstPaint.h"
 
 #include "app/ProgramWindows.h"
@@ -11,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -23,6 +26,7 @@ int main(int argc, char* argv[])
     using kelvora::bench::FirstPaint;
     using kelvora::bench::SecondsOf;
 
+    const bool paintOnly = argc > 1 && std::string_view(argv[1]) == "--first-paint";
     std::optional<std::string> painted;
     double paintedAt = 0;
     std::optional<double> bannerShownAt;
@@ -45,6 +49,8 @@ int main(int argc, char* argv[])
     };
     hooks.windows = [&](kelvora::ProgramWindows& windows) {
         new FirstPaint(&windows.MainWindow(), [&](std::string fields) {
+            if (paintOnly)
+                FirstPaint::Report(fields);
             painted = std::move(fields);
             paintedAt = SecondsOf(CLOCK_MONOTONIC);
             reportWhenBoth();
