@@ -16,7 +16,8 @@ namespace kelvora::test {
 namespace fs = std::filesystem;
 
 ProcessResult RunProcess(const fs::path& program, const std::vector<std::string>& arguments,
-                         const fs::path& scratchFolder, std::optional<std::uint64_t> fileSizeLimit)
+                         const fs::path& scratchFolder, std::optional<std::uint64_t> fileSizeLimit,
+                         StandardOutput output)
 {
     const fs::path outFile = scratchFolder / "stdout.txt";
     const fs::path errFile = scratchFolder / "stderr.txt";
@@ -27,30 +28,41 @@ ProcessResult RunProcess(const fs::path& program, const std::vector<std::string>
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
+    int pipeOut[2] = {-1, -1};
+    if (output == StandardOutput::ClosedPipe) {
+        if (::pipe(pipeOut) != 0)
+            throw std::system_error(errno, std::generic_category(), "pipe");
+        ::close(pipeOut[0]);
+    }
     const pid_t child = fork();
     if (child < 0)
         throw std::system_error(errno, std::generic_category(), "fork");
     if (child == 0) {
         // Only calls that are safe between fork and exec.
-        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = output == StandardOutput::ClosedPipe
+                            ? pipeOut[1]
+                            : ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
             _exit(127);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::signal(SIGXFSZ, SIG_DFL);
         if (fileSizeLimit) {
             const rlimit limit {*fileSizeLimit, *fileSizeLimit};
-            ::signal(SIGXFSZ, SIG_IGN);
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(127);
         }
         ::execv(argv[0], argv.data());
         _exit(127);
     }
+    if (pipeOut[1] >= 0)
+        ::close(pipeOut[1]);
     int waitStatus = 0;
     while (::waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {}
 
     ProcessResult result;
     result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-    result.out = ReadBytes(outFile);
+    result.out = output == StandardOutput::File ? ReadBytes(outFile) : std::string();
     result.err = ReadBytes(errFile);
     return result;
 }

@@ -17,11 +17,16 @@ struct ProcessResult {
     std::string err;
 };
 
+// Where a child's standard output goes: a file, or a pipe whose reader has gone already,
+// as for `kelvora-skin ... | head -1`.
+enum class StandardOutput { File, ClosedPipe };
+
 // Runs program with arguments (without its own name), its standard output and error
-// caught in files of scratchFolder. With a file size limit, a write past it fails with
-// EFBIG instead of killing the child, as on a disk that is full.
+// caught in files of scratchFolder. The child starts with SIGPIPE and SIGXFSZ at their
+// defaults, as from a shell, so a program that does not guard against them dies of them.
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& scratchFolder,
-                         std::optional<std::uint64_t> fileSizeLimit = std::nullopt);
+                         std::optional<std::uint64_t> fileSizeLimit = std::nullopt,
+                         StandardOutput output = StandardOutput::File);
 
 }  // namespace kelvora::test
