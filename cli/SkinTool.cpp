@@ -51,7 +51,8 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
     app.set_version_flag("--version", std::string(kToolName) + " " + build::kVersion);
     app.footer("Settings go by name (PageBg, TopWidth, TopWidthPercent, ...); --print-settings lists\n"
                "all 62 with their defaults.\n"
-               "Exit status: 0 saved; 1 the save failed; 2 bad input, nothing written.\n\n"
+               "Exit status: 0 saved; 1 the save failed or some pictures could not be copied;\n"
+               "2 bad input, nothing written.\n\n"
                "Example:\n"
                "  kelvora-skin --print-settings > my-skin.json\n"
                "  kelvora-skin --settings my-skin.json --set SiteName=\"My site\" --output skins/my_skin\n"
@@ -117,12 +118,20 @@ int SaveInto(const std::filesystem::path& folder, const SkinDocumentSet& documen
     if (error)
         return Complain(err, "Cannot create folder " + target.string() + ": " + error.message(),
                         ToolStatus::SaveFailed);
+    SaveReport report;
     try {
-        SaveSkin(documents, target, ProgramFolder());
+        report = SaveSkin(documents, target, ProgramFolder());
     } catch (const SaveError& failure) {
         return Complain(err, failure.what(), ToolStatus::SaveFailed);
     }
-    return Status(ToolStatus::Success);
+    if (report.missingPictures.empty())
+        return Status(ToolStatus::Success);
+    // The documents are saved, but a skin without its pictures is not what the user asked for.
+    std::string message = std::to_string(report.missingPictures.size()) + " of " +
+                          std::to_string(SkinAssetList.size()) + " pictures could not be copied:";
+    for (const PictureFailure& failure : report.missingPictures)
+        message += "\n  " + DescribePictureFailure(failure);
+    return Complain(err, message, ToolStatus::SaveFailed);
 }
 
 }  // namespace

@@ -1,11 +1,19 @@
 #include "saving/PosixFile.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kelvora::posix {
+
+namespace fs = std::filesystem;
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept
 {
@@ -42,6 +50,8 @@ bool WriteAll(int fd, std::string_view bytes)
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = ENOSPC;
         if (written <= 0)
             return false;
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -49,17 +59,117 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+// --- Temporary files --------------------------------------------------------------------
+
+std::optional<TemporaryFile> TemporaryFile::CreateBeside(const fs::path& destination)
+{
+    static std::atomic<unsigned> counter {0};
+    std::string stem(".");
+    stem += destination.filename().string();
+    stem += '.';
+    stem += std::to_string(::getpid());
+    stem += '.';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path path = destination.parent_path() / (stem + std::to_string(counter++) + ".tmp");
+        UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.IsOpen())
+            return TemporaryFile(std::move(path), std::move(fd));
+        if (errno != EEXIST)
+            break;
+    }
+    return std::nullopt;
+}
+
+TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::move(other.fd_)), placed_(std::exchange(other.placed_, true))
+{}
+
+TemporaryFile::~TemporaryFile()
+{
+    if (placed_)
+        return;
+    const int error = errno;  // callers read the errno of the failure that brought them here
+    fd_.Close();
+    ::unlink(path_.c_str());
+    errno = error;
+}
+
+bool TemporaryFile::Finish()
+{
+    if (::fsync(fd_.Get()) != 0)
+        return false;
+    return fd_.Close();
+}
+
+// The folder itself is not flushed after the rename: its entry then names either the old or
+// the new file, both complete, and flushing it would double the cost of a save.
+bool TemporaryFile::ReplaceTo(const fs::path& destination)
+{
+    if (::rename(path_.c_str(), destination.c_str()) != 0)
+        return false;
+    placed_ = true;
+    return true;
+}
+
+bool TemporaryFile::MoveToNewName(const fs::path& destination)
+{
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0) {
+        placed_ = true;
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    // A file system that cannot rename without replacing: a second name, which link() never
+    // gives over an existing one, then the temporary name goes.
+    if (::link(path_.c_str(), destination.c_str()) != 0)
+        return false;
+    ::unlink(path_.c_str());
+    placed_ = true;
+    return true;
+}
+
+std::optional<TemporaryName> ParseTemporaryName(std::string_view entry)
+{
+    constexpr std::string_view kEnd = ".tmp";
+    if (entry.size() < 2 || entry.front() != '.' || !entry.ends_with(kEnd))
+        return std::nullopt;
+    entry.remove_prefix(1);
+    entry.remove_suffix(kEnd.size());
+    // The two numbers at the end, each after a dot: the counter, then before it the pid.
+    const auto takeNumber = [&entry](long& number) {
+        const std::size_t dot = entry.rfind('.');
+        if (dot == std::string_view::npos || dot + 1 == entry.size())
+            return false;
+        const std::string_view digits = entry.substr(dot + 1);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '-' ||
+            digits.front() == '+')
+            return false;
+        entry = entry.substr(0, dot);
+        return true;
+    };
+    long counter = 0;
+    long pid = 0;
+    if (!takeNumber(counter) || !takeNumber(pid) || entry.empty() || pid <= 0)
+        return std::nullopt;
+    return TemporaryName {entry, static_cast<pid_t>(pid)};
+}
+
+// --- Copying pictures -------------------------------------------------------------------
+
 namespace {
 
-bool CopyContent(int from, int to)
+bool CopyContent(int from, int to, bool& readFailed)
 {
     std::array<char, 64 * 1024> buffer;
     for (;;) {
         const ssize_t got = ::read(from, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0)
+        if (got < 0) {
+            readFailed = true;
             return false;
+        }
         if (got == 0)
             return true;
         if (!WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
@@ -67,22 +177,36 @@ bool CopyContent(int from, int to)
     }
 }
 
+CopyOutcome Failed(CopyOutcome::Result result, int error)
+{
+    return {result, error};
+}
+
 }  // namespace
 
-bool CopyToNewFile(const std::filesystem::path& source, const std::filesystem::path& destination)
+CopyOutcome CopyToNewFile(const fs::path& source, const fs::path& destination)
 {
+    using Result = CopyOutcome::Result;
+    // Whatever has the name already is kept, a link even when it leads nowhere; looking first
+    // spares a second save the copies. The final move checks again, against one made meanwhile.
+    struct stat existing {};
+    if (::lstat(destination.c_str(), &existing) == 0)
+        return {Result::Existed};
+
     UniqueFd from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!from.IsOpen())
-        return false;
-    // O_EXCL makes "never over an existing file" hold even against a file that appears meanwhile.
-    UniqueFd to(::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!to.IsOpen())
-        return false;
-    if (CopyContent(from.Get(), to.Get()) && to.Close())
-        return true;
-    to.Close();
-    ::unlink(destination.c_str());  // a half picture would block every later save's copy
-    return false;
+        return Failed(Result::ReadFailed, errno);
+    std::optional<TemporaryFile> copy = TemporaryFile::CreateBeside(destination);
+    if (!copy)
+        return Failed(Result::WriteFailed, errno);
+    bool readFailed = false;
+    if (!CopyContent(from.Get(), copy->Fd(), readFailed))
+        return Failed(readFailed ? Result::ReadFailed : Result::WriteFailed, errno);
+    if (!copy->Finish())
+        return Failed(Result::WriteFailed, errno);
+    if (!copy->MoveToNewName(destination))
+        return errno == EEXIST ? CopyOutcome {Result::Existed} : Failed(Result::WriteFailed, errno);
+    return {Result::Copied};
 }
 
 }  // namespace kelvora::posix

@@ -1,6 +1,13 @@
 #include "saving/SkinFolderWriter.h"
 
+#include "saving/FolderLock.h"
 #include "saving/PosixFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace kelvora {
 namespace {
@@ -37,11 +44,59 @@ void CreatePictureFolders(const fs::path& targetFolder)
     }
 }
 
-void CopyPictures(const fs::path& assetFolder, const fs::path& targetFolder)
+bool IsPictureName(std::string_view folder, std::string_view name)
 {
     for (const SkinAsset& asset : SkinAssetList) {
-        posix::CopyToNewFile(assetFolder / asset.folder / asset.fileName, targetFolder / asset.folder / asset.fileName);
+        if (asset.folder == folder && asset.fileName == name)
+            return true;
     }
+    return false;
+}
+
+bool IsGone(pid_t process)
+{
+    return ::kill(process, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files that saves killed half way left in folder: only names of the
+// writer's own pattern for a file that belongs there. While the folder's lock is held no other
+// save writes into it; otherwise (a picture folder that several skins share by a link, or a
+// folder that could not be locked) only the files of processes that are gone are removed.
+template <typename Belongs> void RemoveLeftTemporaries(const fs::path& folder, bool onlyOfGone, Belongs belongs)
+{
+    DIR* entries = ::opendir(folder.c_str());
+    if (entries == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::optional<posix::TemporaryName> name = posix::ParseTemporaryName(entry->d_name);
+        if (!name || !belongs(name->of) || (onlyOfGone && !IsGone(name->writer)))
+            continue;
+        ::unlinkat(::dirfd(entries), entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
+SaveReport CopyPictures(const fs::path& assetFolder, const fs::path& targetFolder)
+{
+    SaveReport report;
+    for (const SkinAsset& asset : SkinAssetList) {
+        const fs::path source = assetFolder / asset.folder / asset.fileName;
+        const fs::path destination = targetFolder / asset.folder / asset.fileName;
+        const posix::CopyOutcome outcome = posix::CopyToNewFile(source, destination);
+        using Result = posix::CopyOutcome::Result;
+        if (outcome.result == Result::ReadFailed)
+            report.missingPictures.push_back({asset, true, source, outcome.error});
+        else if (outcome.result == Result::WriteFailed)
+            report.missingPictures.push_back({asset, false, destination, outcome.error});
+    }
+    return report;
+}
+
+std::string WaitedText(std::chrono::milliseconds waited)
+{
+    if (waited.count() % 1000 == 0)
+        return std::to_string(waited.count() / 1000) + " seconds";
+    return std::to_string(waited.count()) + " ms";
 }
 
 }  // namespace
@@ -102,11 +157,38 @@ fs::path AssetFolder(const fs::path& programFolder)
     return beside;
 }
 
-void SaveSkin(const SkinDocumentSet& documents, const fs::path& targetFolder, const fs::path& programFolder)
+FolderBusyError::FolderBusyError(const fs::path& folder, std::chrono::milliseconds waited)
+    : SaveError("Cannot save into " + folder.string() + ": another save into it has not ended within " +
+                WaitedText(waited)),
+      folder_(folder), waited_(waited)
+{}
+
+std::string DescribePictureFailure(const PictureFailure& failure)
 {
+    return std::string(failure.asset.folder) + "/" + std::string(failure.asset.fileName) +
+           (failure.reading ? ": cannot read " : ": cannot write ") + failure.path.string() + ": " +
+           std::strerror(failure.error);
+}
+
+SaveReport SaveSkin(const SkinDocumentSet& documents, const fs::path& targetFolder, const fs::path& programFolder,
+                    std::chrono::milliseconds lockWait)
+{
+    const posix::FolderLock lock(targetFolder, lockWait);
     WriteDocuments(documents, targetFolder);
+    // Only after the documents: a folder that refuses them is left exactly as it was.
+    RemoveLeftTemporaries(targetFolder, !lock.Held(), [&documents](std::string_view name) {
+        for (const SkinDocument& document : documents.documents) {
+            if (document.name == name)
+                return true;
+        }
+        return false;
+    });
     CreatePictureFolders(targetFolder);
-    CopyPictures(AssetFolder(programFolder), targetFolder);
+    for (std::string_view folder : {kIcons, kPictures}) {
+        RemoveLeftTemporaries(targetFolder / folder, true,
+                              [folder](std::string_view name) { return IsPictureName(folder, name); });
+    }
+    return CopyPictures(AssetFolder(programFolder), targetFolder);
 }
 
 }  // namespace kelvora

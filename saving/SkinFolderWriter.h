@@ -3,9 +3,12 @@
 #include "generation/SkinDocument.h"
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvora {
 
@@ -14,6 +17,19 @@ namespace kelvora {
 class SaveError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A save that gave up because another save into the same folder held it for too long.
+class FolderBusyError : public SaveError {
+public:
+    FolderBusyError(const std::filesystem::path& folder, std::chrono::milliseconds waited);
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    std::chrono::milliseconds Waited() const { return waited_; }
+
+private:
+    std::filesystem::path folder_;
+    std::chrono::milliseconds waited_;
 };
 
 // One picture of a skin: its file name and the picture folder it lies in ("kv_img" or "gfx"),
@@ -26,12 +42,34 @@ struct SkinAsset {
 // The 34 pictures every skin gets, in the order they are copied.
 extern const std::array<SkinAsset, 34> SkinAssetList;
 
+// A picture that a save could not copy, and why.
+struct PictureFailure {
+    SkinAsset asset;
+    bool reading = false;  // the program's own picture could not be read, else the copy not made
+    std::filesystem::path path;  // the file that could not be read, or not be written
+    int error = 0;  // the system's error number
+};
+
+// What a save could not do without stopping: the pictures it did not copy, in list order.
+// A picture that is there already, as a file or a link, is no failure.
+struct SaveReport {
+    std::vector<PictureFailure> missingPictures;
+};
+
+// "kv_img/logo.gif: cannot write <path>: No space left on device" and the like.
+std::string DescribePictureFailure(const PictureFailure& failure);
+
+// How long a save waits for another save into the same folder before it gives up.
+inline constexpr std::chrono::milliseconds kFolderLockWait {10'000};
+
 // Writes one document: each line as ISO-8859-2 bytes followed by CR LF. The file is replaced
 // only once it has been written whole. Throws SaveError.
 // The new text goes to a hidden file beside the old one, which is renamed over it only after
 // every byte has been written and flushed, so a failed write (a full disk, a quota) leaves the
 // old document as it was and nothing beside it. The replacement keeps the old file's
-// permission bits. An old file without any write permission bit is refused, even for root.
+// permission bits. An old file without any write permission bit is refused, even for root, and
+// so is a folder without any. A symbolic link of the document's name is replaced itself; its
+// target is never opened.
 void WriteDocumentFile(const SkinDocument& document, const std::filesystem::path& path);
 
 // The folder of the running program's own file; empty when the system cannot tell.
@@ -43,10 +81,13 @@ std::filesystem::path ProgramFolder();
 std::filesystem::path AssetFolder(const std::filesystem::path& programFolder);
 
 // Saves a skin into targetFolder: the five documents (an error ends the save at once),
-// then the folders kv_img and gfx, then the pictures, none copied over an existing file.
-// Failures of folders and pictures are not reported. The folder picker is the caller's: this
-// starts once a folder has been chosen.
-void SaveSkin(const SkinDocumentSet& documents, const std::filesystem::path& targetFolder,
-              const std::filesystem::path& programFolder);
+// then the folders kv_img and gfx, then the pictures, none copied over an existing name, each
+// appearing only once whole. The whole save holds targetFolder's lock, waiting up to lockWait
+// for another save's (FolderBusyError). Temporary files that an earlier, killed save left are
+// removed. The pictures not copied are returned, for the caller to report; the save is not
+// undone for them. The folder picker is the caller's: this starts once a folder has been chosen.
+[[nodiscard]] SaveReport SaveSkin(const SkinDocumentSet& documents, const std::filesystem::path& targetFolder,
+                                  const std::filesystem::path& programFolder,
+                                  std::chrono::milliseconds lockWait = kFolderLockWait);
 
 }  // namespace kelvora

@@ -12,6 +12,7 @@
 #include "generator/controls/ProgressList.h"
 #include "generator/controls/QtColourDialog.h"
 #include "generator/controls/TFolderBrowse.h"
+#include "generator/window/SaveMessages.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/ColourText.h"
 #include "settings/SkinSettings.h"
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 
 #include <exception>
+#include <stdexcept>
 #include <filesystem>
 
 namespace kelvora {
@@ -227,7 +229,15 @@ void TForm4::SaveSkinClick()
         if (!chosen)
             return;
         chosenFolder_ = folderPicker_->Directory;
-        SaveSkin(DocumentsFromEditors(), PathOf(targetFolder_->text()), ProgramFolder());
+        SaveReport report;
+        try {
+            report = SaveSkin(DocumentsFromEditors(), PathOf(targetFolder_->text()), ProgramFolder());
+        } catch (const FolderBusyError& busy) {
+            throw std::runtime_error(BusyFolderMessage(busy).toStdString());
+        }
+        // The documents and folders are written by now; the missing pictures are told after.
+        if (!report.missingPictures.empty())
+            errorBox_->ShowError(MissingPicturesMessage(report));
     });
 }
 

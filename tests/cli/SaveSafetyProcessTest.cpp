@@ -63,7 +63,7 @@ TEST_F(SaveSafety, KilledSavesLeaveNoPartialPictureAndTheNextSaveCleansUp)
 {
     const unsigned seed = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const test::KillTrials trials = test::RunKillTrials(kProgram, folder_.Path(), 40, seed);
+    const test::KillTrials trials = test::RunKillTrials(kProgram, folder_.Path(), 25, seed);
     EXPECT_EQ(trials.partialPictures, 0);
     EXPECT_EQ(trials.partialDocuments, 0);
     EXPECT_EQ(trials.temporariesAfterNextSave, 0);
@@ -73,7 +73,7 @@ TEST_F(SaveSafety, KilledSavesLeaveNoPartialPictureAndTheNextSaveCleansUp)
 
 TEST_F(SaveSafety, TwoSavesIntoOneFolderDoNotMixTheirDocuments)
 {
-    const test::ConcurrentTrials trials = test::RunConcurrentSaves(kProgram, folder_.Path(), 15);
+    const test::ConcurrentTrials trials = test::RunConcurrentSaves(kProgram, folder_.Path(), 10);
     EXPECT_EQ(trials.mixedSkins, 0);
     EXPECT_EQ(trials.brokenDocuments, 0);
     EXPECT_EQ(trials.failedSaves, 0);

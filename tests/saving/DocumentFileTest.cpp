@@ -109,15 +109,52 @@ TEST_F(DocumentFile, NewFileGetsTheUsualModeOfTheUmask)
     EXPECT_EQ(test::PermissionsOf(path_), fs::perms(0640));
 }
 
-TEST_F(DocumentFile, WritesThroughASymbolicLink)
+// A link under the document's name is replaced by the document, as a rename does, whatever it
+// points to; the target is never opened, so a link cannot lead the save outside its folder.
+struct LinkCase {
+    const char* what;
+    std::function<void(const fs::path& outside)> makeTarget;  // outside: what the link names
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os)
 {
-    fs::create_directory(folder_ / "real");
-    WriteBytes(folder_ / "real" / "style.css", "old");
-    fs::create_symlink("real/style.css", path_);
-    WriteDocumentFile(Document({"new"}), path_);
-    EXPECT_TRUE(fs::is_symlink(path_));
-    EXPECT_EQ(ReadBytes(folder_ / "real" / "style.css"), "new\r\n");
+    *os << c.what;
 }
+
+class DocumentOverALink : public testing::TestWithParam<LinkCase> {
+protected:
+    test::TestFolder folder_;
+};
+
+TEST_P(DocumentOverALink, ReplacesTheLinkAndLeavesWhatItNames)
+{
+    const fs::path skin = folder_ / "skin";
+    fs::create_directory(skin);
+    const fs::path outside = folder_ / "outside";
+    GetParam().makeTarget(outside);
+    const auto before = fs::symlink_status(outside).type();
+    const std::string bytesBefore = fs::is_regular_file(outside) ? ReadBytes(outside) : "";
+    fs::create_symlink(outside, skin / "style.css");
+
+    WriteDocumentFile(Document({"new"}), skin / "style.css");
+
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(skin / "style.css")));
+    EXPECT_EQ(ReadBytes(skin / "style.css"), "new\r\n");
+    EXPECT_EQ(fs::symlink_status(outside).type(), before);
+    if (fs::is_regular_file(outside)) {
+        EXPECT_EQ(ReadBytes(outside), bytesBefore);
+    }
+    EXPECT_EQ(EntriesOf(skin), std::set<std::string> {"style.css"});
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, DocumentOverALink, testing::Values(
+    LinkCase{"a file outside", [](const fs::path& p) { WriteBytes(p, "not the skin's"); }},
+    LinkCase{"a read-only file outside", [](const fs::path& p) {
+        WriteBytes(p, "locked"); fs::permissions(p, fs::perms(0444)); }},
+    LinkCase{"nothing", [](const fs::path&) {}},
+    LinkCase{"a folder", [](const fs::path& p) { fs::create_directory(p); }}));
+// clang-format on
 
 TEST_F(DocumentFile, MessageNamesTheFullPathOfARelativeOne)
 {
@@ -286,12 +323,20 @@ TEST_F(FullDisk, StillTakesADocumentThatFits)
 }
 
 // A picture that does not fit is not left half copied, where it would stand in the way of
-// every later save's copy; the save itself goes on without a word.
-TEST_F(FullDisk, PicturesThatDoNotFitLeaveNothingBehind)
+// every later save's copy; the save goes on and reports each of them.
+TEST_F(FullDisk, PicturesThatDoNotFitLeaveNothingBehindAndAreReported)
 {
     const fs::path programFolder = KELVORA_TEST_PROGRAM_FOLDER;
     WriteBytes(disk_ / "filler", std::string(40'000, 'f'));
-    SaveSkin(SkinDocumentSet(), disk_, programFolder);
+    const SaveReport report = SaveSkin(SkinDocumentSet(), disk_, programFolder);
+    for (const PictureFailure& failure : report.missingPictures) {
+        EXPECT_FALSE(failure.reading);
+        EXPECT_EQ(failure.error, ENOSPC) << failure.path;
+    }
+    for (const char* folder : {"kv_img", "gfx"}) {
+        for (const std::string& entry : EntriesOf(disk_ / folder))
+            EXPECT_NE(entry.front(), '.') << "left behind: " << entry;
+    }
     std::size_t copied = 0;
     for (const SkinAsset& asset : SkinAssetList) {
         const fs::path copy = disk_ / asset.folder / asset.fileName;
@@ -301,7 +346,7 @@ TEST_F(FullDisk, PicturesThatDoNotFitLeaveNothingBehind)
         EXPECT_EQ(ReadBytes(copy), ReadBytes(AssetFolder(programFolder) / asset.folder / asset.fileName)) << copy;
     }
     EXPECT_GT(copied, 0u);
-    EXPECT_LT(copied, SkinAssetList.size());
+    EXPECT_EQ(copied + report.missingPictures.size(), SkinAssetList.size());
 }
 
 // A process whose file-size limit is lower than the document: with SIGXFSZ ignored the

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace kelvora {
@@ -60,7 +65,7 @@ protected:
 
 TEST_F(SaveSkinInto, SaveBeforeAnyRunGivesFiveEmptyFilesAndThePictures)
 {
-    SaveSkin(SkinDocumentSet(), target_, kProgramFolder);
+    EXPECT_TRUE(SaveSkin(SkinDocumentSet(), target_, kProgramFolder).missingPictures.empty());
     for (const std::string& name : kDocumentNames)
         EXPECT_EQ(fs::file_size(target_ / name), 0u) << name;
     EXPECT_EQ(EntriesOf(target_), Union(kDocumentNames, {"kv_img", "gfx"}));
@@ -72,7 +77,7 @@ TEST_F(SaveSkinInto, SaveBeforeAnyRunGivesFiveEmptyFilesAndThePictures)
 TEST_F(SaveSkinInto, GeneratedDocumentsReachTheDiskInTheirOnDiskForm)
 {
     const SkinDocumentSet documents = GeneratedDocuments();
-    SaveSkin(documents, target_, kProgramFolder);
+    EXPECT_TRUE(SaveSkin(documents, target_, kProgramFolder).missingPictures.empty());
     const std::string polishBytes = "\xB1\xE6\xEA\xB3\xF1\xF3\xB6\xBC\xBF\xA1\xC6\xCA\xA3\xD1\xD3\xA6\xAC\xAF";
     for (const SkinDocument& document : documents.documents) {
         const std::string bytes = ReadBytes(target_ / document.name);
@@ -104,7 +109,7 @@ TEST_F(SaveSkinInto, EditedTextIsSavedAsEdited)
 {
     SkinDocumentSet documents = GeneratedDocuments();
     documents[DocumentId::NoMenu].lines = {"<? // zmienione ręcznie ?>", "  "};
-    SaveSkin(documents, target_, kProgramFolder);
+    EXPECT_TRUE(SaveSkin(documents, target_, kProgramFolder).missingPictures.empty());
     EXPECT_EQ(ReadBytes(target_ / "no_menu.php"),
               "<? // zmienione r\xEA"
               "cznie ?>\r\n  \r\n");
@@ -118,7 +123,7 @@ TEST_F(SaveSkinInto, ReadOnlyIndexEndsTheSaveAfterFunctions)
     fs::permissions(target_ / "index.php", fs::perms(0444));
     const SkinDocumentSet documents = GeneratedDocuments();
     try {
-        SaveSkin(documents, target_, kProgramFolder);
+        (void)SaveSkin(documents, target_, kProgramFolder);
         FAIL() << "the save went through";
     } catch (const SaveError& error) {
         EXPECT_EQ(error.what(), CannotCreate(target_ / "index.php"));
@@ -130,26 +135,40 @@ TEST_F(SaveSkinInto, ReadOnlyIndexEndsTheSaveAfterFunctions)
     EXPECT_EQ(EntriesOf(target_), (std::set<std::string> {"functions.inc.php", "index.php"}));
 }
 
-TEST_F(SaveSkinInto, MissingAssetFolderGivesTheDocumentsAndTwoEmptyFolders)
+// The save is not undone for missing pictures: the documents and folders are there, and
+// every picture is reported, with the file that could not be read.
+TEST_F(SaveSkinInto, MissingAssetFolderGivesTheDocumentsAndTwoEmptyFoldersAndReportsEachPicture)
 {
     test::TestFolder emptyProgramFolder;
-    SaveSkin(GeneratedDocuments(), target_, emptyProgramFolder.Path());
+    const SaveReport report = SaveSkin(GeneratedDocuments(), target_, emptyProgramFolder.Path());
     EXPECT_EQ(EntriesOf(target_), Union(kDocumentNames, {"kv_img", "gfx"}));
     EXPECT_TRUE(EntriesOf(target_ / "kv_img").empty());
     EXPECT_TRUE(EntriesOf(target_ / "gfx").empty());
+    ASSERT_EQ(report.missingPictures.size(), SkinAssetList.size());
+    for (std::size_t i = 0; i < SkinAssetList.size(); ++i) {
+        const PictureFailure& failure = report.missingPictures[i];
+        EXPECT_EQ(failure.asset.fileName, SkinAssetList[i].fileName);
+        EXPECT_TRUE(failure.reading);
+        EXPECT_EQ(failure.path, AssetFolder(emptyProgramFolder.Path()) / SkinAssetList[i].folder /
+                                    SkinAssetList[i].fileName);
+        EXPECT_EQ(failure.error, ENOENT);
+    }
+    EXPECT_EQ(DescribePictureFailure(report.missingPictures[0]),
+              "kv_img/last.gif: cannot read " + (AssetFolder(emptyProgramFolder.Path()) / "kv_img/last.gif").string() +
+                  ": No such file or directory");
 }
 
 // Saving again replaces the documents and keeps every picture already there, even one that
 // differs from the program's; only missing pictures are copied.
 TEST_F(SaveSkinInto, SecondSaveReplacesDocumentsAndKeepsPictures)
 {
-    SaveSkin(GeneratedDocuments(), target_, kProgramFolder);
+    EXPECT_TRUE(SaveSkin(GeneratedDocuments(), target_, kProgramFolder).missingPictures.empty());
     WriteBytes(target_ / "kv_img" / "logo.gif", "my own logo");
     fs::remove(target_ / "gfx" / "p.gif");
 
     SkinDocumentSet documents = GeneratedDocuments();
     documents[DocumentId::Style].lines = {"body { }"};
-    SaveSkin(documents, target_, kProgramFolder);
+    EXPECT_TRUE(SaveSkin(documents, target_, kProgramFolder).missingPictures.empty());
 
     EXPECT_EQ(ReadBytes(target_ / "style.css"), "body { }\r\n");
     EXPECT_EQ(ReadBytes(target_ / "kv_img" / "logo.gif"), "my own logo");
@@ -157,10 +176,17 @@ TEST_F(SaveSkinInto, SecondSaveReplacesDocumentsAndKeepsPictures)
     EXPECT_EQ(EntriesOf(target_), Union(kDocumentNames, {"kv_img", "gfx"}));
 }
 
-TEST_F(SaveSkinInto, PictureFolderThatCannotBeMadeIsIgnored)
+TEST_F(SaveSkinInto, PictureFolderThatCannotBeMadeLeavesTheRestAndIsReported)
 {
     WriteBytes(target_ / "gfx", "a file where the folder should be");
-    SaveSkin(GeneratedDocuments(), target_, kProgramFolder);
+    const SaveReport report = SaveSkin(GeneratedDocuments(), target_, kProgramFolder);
+    ASSERT_EQ(report.missingPictures.size(), 6u);
+    for (const PictureFailure& failure : report.missingPictures) {
+        EXPECT_EQ(failure.asset.folder, "gfx");
+        EXPECT_FALSE(failure.reading);
+        EXPECT_EQ(failure.path, target_ / "gfx" / failure.asset.fileName);
+        EXPECT_EQ(failure.error, ENOTDIR);
+    }
     EXPECT_EQ(ReadBytes(target_ / "gfx"), "a file where the folder should be");
     EXPECT_EQ(EntriesOf(target_ / "kv_img").size(), 28u);
     for (const std::string& name : kDocumentNames)
@@ -179,12 +205,47 @@ TEST_F(SaveSkinInto, UnwritableFolderIsRefusedBeforeAnythingIsWritten)
     const test::ChildOutcome outcome = test::InChild([&] {
         if (!test::DropRootPrivileges())
             throw std::runtime_error("cannot become an ordinary user");
-        SaveSkin(documents, locked, kProgramFolder);
+        (void)SaveSkin(documents, locked, kProgramFolder);
     });
 
     EXPECT_TRUE(outcome.exitedNormally);
     EXPECT_EQ(outcome.error, CannotCreate(locked / "functions.inc.php"));
     EXPECT_TRUE(EntriesOf(locked).empty());
+}
+
+// Root may write anything, but a folder without any write bit is refused all the same, with
+// the message of the first document, and nothing in it is touched.
+TEST_F(SaveSkinInto, FolderWithoutAnyWriteBitIsRefusedEvenForRoot)
+{
+    WriteBytes(target_ / ".index.php.1.0.tmp", "looks left over");
+    fs::permissions(target_, fs::perms(0555));
+    try {
+        (void)SaveSkin(GeneratedDocuments(), target_, kProgramFolder);
+        FAIL() << "the save went through";
+    } catch (const SaveError& error) {
+        EXPECT_EQ(error.what(), CannotCreate(target_ / "functions.inc.php"));
+    }
+    EXPECT_EQ(EntriesOf(target_), std::set<std::string> {".index.php.1.0.tmp"});
+}
+
+// While another holds the folder's lock the save waits, and after the wait it gives up with
+// a message that says why, having written nothing.
+TEST_F(SaveSkinInto, FolderHeldTooLongByAnotherSaveFailsClearly)
+{
+    const int held = ::open(target_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    try {
+        (void)SaveSkin(GeneratedDocuments(), target_, kProgramFolder, std::chrono::milliseconds(200));
+        ADD_FAILURE() << "the save did not wait for the lock";
+    } catch (const FolderBusyError& busy) {
+        EXPECT_EQ(busy.what(),
+                  "Cannot save into " + target_.string() + ": another save into it has not ended within 200 ms");
+        EXPECT_EQ(busy.Folder(), target_);
+    }
+    ::close(held);
+    EXPECT_TRUE(EntriesOf(target_).empty());
+    EXPECT_EQ(FolderBusyError(target_, kFolderLockWait).what(),
+              "Cannot save into " + target_.string() + ": another save into it has not ended within 10 seconds");
 }
 
 }  // namespace

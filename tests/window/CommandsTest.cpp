@@ -14,6 +14,11 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace kelvora;
 using kelvora::testing::WindowUnderTest;
 
@@ -294,6 +299,63 @@ private slots:
 
         ui.ClickStart();
         QCOMPARE(ui.Find<QListWidget>(QStringLiteral("progress"))->count(), 14);
+    }
+
+    // The documents and the other folder are saved; the box then names every picture missing.
+    void picturesThatCouldNotBeCopiedAreShownAfterTheSave()
+    {
+        QTemporaryDir folder;
+        QFile blocker(folder.filePath(QStringLiteral("kv_img")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        WindowUnderTest ui;
+        ui.ClickStart();
+        ui.folderPicker->answer = folder.path();
+        ui.ClickSave();
+
+        QCOMPARE(ui.errorBox->errors.size(), 1);
+        const QStringList lines = ui.errorBox->errors.front().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 29);
+        QCOMPARE(lines[0], QStringLiteral("Skórka została zapisana, ale nie skopiowano 28 z 34 obrazków:"));
+        QCOMPARE(lines[1], QStringLiteral("kv_img/last.gif: brak folderu ") + folder.filePath(QStringLiteral("kv_img")));
+        QCOMPARE(lines[28],
+                 QStringLiteral("kv_img/folder_new.gif: brak folderu ") + folder.filePath(QStringLiteral("kv_img")));
+        for (const QString& document : kDocuments)
+            QVERIFY2(QFileInfo(folder.filePath(document)).size() > 0, qPrintable(document));
+        QCOMPARE(QDir(folder.filePath(QStringLiteral("gfx"))).entryList(QDir::Files).size(), 6);
+
+        // Pictures that are there already are no failure.
+        QVERIFY(QFile::remove(folder.filePath(QStringLiteral("kv_img"))));
+        ui.ClickSave();
+        QCOMPARE(ui.errorBox->errors.size(), 1);
+    }
+
+    // The window's save takes its turn with a save of the tool into the same folder: what the
+    // other save writes while it holds the folder is replaced afterwards, not the other way.
+    void saveWaitsWhileAnotherSaveHoldsTheFolder()
+    {
+        QTemporaryDir folder;
+        const QString index = folder.filePath(QStringLiteral("index.php"));
+        WindowUnderTest ui;
+        ui.ClickStart();
+        ui.folderPicker->answer = folder.path();
+
+        const int held = ::open(QFile::encodeName(folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QCOMPARE(::flock(held, LOCK_EX), 0);
+        std::thread otherSave([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            QFile file(index);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("written by the other save");
+            file.close();
+            ::close(held);
+        });
+        ui.ClickSave();
+        otherSave.join();
+
+        QVERIFY(ui.errorBox->errors.isEmpty());
+        QVERIFY(FileBytes(index).startsWith("<html>"));
     }
 };
 

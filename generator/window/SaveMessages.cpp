@@ -1,0 +1,71 @@
+#include "generator/window/SaveMessages.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace kelvora {
+namespace {
+
+QString PathText(const std::filesystem::path& path)
+{
+    return QString::fromStdU16String(path.u16string());
+}
+
+QString Reason(const PictureFailure& failure)
+{
+    const QString file = PathText(failure.path);
+    const QString folder = PathText(failure.path.parent_path());
+    const QString system = QString::fromLocal8Bit(std::strerror(failure.error));
+    if (failure.reading) {
+        switch (failure.error) {
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("brak pliku %1").arg(file);
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("brak dostępu do pliku %1").arg(file);
+        default:
+            return QStringLiteral("nie można odczytać pliku %1 (%2)").arg(file, system);
+        }
+    }
+    switch (failure.error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("brak miejsca na dysku");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("brak folderu %1").arg(folder);
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("brak prawa zapisu w folderze %1").arg(folder);
+    case EROFS:
+        return QStringLiteral("dysk tylko do odczytu");
+    case EFBIG:
+        return QStringLiteral("plik przekracza dozwolony rozmiar");
+    default:
+        return QStringLiteral("nie można zapisać pliku %1 (%2)").arg(file, system);
+    }
+}
+
+}  // namespace
+
+QString MissingPicturesMessage(const SaveReport& report)
+{
+    QString message = QStringLiteral("Skórka została zapisana, ale nie skopiowano %1 z %2 obrazków:")
+                          .arg(report.missingPictures.size())
+                          .arg(SkinAssetList.size());
+    for (const PictureFailure& failure : report.missingPictures) {
+        message += QLatin1Char('\n') + QString::fromUtf8(failure.asset.folder) + QLatin1Char('/') +
+                   QString::fromUtf8(failure.asset.fileName) + QStringLiteral(": ") + Reason(failure);
+    }
+    return message;
+}
+
+QString BusyFolderMessage(const FolderBusyError& error)
+{
+    return QStringLiteral("Nie zapisano skórki w folderze %1: inny zapis do tego folderu nie skończył się w ciągu %2 s")
+        .arg(PathText(error.Folder()))
+        .arg(error.Waited().count() / 1000.0);
+}
+
+}  // namespace kelvora

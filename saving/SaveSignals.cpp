@@ -1,0 +1,13 @@
+#include "saving/SaveSignals.h"
+
+#include <csignal>
+
+namespace kelvora {
+
+void IgnoreSignalsThatStopSaves()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+}  // namespace kelvora
