@@ -127,8 +127,8 @@ int SaveInto(const std::filesystem::path& folder, const SkinDocumentSet& documen
     if (report.missingPictures.empty())
         return Status(ToolStatus::Success);
     // The documents are saved, but a skin without its pictures is not what the user asked for.
-    std::string message = std::to_string(report.missingPictures.size()) + " of " +
-                          std::to_string(SkinAssetList.size()) + " pictures could not be copied:";
+    std::string message = std::to_string(report.missingPictures.size()) + " of " + std::to_string(SkinAssetList.size())
+        + " pictures could not be copied:";
     for (const PictureFailure& failure : report.missingPictures)
         message += "\n  " + DescribePictureFailure(failure);
     return Complain(err, message, ToolStatus::SaveFailed);

@@ -58,8 +58,8 @@ std::optional<struct stat> LinkStatusOf(const fs::path& path)
 bool FolderRefusesWrites(const fs::path& folder)
 {
     struct stat status {};
-    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-           (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)
+        && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 // Replacing goes by the folder's permissions, but a document is only replaced where it could

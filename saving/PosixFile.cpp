@@ -142,8 +142,8 @@ std::optional<TemporaryName> ParseTemporaryName(std::string_view entry)
             return false;
         const std::string_view digits = entry.substr(dot + 1);
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-        if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '-' ||
-            digits.front() == '+')
+        if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '-'
+            || digits.front() == '+')
             return false;
         entry = entry.substr(0, dot);
         return true;

@@ -158,16 +158,17 @@ fs::path AssetFolder(const fs::path& programFolder)
 }
 
 FolderBusyError::FolderBusyError(const fs::path& folder, std::chrono::milliseconds waited)
-    : SaveError("Cannot save into " + folder.string() + ": another save into it has not ended within " +
-                WaitedText(waited)),
-      folder_(folder), waited_(waited)
+    : SaveError("Cannot save into " + folder.string() + ": another save into it has not ended within "
+                + WaitedText(waited)),
+      folder_(folder),
+      waited_(waited)
 {}
 
 std::string DescribePictureFailure(const PictureFailure& failure)
 {
-    return std::string(failure.asset.folder) + "/" + std::string(failure.asset.fileName) +
-           (failure.reading ? ": cannot read " : ": cannot write ") + failure.path.string() + ": " +
-           std::strerror(failure.error);
+    return std::string(failure.asset.folder) + "/" + std::string(failure.asset.fileName)
+        + (failure.reading ? ": cannot read " : ": cannot write ") + failure.path.string() + ": "
+        + std::strerror(failure.error);
 }
 
 SaveReport SaveSkin(const SkinDocumentSet& documents, const fs::path& targetFolder, const fs::path& programFolder,

@@ -55,8 +55,8 @@ QString MissingPicturesMessage(const SaveReport& report)
                           .arg(report.missingPictures.size())
                           .arg(SkinAssetList.size());
     for (const PictureFailure& failure : report.missingPictures) {
-        message += QLatin1Char('\n') + QString::fromUtf8(failure.asset.folder) + QLatin1Char('/') +
-                   QString::fromUtf8(failure.asset.fileName) + QStringLiteral(": ") + Reason(failure);
+        message += QLatin1Char('\n') + QString::fromUtf8(failure.asset.folder) + QLatin1Char('/')
+            + QString::fromUtf8(failure.asset.fileName) + QStringLiteral(": ") + Reason(failure);
     }
     return message;
 }

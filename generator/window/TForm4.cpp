@@ -26,8 +26,8 @@
 #include <QTabWidget>
 
 #include <exception>
-#include <stdexcept>
 #include <filesystem>
+#include <stdexcept>
 
 namespace kelvora {
 namespace {

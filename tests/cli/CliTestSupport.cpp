@@ -40,8 +40,8 @@ ProcessResult RunProcess(const fs::path& program, const std::vector<std::string>
     if (child == 0) {
         // Only calls that are safe between fork and exec.
         const int out = output == StandardOutput::ClosedPipe
-                            ? pipeOut[1]
-                            : ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ? pipeOut[1]
+            : ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
             _exit(127);

@@ -30,7 +30,7 @@ using test::WriteBytes;
 const fs::path kProgram = KELVORA_SKIN_PROGRAM;
 
 const std::set<std::string> kSkinEntries = {"functions.inc.php", "index.php", "normal.php", "no_menu.php",
-                                            "style.css", "kv_img", "gfx"};
+                                            "style.css",         "kv_img",    "gfx"};
 
 class SaveSafety : public testing::Test {
 protected:
@@ -45,8 +45,8 @@ protected:
         std::set<fs::path> whole;
         for (const SkinAsset& asset : SkinAssetList) {
             const fs::path inSkin = fs::path(asset.folder) / asset.fileName;
-            if (fs::is_regular_file(fs::symlink_status(out / inSkin)) &&
-                ReadBytes(out / inSkin) == ReadBytes(assets_ / inSkin))
+            if (fs::is_regular_file(fs::symlink_status(out / inSkin))
+                && ReadBytes(out / inSkin) == ReadBytes(assets_ / inSkin))
                 whole.insert(inSkin);
         }
         return whole;
@@ -232,8 +232,8 @@ TEST_F(SaveSafety, PictureFolderThatIsAFileIsReportedAfterTheSave)
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("kelvora-skin: 28 of 34 pictures could not be copied:\n"), std::string::npos)
         << result.err;
-    EXPECT_NE(result.err.find("  kv_img/folder_new.gif: cannot write " + (out_ / "kv_img/folder_new.gif").string() +
-                              ": Not a directory\n"),
+    EXPECT_NE(result.err.find("  kv_img/folder_new.gif: cannot write " + (out_ / "kv_img/folder_new.gif").string()
+                              + ": Not a directory\n"),
               std::string::npos)
         << result.err;
     EXPECT_EQ(result.err.find("gfx/"), std::string::npos) << result.err;
@@ -255,8 +255,8 @@ TEST_F(SaveSafety, MissingPicturesOfTheProgramAreReported)
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("kelvora-skin: 33 of 34 pictures could not be copied:\n"), std::string::npos)
         << result.err;
-    EXPECT_NE(result.err.find("  kv_img/last.gif: cannot read " + (lonely / "generator/kv_img/last.gif").string() +
-                              ": No such file or directory\n"),
+    EXPECT_NE(result.err.find("  kv_img/last.gif: cannot read " + (lonely / "generator/kv_img/last.gif").string()
+                              + ": No such file or directory\n"),
               std::string::npos)
         << result.err;
     EXPECT_EQ(EntriesOf(out_), kSkinEntries);

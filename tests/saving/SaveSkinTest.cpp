@@ -9,8 +9,8 @@
 #include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelvora {
 namespace {
@@ -149,13 +149,13 @@ TEST_F(SaveSkinInto, MissingAssetFolderGivesTheDocumentsAndTwoEmptyFoldersAndRep
         const PictureFailure& failure = report.missingPictures[i];
         EXPECT_EQ(failure.asset.fileName, SkinAssetList[i].fileName);
         EXPECT_TRUE(failure.reading);
-        EXPECT_EQ(failure.path, AssetFolder(emptyProgramFolder.Path()) / SkinAssetList[i].folder /
-                                    SkinAssetList[i].fileName);
+        EXPECT_EQ(failure.path,
+                  AssetFolder(emptyProgramFolder.Path()) / SkinAssetList[i].folder / SkinAssetList[i].fileName);
         EXPECT_EQ(failure.error, ENOENT);
     }
     EXPECT_EQ(DescribePictureFailure(report.missingPictures[0]),
-              "kv_img/last.gif: cannot read " + (AssetFolder(emptyProgramFolder.Path()) / "kv_img/last.gif").string() +
-                  ": No such file or directory");
+              "kv_img/last.gif: cannot read " + (AssetFolder(emptyProgramFolder.Path()) / "kv_img/last.gif").string()
+                  + ": No such file or directory");
 }
 
 // Saving again replaces the documents and keeps every picture already there, even one that

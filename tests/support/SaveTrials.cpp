@@ -24,8 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kDocumentNames[] = {"functions.inc.php", "index.php", "normal.php", "no_menu.php",
-                                          "style.css"};
+constexpr const char* kDocumentNames[] = {"functions.inc.php", "index.php", "normal.php", "no_menu.php", "style.css"};
 
 // A pipe that holds children back until it is opened: each waits to read from it, and closing
 // the writing end lets them all go at once.
@@ -112,8 +111,8 @@ public:
             for (auto it = fs::directory_iterator(folder / sub, error); !error && it != fs::directory_iterator();
                  it.increment(error)) {
                 const fs::path inSkin = sub / it->path().filename();
-                const bool known = documents_.contains(inSkin) || pictures_.contains(inSkin) ||
-                                   inSkin == "kv_img" || inSkin == "gfx";
+                const bool known =
+                    documents_.contains(inSkin) || pictures_.contains(inSkin) || inSkin == "kv_img" || inSkin == "gfx";
                 stray += known ? 0 : 1;
             }
         }

@@ -31,7 +31,6 @@ struct ConcurrentTrials {
 
 // Starts two saves of program with different settings into one folder at the same moment,
 // `pairs` times, each pair into a fresh folder under work.
-ConcurrentTrials RunConcurrentSaves(const std::filesystem::path& program, const std::filesystem::path& work,
-                                    int pairs);
+ConcurrentTrials RunConcurrentSaves(const std::filesystem::path& program, const std::filesystem::path& work, int pairs);
 
 }  // namespace kelvora::test

@@ -37,8 +37,7 @@ int main(int argc, char** argv)
               << "documents of neither save " << c.brokenDocuments << "\n"
               << "saves that failed " << c.failedSaves << "\n";
 
-    const bool safe = k.partialPictures == 0 && k.partialDocuments == 0 && k.temporariesAfterNextSave == 0 &&
-                      k.incompleteAfterNextSave == 0 && c.mixedSkins == 0 && c.brokenDocuments == 0 &&
-                      c.failedSaves == 0;
+    const bool safe = k.partialPictures == 0 && k.partialDocuments == 0 && k.temporariesAfterNextSave == 0
+        && k.incompleteAfterNextSave == 0 && c.mixedSkins == 0 && c.brokenDocuments == 0 && c.failedSaves == 0;
     return safe ? 0 : 1;
 }

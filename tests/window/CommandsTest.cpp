@@ -318,7 +318,8 @@ private slots:
         const QStringList lines = ui.errorBox->errors.front().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 29);
         QCOMPARE(lines[0], QStringLiteral("Skórka została zapisana, ale nie skopiowano 28 z 34 obrazków:"));
-        QCOMPARE(lines[1], QStringLiteral("kv_img/last.gif: brak folderu ") + folder.filePath(QStringLiteral("kv_img")));
+        QCOMPARE(lines[1],
+                 QStringLiteral("kv_img/last.gif: brak folderu ") + folder.filePath(QStringLiteral("kv_img")));
         QCOMPARE(lines[28],
                  QStringLiteral("kv_img/folder_new.gif: brak folderu ") + folder.filePath(QStringLiteral("kv_img")));
         for (const QString& document : kDocuments)
