@@ -17,8 +17,9 @@ SkinDocumentSet Generated(const SkinSettings& settings)
 void SaveDocuments(const SkinDocumentSet& documents, const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
-    // No asset folder there: the pictures are left out, the documents are what is read.
-    SaveSkin(documents, folder, folder / "no-program-here");
+    // No asset folder there: the pictures are left out (and reported, which does not matter
+    // here), the documents are what is read.
+    (void)SaveSkin(documents, folder, folder / "no-program-here");
 }
 
 void SaveGenerated(const SkinSettings& settings, const std::filesystem::path& folder)
