@@ -46,7 +46,7 @@ public:
         documents[DocumentId::Normal].lines.erase(documents[DocumentId::Normal].lines.begin() + 3);
         std::string& footer = documents[DocumentId::FunctionsInc].lines.at(293);
         footer.replace(footer.find("Powered by"), 10, "Napędzane przez");
-        SaveSkin(documents, folder_, folder_ / "no-pictures");
+        (void)SaveSkin(documents, folder_, folder_ / "no-pictures");  // the pictures do not matter here
     }
     ~SavedSkin() { fs::remove_all(folder_.parent_path()); }
 
