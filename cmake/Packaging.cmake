@@ -22,10 +22,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KELVORA_GENERATOR_HOME_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Found at run time, not linked, so dpkg-shlibdeps cannot see them: Qt's Polish texts and
-# the editors' fixed-pitch font. (The browser engine's helper process comes with the
-# engine's library, which dpkg-shlibdeps finds.)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core")
+# Found at run time, not linked, so dpkg-shlibdeps cannot see them: Qt's Polish texts, the
+# editors' fixed-pitch font, and the condensed DejaVu that stands in for the window's narrow
+# font (without it "#000000" no longer fits the narrow border colour field). The browser
+# engine's helper process comes with the engine's library, which dpkg-shlibdeps finds.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core, fonts-dejavu-extra")
 # The generated documents are PHP; php-cli checks them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS php-cli)
 include(CPack)

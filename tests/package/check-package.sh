@@ -34,7 +34,7 @@ depends=$(field Depends)
 # Worked out from the binaries, and what they only find at run time.
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
 for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6webenginewidgets6 \
-    libqt6webenginecore6-bin qt6-translations-l10n fonts-dejavu-core; do
+    libqt6webenginecore6-bin qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra; do
     grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
 [[ $(sort <<<"$names" | uniq -d) == "" ]] || fail "Depends names a package twice: $depends"
