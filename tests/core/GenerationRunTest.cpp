@@ -1,10 +1,12 @@
 #include "TestDocuments.h"
 
 #include "settings/NumberText.h"
+#include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -23,15 +25,50 @@ const SkinDocumentSet& DefaultDocuments()
     return documents;
 }
 
-TEST(GenerationRun, GivesTheGoldenDocumentsForTheDefaults)
+// A golden folder holds the five expected documents and, unless the case is the defaults,
+// the settings.json they were made from. "distinct" gives every setting a value of its own
+// (51 different colours, four different widths, every flag set), so a placeholder that
+// names the wrong setting shows there although all colour defaults look alike.
+class GoldenFolderTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(GoldenFolderTest, GivesTheGoldenDocumentsLineForLine)
 {
-    for (const SkinDocument& document : DefaultDocuments().documents) {
+    const std::filesystem::path folder = std::filesystem::path("golden") / GetParam();
+    const std::filesystem::path settingsFile = std::filesystem::path(KELVORA_TEST_DATA_DIR) / folder / "settings.json";
+    SkinSettings settings;
+    if (std::filesystem::exists(settingsFile))
+        ApplySettingsFile(settingsFile, settings);
+    const SkinDocumentSet documents = Generate(settings);
+    for (const SkinDocument& document : documents.documents) {
         SCOPED_TRACE(document.name);
-        const std::vector<std::string> golden = test::ReadGoldenLines("golden/default/" + document.name);
+        const std::vector<std::string> golden = test::ReadGoldenLines(folder / document.name);
         ASSERT_EQ(document.lines.size(), golden.size());
         for (std::size_t i = 0; i < golden.size(); ++i)
             EXPECT_EQ(document.lines[i], golden[i]) << "line " << i + 1;
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenFolderTest, testing::Values("default", "distinct"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(GenerationRun, DistinctGoldenCaseGivesEverySettingItsOwnValue)
+{
+    // The case is only as strong as its values are different.
+    SkinSettings settings;
+    ApplySettingsFile(std::filesystem::path(KELVORA_TEST_DATA_DIR) / "golden/distinct/settings.json", settings);
+    std::set<std::string> colours;
+    for (const SettingInfo& info : SettingTable()) {
+        if (info.type == SettingType::Colour)
+            colours.insert(settings.Text(info.id));
+        if (info.type == SettingType::Flag) {
+            EXPECT_TRUE(settings.Flag(info.id)) << info.name;
+        }
+    }
+    EXPECT_EQ(colours.size(), 51u);
+    std::set<std::int32_t> widths;
+    for (SettingId id : {SettingId::TopWidth, SettingId::IndexWidth, SettingId::NormalWidth, SettingId::NoMenuWidth})
+        widths.insert(settings.Integer(id));
+    EXPECT_EQ(widths.size(), 4u);
 }
 
 TEST(GenerationRun, WritesSevenProgressLinesPerRunAndReplacesTheDocuments)
