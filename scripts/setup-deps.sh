@@ -7,6 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev nlohmann-json3-dev libdtl-dev php-cli
+    clang libclang-rt-dev
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools libgl-dev
     qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth x11-utils xdotool imagemagick hyperfine python3 util-linux time desktop-file-utils

@@ -390,6 +390,11 @@ std::optional<std::string_view> NearestSettingName(std::string_view name)
     std::optional<std::string_view> nearest;
     std::size_t nearestDistance = allowed + 1;
     for (const SettingInfo& info : SettingTable()) {
+        // The distance is at least the difference in length; such a name cannot win.
+        const std::size_t lengthGap =
+            name.size() > info.name.size() ? name.size() - info.name.size() : info.name.size() - name.size();
+        if (lengthGap >= nearestDistance)
+            continue;
         const std::size_t distance = EditDistance(lowerName, LowerCase(info.name));
         if (distance < nearestDistance) {
             nearest = info.name;
