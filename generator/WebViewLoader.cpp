@@ -21,8 +21,10 @@ WebViewPluginLoad LoadWebViewPlugin(const QStringList& paths)
     for (const QString& path : paths) {
         if (!QFileInfo::exists(path))
             continue;
-        // Never unloaded: its views and the engine live until the program ends.
+        // Never unloaded, not even at the exit: its views and the engine live until the
+        // program ends, and the engine's own clean-up runs after the application object's.
         auto* loader = new QPluginLoader(path, QCoreApplication::instance());
+        loader->setLoadHints(QLibrary::PreventUnloadHint);
         QObject* instance = loader->instance();
         if (!instance)
             return {nullptr, QStringLiteral("%1 cannot be loaded: %2").arg(path, loader->errorString())};

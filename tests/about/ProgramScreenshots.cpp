@@ -101,8 +101,9 @@ int main(int argc, char* argv[])
     saved = SaveDialogOpenedBy(main.findChild<QWidget*>(QStringLiteral("pick_LeftBlockTitleBg")), folder,
                                QStringLiteral("colour-dialog.png"))
         && saved;
-    QWidget* save = main.findChild<QWidget*>(QStringLiteral("saveSkin"));
+    // The page is filled when first shown, so its button exists from then on.
     pages->setCurrentIndex(pages->count() - 1);
+    QWidget* save = main.findChild<QWidget*>(QStringLiteral("saveSkin"));
     saved = SaveDialogOpenedBy(save, folder, QStringLiteral("folder-picker.png")) && saved;
     return saved ? 0 : 1;
 }
