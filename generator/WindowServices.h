@@ -38,6 +38,18 @@ public:
     virtual bool Execute(QWidget* owner) = 0;
 };
 
+// The file dialog of the settings files, which the command-line tool reads too.
+class SettingsFileDialog {
+public:
+    virtual ~SettingsFileDialog() = default;
+
+    // Asks modally over owner for a settings file to read, starting in the folder or on the
+    // file of start (may be empty); nothing when the user cancelled.
+    virtual std::optional<QString> OpenFileName(QWidget* owner, const QString& start) = 0;
+    // The same for a file to write; the file need not exist.
+    virtual std::optional<QString> SaveFileName(QWidget* owner, const QString& start) = 0;
+};
+
 // Shows an error that escaped a command.
 class ErrorReporter {
 public:
@@ -63,6 +75,7 @@ public:
 struct WindowServices {
     std::unique_ptr<ColourDialogService> colourDialog;
     std::unique_ptr<FolderPicker> folderPicker;
+    std::unique_ptr<SettingsFileDialog> settingsFileDialog;
     std::unique_ptr<ErrorReporter> errorBox;
     // Makes the banner browser; it reports a failed page adjustment through the reporter.
     std::function<std::unique_ptr<BannerView>(QWidget* parent, ErrorReporter& errors)> makeBanner;

@@ -11,17 +11,25 @@
 #include "generator/controls/ProgramTitle.h"
 #include "generator/controls/ProgressList.h"
 #include "generator/controls/QtColourDialog.h"
+#include "generator/controls/QtSettingsFileDialog.h"
 #include "generator/controls/TFolderBrowse.h"
 #include "generator/window/SaveMessages.h"
+#include "reading/MergeRun.h"
+#include "reading/SkinReader.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/ColourText.h"
-#include "settings/SkinSettings.h"
+#include "settings/SettingsFile.h"
 
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -45,6 +53,47 @@ std::filesystem::path PathOf(const QString& folder)
     return std::filesystem::path(folder.toStdU16String());
 }
 
+QString Utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The colour a setting's text names when it is one the picker could have written.
+std::optional<QColor> PickedColourOf(const std::string& text)
+{
+    static const QRegularExpression picked(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    const QString colour = Utf8(text);
+    if (!picked.match(colour).hasMatch())
+        return std::nullopt;
+    return QColor::fromString(colour);
+}
+
+// The one local file or folder a drag carries, if it carries exactly one.
+std::optional<QString> DroppedPath(const QMimeData* data)
+{
+    if (!data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
+        return std::nullopt;
+    return data->urls().constFirst().toLocalFile();
+}
+
+// Setting names joined for one row of the progress list.
+std::string NamesOf(const std::vector<SettingId>& ids)
+{
+    std::string names;
+    for (const SettingId id : ids) {
+        if (!names.empty())
+            names += ", ";
+        names += InfoOf(id).name;
+    }
+    return names;
+}
+
+const std::string& DocumentName(DocumentId id)
+{
+    static const SkinDocumentSet names;
+    return names[id].name;
+}
+
 }  // namespace
 
 TForm4::TForm4(WindowServices services, QWidget* parent) : QMainWindow(parent)
@@ -59,6 +108,8 @@ void TForm4::TakeServices(WindowServices& services)
 {
     colourDialog_ = services.colourDialog ? std::move(services.colourDialog) : std::make_unique<QtColourDialog>();
     folderPicker_ = services.folderPicker ? std::move(services.folderPicker) : std::make_unique<TFolderBrowse>();
+    settingsFileDialog_ = services.settingsFileDialog ? std::move(services.settingsFileDialog)
+                                                      : std::make_unique<QtSettingsFileDialog>();
     errorBox_ = services.errorBox ? std::move(services.errorBox) : std::make_unique<ErrorBox>(this);
     makeBanner_ = std::move(services.makeBanner);
 }
@@ -73,6 +124,7 @@ void TForm4::FormCreate()
     header->setGeometry(0, 0, kClientWidth, kHeaderHeight);
     BuildPages(client);
     pages_->setGeometry(0, kHeaderHeight, kClientWidth, kPagesHeight);
+    setAcceptDrops(true);
 
     auto* status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
@@ -197,20 +249,30 @@ void TForm4::PickColour(SettingId id, const Preview& preview)
         const std::optional<std::uint32_t> colour = colourDialog_->Execute(this);
         if (!colour)
             return;
-        SetFieldText(id, QString::fromStdString(ColourToText(*colour)));
+        settings_.SetText(id, ColourToText(*colour));
+        ShowSetting(id);
         // The preview takes the accepted colour itself, not one read back from the text.
-        ApplyPreviewColour(preview, QColor(*colour & 0xFF, (*colour >> 8) & 0xFF, (*colour >> 16) & 0xFF));
+        const QColor picked(*colour & 0xFF, (*colour >> 8) & 0xFF, (*colour >> 16) & 0xFF);
+        if (preview.element == previews_[static_cast<std::size_t>(id)].element)
+            previewColours_[static_cast<std::size_t>(id)] = picked;
+        ApplyPreviewColour(preview, picked);
     });
 }
 
 void TForm4::FlatSpeedButton1Click()
 {
     RunCommand([&] {
-        SkinSettings settings;
-        for (const SettingInfo& info : SettingTable())
-            settings.SetFromFieldText(info.id, FieldText(info.id).toStdString());
         const std::size_t firstNewLine = progressLog_.size();
-        RunGeneration(settings, documents_, progressLog_);
+        // The tick box is checked at start, so a page never shown keeps the edits too.
+        const bool keepHandEdits = keepHandEdits_ == nullptr || keepHandEdits_->isChecked();
+        if (keepHandEdits && documentsMadeFrom_) {
+            MergedRun run = MergeRun(*documentsMadeFrom_, DocumentsFromEditors(), settings_, progressLog_);
+            documents_ = std::move(run.documents);
+            ReportKeptEdits(run);
+        } else {
+            RunGeneration(settings_, documents_, progressLog_);
+        }
+        documentsMadeFrom_ = settings_;
         ShowDocuments();
         AppendProgress(firstNewLine);
         // The inner page stays as the user left it.
@@ -241,37 +303,187 @@ void TForm4::SaveSkinClick()
     });
 }
 
-QString TForm4::FieldText(SettingId id)
+void TForm4::OpenSkinClick()
 {
-    EnsurePageOf(id);
-    QWidget* field = fields_[static_cast<std::size_t>(id)];
-    switch (InfoOf(id).type) {
-    case SettingType::Integer:
-        return static_cast<NumberField*>(field)->Text();
-    case SettingType::Flag:
-        return static_cast<QCheckBox*>(field)->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
-    case SettingType::Colour:
-    case SettingType::Text:
-        break;
-    }
-    return static_cast<QLineEdit*>(field)->text();
+    RunCommand([&] {
+        folderPicker_->Directory = chosenFolder_;
+        folderPicker_->Title.clear();
+        if (folderPicker_->Execute(this))
+            OpenSkin(folderPicker_->Directory);
+    });
 }
 
-void TForm4::SetFieldText(SettingId id, const QString& text)
+void TForm4::OpenSkinFolder(const QString& folder)
 {
-    EnsurePageOf(id);
+    RunCommand([&] { OpenSkin(FolderPathOf(folder)); });
+}
+
+void TForm4::OpenSkin(const QString& folder)
+{
+    // Reading comes first: a folder that is not a skin changes nothing in the window.
+    const SkinReading skin = ReadSkin(PathOf(folder));
+    settings_ = skin.settings;
+    ShowSettings();
+    ShowSettingPreviews();
+    documents_ = skin.documents;
+    documentsMadeFrom_ = skin.settings;
+    ShowDocuments();
+    chosenFolder_ = folder;
+    targetFolder_->setText(folder);
+
+    const std::size_t firstNewLine = progressLog_.size();
+    progressLog_.push_back("Otwieram skórkę " + folder.toStdString());
+    progressLog_.push_back("Odczytane ustawienia: " + std::to_string(skin.ReadCount()) + " z "
+                           + std::to_string(kSettingCount));
+    progressLog_.push_back("Ręcznie zmienione linie: " + std::to_string(skin.HandEditCount()));
+    std::vector<SettingId> notRead;
+    std::vector<SettingId> keptDefault;
+    for (const SettingId id : skin.SettingsNotRead()) {
+        const ReadStatus status = skin.Reading(id).status;
+        if (status == ReadStatus::NotRead)
+            notRead.push_back(id);
+        else if (status == ReadStatus::KeptDefault)
+            keptDefault.push_back(id);
+    }
+    if (!notRead.empty())
+        progressLog_.push_back("Nie odczytano, zostają domyślne: " + NamesOf(notRead));
+    for (const SettingId id : skin.SettingsInConflict()) {
+        std::string places;
+        for (const SettingPlace& place : skin.Reading(id).places) {
+            places += places.empty() ? " " : ", ";
+            places += "\"" + place.value + "\" (" + DocumentName(place.document) + ":" + std::to_string(place.line)
+                + ")";
+        }
+        progressLog_.push_back("Niezgodne " + std::string(InfoOf(id).name) + ", wzięto pierwsze:" + places);
+    }
+    if (!keptDefault.empty())
+        progressLog_.push_back("Nie ma ich w dokumentach, zostają domyślne: " + NamesOf(keptDefault));
+    progressLog_.emplace_back();
+    AppendProgress(firstNewLine);
+}
+
+void TForm4::ReportKeptEdits(const MergedRun& run)
+{
+    if (run.keptEdits == 0 && run.conflicts.empty())
+        return;
+    // The rows go inside the run's block, before the empty line that closes it.
+    if (!progressLog_.empty() && progressLog_.back().empty())
+        progressLog_.pop_back();
+    progressLog_.push_back("Zachowuję ręcznie zmienione linie: " + std::to_string(run.keptEdits));
+    for (const MergeConflict& conflict : run.conflicts) {
+        progressLog_.push_back("Konflikt: " + DocumentName(conflict.document) + ", linia "
+                               + std::to_string(conflict.line) + " zostaje zmieniona ręcznie");
+    }
+    progressLog_.emplace_back();
+}
+
+void TForm4::SaveSettingsClick()
+{
+    RunCommand([&] {
+        const std::optional<QString> file = settingsFileDialog_->SaveFileName(this, settingsFile_);
+        if (!file)
+            return;
+        settingsFile_ = *file;
+        WriteSettingsFile(PathOf(*file), settings_);
+    });
+}
+
+void TForm4::LoadSettingsClick()
+{
+    RunCommand([&] {
+        if (const std::optional<QString> file = settingsFileDialog_->OpenFileName(this, settingsFile_))
+            LoadSettings(*file);
+    });
+}
+
+void TForm4::LoadSettingsFile(const QString& file)
+{
+    RunCommand([&] { LoadSettings(file); });
+}
+
+void TForm4::LoadSettings(const QString& file)
+{
+    // Like the command-line tool, a file starts from the defaults; a bad one changes nothing.
+    SkinSettings loaded;
+    ApplySettingsFile(PathOf(file), loaded);
+    settingsFile_ = file;
+    settings_ = loaded;
+    ShowSettings();
+    ShowSettingPreviews();
+}
+
+void TForm4::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (DroppedPath(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm4::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> path = DroppedPath(event->mimeData());
+    if (!path)
+        return;
+    event->acceptProposedAction();
+    if (QFileInfo(*path).isDir())
+        OpenSkinFolder(*path);
+    else
+        LoadSettingsFile(*path);
+}
+
+void TForm4::ShowSettings()
+{
+    for (const SettingInfo& info : SettingTable())
+        ShowSetting(info.id);
+}
+
+void TForm4::ShowSetting(SettingId id)
+{
+    // A page not filled yet takes the settings when it is, see MakeSettingControl.
     QWidget* field = fields_[static_cast<std::size_t>(id)];
+    if (field == nullptr)
+        return;
     switch (InfoOf(id).type) {
     case SettingType::Integer:
-        static_cast<NumberField*>(field)->SetText(text);
+        static_cast<NumberField*>(field)->SetText(QString::number(settings_.Integer(id)));
         return;
     case SettingType::Flag:
-        static_cast<QCheckBox*>(field)->setChecked(text == QStringLiteral("true"));
+        static_cast<QCheckBox*>(field)->setChecked(settings_.Flag(id));
         return;
     case SettingType::Colour:
     case SettingType::Text:
-        static_cast<QLineEdit*>(field)->setText(text);
+        static_cast<QLineEdit*>(field)->setText(Utf8(settings_.Text(id)));
         return;
+    }
+}
+
+void TForm4::StoreField(SettingId id)
+{
+    QWidget* field = fields_[static_cast<std::size_t>(id)];
+    switch (InfoOf(id).type) {
+    case SettingType::Integer:
+        settings_.SetInteger(id, static_cast<NumberField*>(field)->Value());
+        return;
+    case SettingType::Flag:
+        settings_.SetFlag(id, static_cast<QCheckBox*>(field)->isChecked());
+        return;
+    case SettingType::Colour:
+    case SettingType::Text:
+        settings_.SetText(id, static_cast<QLineEdit*>(field)->text().toStdString());
+        return;
+    }
+}
+
+void TForm4::ShowSettingPreviews()
+{
+    for (const SettingInfo& info : SettingTable()) {
+        if (info.type != SettingType::Colour)
+            continue;
+        const std::size_t index = static_cast<std::size_t>(info.id);
+        if (const std::optional<QColor> colour = PickedColourOf(settings_.Text(info.id))) {
+            // A preview on a page not filled yet takes it when it is made, see SetPreview.
+            previewColours_[index] = *colour;
+            ApplyPreviewColour(previews_[index], *colour);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "generator/WindowServices.h"
 #include "generator/window/Preview.h"
 #include "settings/SettingTable.h"
+#include "settings/SkinSettings.h"
 
 #include <QMainWindow>
 
@@ -11,6 +12,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -20,6 +24,7 @@ class QTabWidget;
 
 namespace kelvora {
 
+struct MergedRun;
 class CodeEditor;
 class NumberField;
 class ProgressList;
@@ -27,7 +32,7 @@ struct FieldPlace;
 struct GroupPlace;
 
 // The main window: every skin setting on six pages, the five generated documents on the
-// seventh, and the commands "start" and "zapisz skórkę".
+// seventh, and the commands "start", "zapisz skórkę" and "otwórz skórkę".
 class TForm4 : public QMainWindow {
     Q_OBJECT
 
@@ -43,6 +48,18 @@ public:
     void FlatSpeedButton1Click();
     // The save command: asks for a folder and saves the editors' documents there.
     void SaveSkinClick();
+    // Asks for a skin folder and opens it, see OpenSkinFolder.
+    void OpenSkinClick();
+    // Opens a saved skin: its settings fill the fields and repaint the previews, its documents
+    // as they stand fill the editors, and the next save goes back to it.
+    void OpenSkinFolder(const QString& folder);
+    // Settings files, the form the command-line tool reads.
+    void SaveSettingsClick();
+    void LoadSettingsClick();
+    void LoadSettingsFile(const QString& file);
+
+    // The settings as the fields show them.
+    const SkinSettings& Settings() const { return settings_; }
 
     // Fills every page not filled yet, for the tools and tests that look for controls by
     // name; the window itself fills a page when it is first needed.
@@ -54,6 +71,9 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A skin folder or a settings file dropped onto the window opens it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate();
@@ -93,9 +113,17 @@ private:
     void AddInputSample(QGroupBox* group);
     void SetPreview(SettingId id, QWidget* element, PreviewProperty property);
 
-    // Reading and filling the window's parts for the commands.
-    QString FieldText(SettingId id);
-    void SetFieldText(SettingId id, const QString& text);
+    // The one place where settings and fields meet: a field shows its setting's value, and
+    // a change in the field goes straight into the setting.
+    void ShowSettings();
+    void ShowSetting(SettingId id);
+    void StoreField(SettingId id);
+    // Gives every preview its setting's colour, as picking that colour would.
+    void ShowSettingPreviews();
+
+    void OpenSkin(const QString& folder);
+    void LoadSettings(const QString& file);
+    void ReportKeptEdits(const MergedRun& run);
     void ShowDocuments();
     void AppendProgress(std::size_t firstNewLine);
     SkinDocumentSet DocumentsFromEditors();
@@ -104,16 +132,24 @@ private:
 
     std::unique_ptr<ColourDialogService> colourDialog_;
     std::unique_ptr<FolderPicker> folderPicker_;
+    std::unique_ptr<SettingsFileDialog> settingsFileDialog_;
     std::unique_ptr<ErrorReporter> errorBox_;
     std::function<std::unique_ptr<BannerView>(QWidget*, ErrorReporter&)> makeBanner_;
     std::unique_ptr<BannerView> banner_;
 
+    SkinSettings settings_;
+    // The settings the editors' documents were made from, the base against which their
+    // hand edits show; nothing before the first run or opened skin.
+    std::optional<SkinSettings> documentsMadeFrom_;
     SkinDocumentSet documents_;
     ProgressLog progressLog_;
     QString chosenFolder_;
+    QString settingsFile_;
 
     std::array<QWidget*, kSettingCount> fields_ {};
     std::array<Preview, kSettingCount> previews_ {};
+    // The colour each preview was last given, for previews on pages not filled yet.
+    std::array<std::optional<QColor>, kSettingCount> previewColours_ {};
     std::map<const QObject*, SettingId> clickToPick_;
     std::array<CodeEditor*, 5> editors_ {};  // in the order of DocumentId
 
@@ -125,6 +161,7 @@ private:
     QWidget* generatedPage_ = nullptr;
     ProgressList* progress_ = nullptr;
     QLineEdit* targetFolder_ = nullptr;
+    QCheckBox* keepHandEdits_ = nullptr;
 };
 
 }  // namespace kelvora

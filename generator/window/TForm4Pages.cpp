@@ -257,23 +257,25 @@ QWidget* TForm4::MakeSettingControl(QWidget* parent, SettingId id)
 {
     const SettingInfo& info = InfoOf(id);
     QWidget* control = nullptr;
+    // The values come from the window's settings once every field stands, see ShowSettings.
     switch (info.type) {
     case SettingType::Integer: {
         auto* number = new NumberField(parent);
-        number->SetText(Utf8(info.defaultText));
+        connect(number, &NumberField::TextChanged, this, [this, id] { StoreField(id); });
         control = number;
         break;
     }
     case SettingType::Flag: {
         auto* box = new QCheckBox(Utf8(info.label), parent);
-        box->setChecked(info.defaultText == "true");
+        connect(box, &QCheckBox::toggled, this, [this, id] { StoreField(id); });
         control = box;
         break;
     }
     case SettingType::Colour:
     case SettingType::Text: {
-        auto* field = new QLineEdit(Utf8(info.defaultText), parent);
+        auto* field = new QLineEdit(parent);
         field->setValidator(new SingleLineValidator(field));
+        connect(field, &QLineEdit::textChanged, this, [this, id] { StoreField(id); });
         control = field;
         break;
     }
@@ -282,6 +284,7 @@ QWidget* TForm4::MakeSettingControl(QWidget* parent, SettingId id)
     if (!info.hint.empty())
         ApplyHint(control, Utf8(info.hint));
     fields_[IndexOf(id)] = control;
+    ShowSetting(id);
     return control;
 }
 
@@ -304,6 +307,8 @@ void TForm4::MakeClickToPick(QLineEdit* field, SettingId id, Qt::CursorShape cur
 void TForm4::SetPreview(SettingId id, QWidget* element, PreviewProperty property)
 {
     previews_[IndexOf(id)] = Preview {element, property};
+    if (const std::optional<QColor>& colour = previewColours_[IndexOf(id)])
+        ApplyPreviewColour(previews_[IndexOf(id)], *colour);
 }
 
 void TForm4::AddBlockPreview(QGroupBox* group, int top, int width, SettingId titleSetting, SettingId textSetting,
@@ -485,6 +490,19 @@ void TForm4::BuildGenerationPage(QWidget* page)
     QPushButton* start =
         MakeButton(page, QStringLiteral("start"), QRect(8 + (473 - 161) / 2, 100, 161, 25), QStringLiteral("start"));
     connect(start, &QPushButton::clicked, this, &TForm4::FlatSpeedButton1Click);
+    keepHandEdits_ = new QCheckBox(QStringLiteral("zachowaj ręczne zmiany"), page);
+    keepHandEdits_->setObjectName(QStringLiteral("keepHandEdits"));
+    keepHandEdits_->setChecked(true);
+    keepHandEdits_->adjustSize();
+    keepHandEdits_->move(start->geometry().center().x() - keepHandEdits_->width() / 2, start->geometry().bottom() + 7);
+
+    // Right of the column, level with the two name fields.
+    QPushButton* saveSettings = MakeButton(page, QStringLiteral("zapisz ustawienia"), QRect(497, 21, 161, 25),
+                                           QStringLiteral("saveSettings"));
+    connect(saveSettings, &QPushButton::clicked, this, &TForm4::SaveSettingsClick);
+    QPushButton* loadSettings = MakeButton(page, QStringLiteral("wczytaj ustawienia"), QRect(497, 63, 161, 25),
+                                           QStringLiteral("loadSettings"));
+    connect(loadSettings, &QPushButton::clicked, this, &TForm4::LoadSettingsClick);
 
     progress_ = new ProgressList(page);
     progress_->setObjectName(QStringLiteral("progress"));
@@ -513,6 +531,9 @@ void TForm4::BuildGeneratedPage(QWidget* page)
     QPushButton* save =
         MakeButton(savePage, QStringLiteral("zapisz skórkę"), QRect(8, 8, 177, 25), QStringLiteral("saveSkin"));
     connect(save, &QPushButton::clicked, this, &TForm4::SaveSkinClick);
+    QPushButton* open =
+        MakeButton(savePage, QStringLiteral("otwórz skórkę"), QRect(193, 8, 177, 25), QStringLiteral("openSkin"));
+    connect(open, &QPushButton::clicked, this, &TForm4::OpenSkinClick);
     targetFolder_ = new QLineEdit(savePage);
     targetFolder_->setObjectName(QStringLiteral("TargetFolder"));
     targetFolder_->setGeometry(8, 40, 233, 19);

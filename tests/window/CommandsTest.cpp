@@ -105,6 +105,9 @@ private slots:
         ui.ClickStart();
         ui.GeneratedTabs()->setCurrentIndex(1);
         EditorOf(ui, QStringLiteral("normal.php"))->setPlainText(QStringLiteral("changed"));
+        // A clean run, which replaces the edited document.
+        ui.Click(ui.Find<QCheckBox>(QStringLiteral("keepHandEdits")));
+        QVERIFY(!ui.Find<QCheckBox>(QStringLiteral("keepHandEdits"))->isChecked());
         ui.ClickStart();
 
         QCOMPARE(Rows(progress), FirstRunLog() + FirstRunLog());

@@ -51,6 +51,25 @@ public:
     QStringList titlesOnEntry;
 };
 
+// A settings file dialog that answers with a scripted file and records where it started.
+class FakeSettingsFileDialog : public SettingsFileDialog {
+public:
+    std::optional<QString> OpenFileName(QWidget*, const QString& start) override
+    {
+        startsOnOpen.push_back(start);
+        return answer;
+    }
+    std::optional<QString> SaveFileName(QWidget*, const QString& start) override
+    {
+        startsOnSave.push_back(start);
+        return answer;
+    }
+
+    std::optional<QString> answer;  // nothing: the user cancels
+    QStringList startsOnOpen;
+    QStringList startsOnSave;
+};
+
 // An error box that keeps the texts instead of showing them.
 class FakeErrorBox : public ErrorReporter {
 public:
@@ -79,11 +98,14 @@ struct WindowUnderTest {
         auto colours = std::make_unique<FakeColourDialog>();
         auto folders = std::make_unique<FakeFolderPicker>();
         auto errors = std::make_unique<FakeErrorBox>();
+        auto settingsFiles = std::make_unique<FakeSettingsFileDialog>();
         colourDialog = colours.get();
         folderPicker = folders.get();
         errorBox = errors.get();
+        settingsFileDialog = settingsFiles.get();
         services.colourDialog = std::move(colours);
         services.folderPicker = std::move(folders);
+        services.settingsFileDialog = std::move(settingsFiles);
         services.errorBox = std::move(errors);
         window = std::make_unique<TForm4>(std::move(services));
         window->show();
@@ -116,17 +138,21 @@ struct WindowUnderTest {
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
     void ClickStart() const { Click(Find(QStringLiteral("start"))); }
-    void ClickSave() const
+    void ClickSave() const { ClickOnSavePage(QStringLiteral("saveSkin")); }
+    void ClickOpen() const { ClickOnSavePage(QStringLiteral("openSkin")); }
+    // Clicks a button of the inner page "Zapisywanie skórki".
+    void ClickOnSavePage(const QString& button) const
     {
-        ShowPageOf(Find(QStringLiteral("saveSkin")));
+        ShowPageOf(Find(button));
         GeneratedTabs()->setCurrentIndex(GeneratedTabs()->count() - 1);
-        Click(Find(QStringLiteral("saveSkin")));
+        Click(Find(button));
     }
 
     bool exposed = false;
     FakeColourDialog* colourDialog = nullptr;
     FakeFolderPicker* folderPicker = nullptr;
     FakeErrorBox* errorBox = nullptr;
+    FakeSettingsFileDialog* settingsFileDialog = nullptr;
     std::unique_ptr<TForm4> window;
 };
 

@@ -1,0 +1,250 @@
+// The window's one copy of the settings, and the settings files that "zapisz ustawienia" and
+// "wczytaj ustawienia" write and read, by button and by dropping a file onto the window.
+#include "WindowFixture.h"
+
+#include "generator/controls/NumberField.h"
+#include "generator/window/Preview.h"
+#include "settings/SettingsFile.h"
+
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+using namespace kelvora;
+using kelvora::testing::WindowUnderTest;
+
+namespace {
+
+std::filesystem::path PathOf(const QString& file)
+{
+    return std::filesystem::path(file.toStdU16String());
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// What every field shows, by setting, so a test sees that no field changed.
+QStringList FieldTexts(const WindowUnderTest& ui)
+{
+    QStringList texts;
+    for (const SettingInfo& info : SettingTable()) {
+        const QString name = QString::fromUtf8(info.name.data(), static_cast<qsizetype>(info.name.size()));
+        if (auto* number = ui.Find<NumberField>(name))
+            texts << number->Text();
+        else if (auto* box = ui.Find<QCheckBox>(name))
+            texts << (box->isChecked() ? QStringLiteral("ticked") : QStringLiteral("clear"));
+        else
+            texts << ui.Field(info.name.data())->text();
+    }
+    return texts;
+}
+
+void ReplaceText(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    kelvora::testing::TypeText(field, text);
+}
+
+// Drops the local file or folder path onto the window, as a file manager does.
+void Drop(QWidget* window, const QString& path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = window->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+}
+
+// The message the command-line tool gives for a settings file.
+QString ToolMessageFor(const QString& file)
+{
+    SkinSettings settings;
+    try {
+        ApplySettingsFile(PathOf(file), settings);
+    } catch (const InputError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+}  // namespace
+
+class SettingsFilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Typed values keep their types: a number field's text read by its rule, a tick box as
+    // a flag, a name as the text typed.
+    void fieldsFillTheWindowsSettingsDirectly()
+    {
+        WindowUnderTest ui;
+        QCOMPARE(ui.window->Settings(), SkinSettings());
+        QCOMPARE(ui.Find<NumberField>(QStringLiteral("TopWidth"))->Text(), QStringLiteral("760"));
+        QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("YOUR WWW"));
+
+        auto* width = ui.Find<NumberField>(QStringLiteral("NormalWidth"));
+        ui.ShowPageOf(width);
+        ReplaceText(width->Edit(), QStringLiteral("-012"));
+        ui.Click(ui.Find<QCheckBox>(QStringLiteral("NoMenuWidthPercent")));
+        ReplaceText(ui.Field("SkinName"), QStringLiteral("Zielona łąka"));
+        ui.colourDialog->answers.push_back(0x00FF00u);
+        ui.Click(ui.Field("PageBg"));
+
+        SkinSettings expected;
+        expected.SetInteger(SettingId::NormalWidth, -12);
+        expected.SetFlag(SettingId::NoMenuWidthPercent, true);
+        expected.SetText(SettingId::SkinName, "Zielona łąka");
+        expected.SetText(SettingId::PageBg, "#00FF00");
+        QCOMPARE(ui.window->Settings(), expected);
+        QCOMPARE(width->Text(), QStringLiteral("-012"));
+    }
+
+    void savedSettingsLoadIntoAnotherWindow()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("projekt.json"));
+        WindowUnderTest first;
+        ReplaceText(first.Field("SiteName"), QStringLiteral("Strona \"Ola\" ąę"));
+        first.Click(first.Find<QCheckBox>(QStringLiteral("TopWidthPercent")));
+        first.colourDialog->answers.push_back(0x0000FFu);
+        first.Click(first.Find(QStringLiteral("pick_MainBlockTitleBg")));
+        first.settingsFileDialog->answer = file;
+        first.Click(first.Find(QStringLiteral("saveSettings")));
+        QVERIFY(first.errorBox->errors.isEmpty());
+
+        SkinSettings onDisk;
+        ApplySettingsFile(PathOf(file), onDisk);
+        QCOMPARE(onDisk, first.window->Settings());
+
+        WindowUnderTest second;
+        second.settingsFileDialog->answer = file;
+        second.Click(second.Find(QStringLiteral("loadSettings")));
+        QVERIFY(second.errorBox->errors.isEmpty());
+        QCOMPARE(second.window->Settings(), first.window->Settings());
+        QCOMPARE(FieldTexts(second), FieldTexts(first));
+        // The preview shows the loaded colour as picking it would.
+        auto* strip = second.Find<PreviewRect>(QStringLiteral("mainTitleStrip"));
+        QCOMPARE(strip->Fill(), QColor(0xFF, 0, 0));
+
+        // The dialog starts on the file used last.
+        second.settingsFileDialog->answer.reset();
+        second.Click(second.Find(QStringLiteral("saveSettings")));
+        QCOMPARE(second.settingsFileDialog->startsOnOpen, QStringList {QString()});
+        QCOMPARE(second.settingsFileDialog->startsOnSave, QStringList {file});
+    }
+
+    // A file leaves the settings it does not name at their defaults, as in the tool.
+    void loadedFileStartsFromTheDefaults()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("czesc.json"));
+        WriteFile(file, "{\"PageBg\": \"#123456\", \"TopWidth\": 100}");
+        WindowUnderTest ui;
+        ReplaceText(ui.Field("SiteName"), QStringLiteral("zmieniona"));
+        ui.settingsFileDialog->answer = file;
+        ui.Click(ui.Find(QStringLiteral("loadSettings")));
+
+        SkinSettings expected;
+        expected.SetText(SettingId::PageBg, "#123456");
+        expected.SetInteger(SettingId::TopWidth, 100);
+        QCOMPARE(ui.window->Settings(), expected);
+        QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("YOUR WWW"));
+    }
+
+    void badFileShowsTheToolsMessageAndChangesNoField_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("mistyped setting") << QByteArray("{\"PageBgg\": \"#000000\"}");
+        QTest::newRow("wrong type") << QByteArray("{\"PageBg\": \"#000000\", \"TopWidthPercent\": \"yes\"}");
+        QTest::newRow("not JSON") << QByteArray("{\"PageBg\": ");
+        QTest::newRow("not an object") << QByteArray("[1, 2]");
+        QTest::newRow("integer out of range") << QByteArray("{\"TopWidth\": 4294967296}");
+        QTest::newRow("missing file") << QByteArray();
+    }
+    void badFileShowsTheToolsMessageAndChangesNoField()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("zly.json"));
+        if (!content.isEmpty())
+            WriteFile(file, content);
+        WindowUnderTest ui;
+        ReplaceText(ui.Field("SiteName"), QStringLiteral("moja"));
+        const QStringList before = FieldTexts(ui);
+        const SkinSettings settingsBefore = ui.window->Settings();
+
+        ui.settingsFileDialog->answer = file;
+        ui.Click(ui.Find(QStringLiteral("loadSettings")));
+        const QString message = ToolMessageFor(file);
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(ui.errorBox->errors, QStringList {message});
+        QCOMPARE(FieldTexts(ui), before);
+        QCOMPARE(ui.window->Settings(), settingsBefore);
+    }
+
+    void cancelledDialogsReadAndWriteNothing()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest ui;
+        ui.Click(ui.Find(QStringLiteral("saveSettings")));
+        ui.Click(ui.Find(QStringLiteral("loadSettings")));
+        QVERIFY(QDir(folder.path()).isEmpty());
+        QVERIFY(ui.errorBox->errors.isEmpty());
+        QCOMPARE(ui.window->Settings(), SkinSettings());
+    }
+
+    void unwritableFileShowsTheError()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest ui;
+        ui.settingsFileDialog->answer = folder.filePath(QStringLiteral("brak/projekt.json"));
+        ui.Click(ui.Find(QStringLiteral("saveSettings")));
+        QCOMPARE(ui.errorBox->errors.size(), 1);
+        QVERIFY2(ui.errorBox->errors.front().contains(QStringLiteral("projekt.json")),
+                 qPrintable(ui.errorBox->errors.front()));
+    }
+
+    void droppedSettingsFileLoads()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("upuszczony.json"));
+        WriteFile(file, "{\"InputBg\": \"#00FF00\", \"NormalWidthPercent\": true}");
+        WindowUnderTest ui;
+        Drop(ui.window.get(), file);
+        QVERIFY(ui.errorBox->errors.isEmpty());
+        QCOMPARE(ui.window->Settings().Text(SettingId::InputBg), std::string("#00FF00"));
+        QVERIFY(ui.Find<QCheckBox>(QStringLiteral("NormalWidthPercent"))->isChecked());
+    }
+
+    // Only one local path can be dropped; anything else is refused at the door.
+    void dragOfTextOrSeveralFilesIsRefused()
+    {
+        WindowUnderTest ui;
+        QMimeData text;
+        text.setText(QStringLiteral("#00FF00"));
+        QMimeData two;
+        two.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.json")), QUrl::fromLocalFile(QStringLiteral("/tmp/b"))});
+        QMimeData remote;
+        remote.setUrls({QUrl(QStringLiteral("https://example.invalid/a.json"))});
+        for (QMimeData* data : {&text, &two, &remote}) {
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            enter.setAccepted(false);
+            QApplication::sendEvent(ui.window.get(), &enter);
+            QVERIFY(!enter.isAccepted());
+        }
+    }
+};
+
+QTEST_MAIN(SettingsFilesTest)
+#include "SettingsFilesTest.moc"
