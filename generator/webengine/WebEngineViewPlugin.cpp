@@ -1,6 +1,6 @@
 #include "generator/webengine/WebEngineViewPlugin.h"
 
-#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QWebEnginePage>
@@ -12,11 +12,12 @@
 namespace kelvora {
 namespace {
 
-// Lets a view load the files inside one folder and nothing else.
+// Lets a view load the files inside one folder and nothing else. Paths are compared with
+// their links resolved, so neither "..", nor a link inside the folder, leads out of it.
 class FolderOnly : public QWebEngineUrlRequestInterceptor {
 public:
     FolderOnly(const QString& folder, QObject* parent)
-        : QWebEngineUrlRequestInterceptor(parent), folder_(QDir::cleanPath(QDir(folder).absolutePath()) + u'/')
+        : QWebEngineUrlRequestInterceptor(parent), folder_(QFileInfo(folder).canonicalFilePath() + u'/')
     {}
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
@@ -25,8 +26,9 @@ public:
         // A page given as text arrives as a data: address.
         if (url.scheme() == QStringLiteral("data"))
             return;
-        const bool inside = url.isLocalFile() && QDir::cleanPath(url.toLocalFile()).startsWith(folder_);
-        info.block(!inside);
+        // A file that does not exist has no canonical path, and is refused like one outside.
+        const QString file = url.isLocalFile() ? QFileInfo(url.toLocalFile()).canonicalFilePath() : QString();
+        info.block(folder_.size() == 1 || !file.startsWith(folder_));
     }
 
 private:

@@ -183,10 +183,16 @@ private slots:
     {
         QTest::addColumn<bool>("keptToFolder");
         QTest::addColumn<QStringList>("seen");
+        // The title, then the widths of a picture inside the folder, one outside it, one
+        // reached through ".." and one through a link inside the folder to the outside one.
         QTest::newRow("a view with the defaults")
-            << false << QStringList {QStringLiteral("ran"), QStringLiteral("10"), QStringLiteral("10")};
+            << false
+            << QStringList {QStringLiteral("ran"), QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("10"),
+                            QStringLiteral("10")};
         QTest::newRow("a view without scripts, kept to its folder")
-            << true << QStringList {QStringLiteral("before"), QStringLiteral("10"), QStringLiteral("0")};
+            << true
+            << QStringList {QStringLiteral("before"), QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"),
+                            QStringLiteral("0")};
     }
 
     void AViewKeptToItsFolder()
@@ -198,6 +204,8 @@ private slots:
         const char svg[] = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>";
         WriteTo(inside.filePath(QStringLiteral("in.svg")), svg);
         WriteTo(outside.filePath(QStringLiteral("out.svg")), svg);
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("out.svg")), inside.filePath(QStringLiteral("link.svg"))));
+        const QString upAndOut = QStringLiteral("../%1/out.svg").arg(QFileInfo(outside.path()).fileName());
 
         WebViewFactory* factory = SharedWebViewFactory();
         QVERIFY(factory);
@@ -211,14 +219,15 @@ private slots:
         view->OnLoadFinished([&](bool ok) { finished = ok; });
         view->SetHtml(QStringLiteral("<html><head><title>before</title></head><body>"
                                      "<img id='in' src='in.svg'><img id='out' src='%1'>"
+                                     "<img id='up' src='%2'><img id='link' src='link.svg'>"
                                      "<script>document.title = 'ran';</script></body></html>")
-                          .arg(QUrl::fromLocalFile(outside.filePath(QStringLiteral("out.svg"))).toString()),
+                          .arg(QUrl::fromLocalFile(outside.filePath(QStringLiteral("out.svg"))).toString(), upAndOut),
                       QUrl::fromLocalFile(inside.path() + u'/'));
         QTRY_VERIFY_WITH_TIMEOUT(finished.has_value(), kLoadTimeout);
 
         std::optional<QStringList> result;
-        view->RunScript(QStringLiteral("[document.title, String(document.getElementById('in').naturalWidth),"
-                                       " String(document.getElementById('out').naturalWidth)]"),
+        view->RunScript(QStringLiteral("[document.title].concat(['in', 'out', 'up', 'link'].map("
+                                       "(id) => String(document.getElementById(id).naturalWidth)))"),
                         [&](const QVariant& value) { result = value.toStringList(); });
         QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), kLoadTimeout);
         QCOMPARE(*result, seen);
