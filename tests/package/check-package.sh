@@ -48,6 +48,7 @@ expected=(
     usr/share/applications/kelvora-skin-generator.desktop
     usr/share/metainfo/kelvora-skin-generator.metainfo.xml
     usr/share/man/man1/kelvora-skin.1.gz
+    usr/share/man/man1/kelvora-skin-generator.1.gz
 )
 for size in 16 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/kelvora-skin-generator.png")
@@ -76,6 +77,7 @@ pictures=$(find "$work/skin/kv_img" "$work/skin/gfx" -name '*.gif' | wc -l)
 [[ $pictures -eq 34 ]] || fail "the unpacked kelvora-skin copied $pictures pictures, not 34"
 
 man -l "$prefix/share/man/man1/kelvora-skin.1.gz" 2>/dev/null | grep -q -- '--print-settings' || fail "the manual page lacks the options"
+man -l "$prefix/share/man/man1/kelvora-skin-generator.1.gz" 2>/dev/null | grep -q '0.8 RC1' || fail "the window's manual page lacks the version"
 appstreamcli validate --no-net "$prefix/share/metainfo/kelvora-skin-generator.metainfo.xml" >"$work/appstream.log" ||
     fail "metainfo: $(cat "$work/appstream.log")"
 desktop-file-validate "$prefix/share/applications/kelvora-skin-generator.desktop" || fail "menu entry invalid"
