@@ -14,7 +14,7 @@ namespace kelvora {
 struct MergeConflict {
     DocumentId document {};
     std::size_t line = 0;  // 1-based line of the merged document
-    std::string kept;  // the person's line, as kept
+    std::string kept;  // the person's line, as kept; empty where the person removed the line
     std::string generated;  // the line the new settings give
 
     bool operator==(const MergeConflict&) const = default;

@@ -299,35 +299,15 @@ std::string Hex(unsigned char byte)
     return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 0xF];
 }
 
-// Why bytes cannot be a document in ISO-8859-2, or nothing. The set has no character for
-// NUL, and 0x80 to 0x9F are control codes no text holds; they are what UTF-8 and the
-// Windows code pages leave in a file.
-std::optional<std::string> NotIso88592(std::string_view bytes)
+// A document's bytes as UTF-8 lines, or why they are not ISO-8859-2 text. The set has no
+// character for NUL, and 0x80 to 0x9F are control codes no text holds; they are what UTF-8
+// and the Windows code pages leave in a file.
+std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::string& why)
 {
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        return std::string("it begins with a UTF-8 byte-order mark");
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == 0 || static_cast<unsigned char>(byte - 0x80) < 0x20) {
-            const std::size_t line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(i), '\n');
-            return "byte " + Hex(byte) + " on line " + std::to_string(line);
-        }
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        why = "it begins with a UTF-8 byte-order mark";
+        return std::nullopt;
     }
-    return std::nullopt;
-}
-
-// A line as UTF-8. Most lines are ASCII without references and are taken as they are.
-std::string DecodedLine(std::string_view bytes)
-{
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '&')
-            return DecodeIso88592(bytes);
-    }
-    return std::string(bytes);
-}
-
-DocumentFile SplitLines(std::string_view bytes)
-{
     DocumentFile file;
     file.lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     bool crLf = false;
@@ -335,6 +315,15 @@ DocumentFile SplitLines(std::string_view bytes)
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
         std::string_view line = bytes.substr(0, end);
+        bool plain = true;  // ASCII without references, the same in UTF-8: most lines are
+        for (const char c : line) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte == 0 || static_cast<unsigned char>(byte - 0x80) < 0x20) {
+                why = "byte " + Hex(byte) + " on line " + std::to_string(file.lines.size() + 1);
+                return std::nullopt;
+            }
+            plain = plain && byte < 0x80 && byte != '&';
+        }
         if (end != std::string_view::npos) {
             if (line.ends_with('\r')) {
                 line.remove_suffix(1);
@@ -343,7 +332,7 @@ DocumentFile SplitLines(std::string_view bytes)
                 lf = true;
             }
         }
-        file.lines.push_back(DecodedLine(line));
+        file.lines.push_back(plain ? std::string(line) : DecodeIso88592(line));
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     }
     file.lineEnds = crLf && lf ? LineEnds::Mixed : crLf ? LineEnds::CrLf : lf ? LineEnds::Lf : LineEnds::None;
@@ -405,11 +394,11 @@ std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& path,
     bytes.resize(length);
     if (bytes.size() > kMaxDocumentBytes)
         return tooLarge();
-    if (const std::optional<std::string> why = NotIso88592(bytes)) {
-        problem = path.string() + " is not ISO-8859-2 text: " + *why;
-        return std::nullopt;
-    }
-    return SplitLines(bytes);
+    std::string why;
+    std::optional<DocumentFile> decoded = DecodeDocument(bytes, why);
+    if (!decoded)
+        problem = path.string() + " is not ISO-8859-2 text: " + why;
+    return decoded;
 }
 
 // The skin's name is its folder's: the last name in the path, whatever way it was given.
