@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(NumberTextFuzzer Iso88592Fuzzer SettingsJsonFuzzer SetArgumentFuzzer)
+targets=(NumberTextFuzzer Iso88592Fuzzer SettingsJsonFuzzer SetArgumentFuzzer SkinReadingFuzzer)
 
 bash scripts/setup-deps.sh >&2
 cmake --preset fuzz >/dev/null

@@ -3,6 +3,7 @@
 #include "TestFolder.h"
 #include "reading/MergeRun.h"
 #include "reading/SkinReader.h"
+#include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,14 @@ TEST(RoundTrip, GoldenSettings)
     ExpectRoundTrip(SkinSettings());
 }
 
-TEST(RoundTrip, DistinctValues)
+TEST(RoundTrip, GoldenDistinctSettings)
+{
+    SkinSettings settings;
+    ApplySettingsFile(std::filesystem::path(KELVORA_TEST_DATA_DIR) / "golden/distinct/settings.json", settings);
+    ExpectRoundTrip(settings);
+}
+
+TEST(RoundTrip, DistinctValuesWithCharactersToEscape)
 {
     ExpectRoundTrip(test::DistinctSettings());
 }
