@@ -1,7 +1,9 @@
 // Takes a picture of every page of the real main window, for the documentation:
 //   window-screenshots <output folder>
 // Run it under a real display (Xvfb will do) so the window has its true frame and fonts.
+#include "generation/GenerationRun.h"
 #include "generator/window/TForm4.h"
+#include "saving/SkinFolderWriter.h"
 
 #ifdef KELVORA_SCREENSHOTS_WITH_BANNER
 #include "app/ProgramWindows.h"
@@ -11,8 +13,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
@@ -39,6 +44,35 @@ bool SavePicture(QWidget& window, const QDir& folder, const char* name)
         return true;
     QTextStream(stderr) << "cannot write " << file << '\n';
     return false;
+}
+
+// Saves a blue skin into folder and edits two of its documents by hand, as a person
+// touching up a theme would: a line of their own in index.php, another colour in style.css.
+bool SaveEditedSkin(const QString& folder)
+{
+    using kelvora::SettingId;
+    kelvora::SkinSettings settings;
+    for (const auto& [id, colour] : std::initializer_list<std::pair<SettingId, const char*>> {
+             {SettingId::LeftBlockTitleBg, "#2F5D8A"}, {SettingId::LeftBlockTextBg, "#EAF1F8"},
+             {SettingId::RightBlockTitleBg, "#2F5D8A"}, {SettingId::RightBlockTextBg, "#EAF1F8"},
+             {SettingId::MainBlockTitleBg, "#3C78B4"}, {SettingId::MainBlockTextBg, "#F7FAFD"},
+             {SettingId::NewsTitleBg, "#3C78B4"}, {SettingId::NewsTextBg, "#F7FAFD"},
+             {SettingId::NewsPosterBg, "#C9DCEE"}, {SettingId::PageBg, "#DDE7F0"}})
+        settings.SetText(id, colour);
+    settings.SetText(SettingId::SiteName, "Portal Niebieski");
+    kelvora::SkinDocumentSet documents;
+    kelvora::ProgressLog log;
+    kelvora::RunGeneration(settings, documents, log);
+    auto& index = documents[kelvora::DocumentId::Index].lines;
+    index.insert(index.begin() + 1, "<!-- licznik odwiedzin: dopisany ręcznie -->");
+    for (std::string& line : documents[kelvora::DocumentId::Style].lines) {
+        if (line.rfind("  scrollbar-face-color:", 0) == 0)
+            line = "  scrollbar-face-color: #2F5D8A; /* poprawione ręcznie */";
+    }
+    QDir().mkpath(folder);
+    const kelvora::SaveReport report =
+        kelvora::SaveSkin(documents, std::filesystem::path(folder.toStdU16String()), kelvora::ProgramFolder());
+    return report.missingPictures.empty();
 }
 
 }  // namespace
@@ -79,5 +113,20 @@ int main(int argc, char* argv[])
     saved = SavePicture(window, folder, "wygenerowano-index") && saved;
     pages->setCurrentIndex(5);
     saved = SavePicture(window, folder, "generowanie-skina-po-starcie") && saved;
+
+    // A saved skin with hand edits, opened again: the save page, the progress list's report
+    // and the previews repainted from the settings read back.
+    QTemporaryDir skins;
+    const QString skin = QDir(skins.path()).filePath(QStringLiteral("niebieska"));
+    saved = SaveEditedSkin(skin) && saved;
+    window.OpenSkinFolder(skin);
+    pages->setCurrentIndex(6);
+    documents->setCurrentIndex(documents->count() - 1);
+    saved = SavePicture(window, folder, "otworz-skorke") && saved;
+    pages->setCurrentIndex(5);
+    window.findChild<QListWidget*>(QStringLiteral("progress"))->scrollToBottom();
+    saved = SavePicture(window, folder, "otworz-skorke-postep") && saved;
+    pages->setCurrentIndex(0);
+    saved = SavePicture(window, folder, "otworz-skorke-kolory") && saved;
     return saved ? 0 : 1;
 }
