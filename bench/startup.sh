@@ -3,7 +3,8 @@
 # Qt Widgets window with seven empty tabs, started alternately on one Xvfb server. Each
 # program measures itself from its own process start (the kernel's start time) to the first
 # paint of its window, with its peak memory at that moment; the program also reports when
-# its banner page was shown. Prints the medians and the ratios.
+# its banner page was shown. Prints the medians and the ratios. On a busy machine the times
+# follow the processor time each program needs, which is printed too.
 #   bench/startup.sh [build folder] [runs of each]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,10 +47,10 @@ def median(name, key):
 print(f"{runs} runs each, alternately; medians")
 print(f"{'':24}{'program':>10}{'bare':>10}{'ratio':>8}   aim")
 for key, label, unit in (("paint_ms", "first paint", "ms"), ("launch_ms", "  (from the launch)", "ms"),
-                         ("rss_kb", "peak memory then", "MB")):
+                         ("cpu_ms", "  (processor time)", "ms"), ("rss_kb", "peak memory then", "MB")):
     scale = 1024 if unit == "MB" else 1
     p, m = median("program", key) / scale, median("minimal", key) / scale
-    aim = "" if key == "launch_ms" else "<= 1.20"
+    aim = "<= 1.20" if key in ("paint_ms", "rss_kb") else ""
     print(f"{label:24}{p:8.1f}{unit:>2}{m:8.1f}{unit:>2}{p / m:8.2f}   {aim}")
 shown = [r["banner_ms"] for r in results["program"] if r.get("banner_ms") is not None]
 missing = runs - len(shown)

@@ -1,9 +1,9 @@
 #pragma once
 
 // What a start-up program of the benchmark records about itself: the time from its own
-// process start, as the kernel keeps it, to its window's first paint, and its peak memory
-// at that moment. It prints one line of JSON and leaves at once, without any shut-down,
-// since the user does not wait for that.
+// process start, as the kernel keeps it, to its window's first paint, the processor time it
+// used until then, and its peak memory at that moment. It prints one line of JSON and leaves at once, without any
+// shut-down, since the user does not wait for that.
 
 #include <QByteArray>
 #include <QEvent>
@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace kelvora::bench {
@@ -39,6 +40,15 @@ inline double ProcessStartSeconds()
     // The command name in brackets may hold blanks; the fields after it start with the 3rd.
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
     return fields.size() > 19 ? fields[19].toDouble() / double(sysconf(_SC_CLK_TCK)) : 0;
+}
+
+// The processor time this process has used so far, user and system, in seconds.
+inline double ProcessorSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // The peak resident size of this process so far, in kB.
@@ -83,8 +93,9 @@ protected:
             const double boot = SecondsOf(CLOCK_BOOTTIME);
             const double monotonic = SecondsOf(CLOCK_MONOTONIC);
             char fields[200];
-            std::snprintf(fields, sizeof fields, "\"paint_ms\": %.1f, \"paint_monotonic\": %.6f, \"rss_kb\": %ld",
-                          (boot - ProcessStartSeconds()) * 1000, monotonic, PeakKilobytes());
+            std::snprintf(fields, sizeof fields,
+                          "\"paint_ms\": %.1f, \"paint_monotonic\": %.6f, \"cpu_ms\": %.1f, \"rss_kb\": %ld",
+                          (boot - ProcessStartSeconds()) * 1000, monotonic, ProcessorSeconds() * 1000, PeakKilobytes());
             finish_(fields);
         });
         return false;
