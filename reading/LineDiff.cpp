@@ -56,8 +56,7 @@ std::vector<Hunk> Hunks(std::size_t fromCount, std::size_t toCount,
     const std::function<bool(std::size_t, std::size_t)> sameInMiddle = [&](std::size_t i, std::size_t j) {
         return same(head + i, head + j);
     };
-    dtl::Diff<Index, std::vector<Index>, ByIndex> diff(Indices(fromMiddle), Indices(toMiddle),
-                                                       ByIndex(&sameInMiddle));
+    dtl::Diff<Index, std::vector<Index>, ByIndex> diff(Indices(fromMiddle), Indices(toMiddle), ByIndex(&sameInMiddle));
     diff.compose();
 
     // Walk the edit script, closing a hunk at each common line.

@@ -65,8 +65,8 @@ MergedRun MergeRun(const SkinSettings& base, const SkinDocumentSet& current, con
     return MergeRun(base, current, next, log, addresses);
 }
 
-MergedRun MergeRun(const SkinSettings& base, const SkinDocumentSet& current, const SkinSettings& next,
-                   ProgressLog& log, const DocumentAddresses& addresses)
+MergedRun MergeRun(const SkinSettings& base, const SkinDocumentSet& current, const SkinSettings& next, ProgressLog& log,
+                   const DocumentAddresses& addresses)
 {
     SkinDocumentSet baseDocuments;
     ProgressLog baseLog;

@@ -37,8 +37,8 @@ MergedRun MergeRun(const SkinSettings& base, const SkinDocumentSet& current, con
                    const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
 
 // The same as a run: also appends the run's seven progress lines to log, as RunGeneration does.
-MergedRun MergeRun(const SkinSettings& base, const SkinDocumentSet& current, const SkinSettings& next,
-                   ProgressLog& log, const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
+MergedRun MergeRun(const SkinSettings& base, const SkinDocumentSet& current, const SkinSettings& next, ProgressLog& log,
+                   const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
 
 // The same with the base already filled: the documents a run made before they were edited,
 // or SkinReading::generated, so reading a skin and running it again fills no template twice.

@@ -4,18 +4,17 @@
 #include "saving/Iso88592.h"
 #include "templates/Template.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <charconv>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 namespace kelvora {
@@ -59,8 +58,7 @@ Pattern PatternOf(const Template& from)
             } else {
                 // A build value is taken as any text here: a skin from a build with other
                 // addresses still lines up, and the line then shows as a hand edit.
-                piece.kind =
-                    segment.kind == TemplateSegment::Kind::Setting ? Piece::Kind::Setting : Piece::Kind::Build;
+                piece.kind = segment.kind == TemplateSegment::Kind::Setting ? Piece::Kind::Setting : Piece::Kind::Build;
                 piece.setting = segment.setting;
                 prepared.hasSlots = true;
             }
@@ -277,11 +275,11 @@ std::vector<HandEdit> HandEditsOf(const std::vector<std::string>& lines, const s
                              lines[hunk.toBegin + k], generated[hunk.fromBegin + k]});
         }
         for (std::size_t k = changed; k < added; ++k)
-            edits.push_back({HandEditKind::Inserted, hunk.toBegin + k + 1, hunk.fromBegin + changed,
-                             lines[hunk.toBegin + k], {}});
+            edits.push_back(
+                {HandEditKind::Inserted, hunk.toBegin + k + 1, hunk.fromBegin + changed, lines[hunk.toBegin + k], {}});
         for (std::size_t k = changed; k < removed; ++k)
-            edits.push_back({HandEditKind::Removed, hunk.toEnd + 1, hunk.fromBegin + k + 1,
-                             generated[hunk.fromBegin + k], {}});
+            edits.push_back(
+                {HandEditKind::Removed, hunk.toEnd + 1, hunk.fromBegin + k + 1, generated[hunk.fromBegin + k], {}});
     }
     return edits;
 }
@@ -356,8 +354,9 @@ std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& path,
     const OpenFile file {::openat(folderFd, path.filename().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) {
         const int error = errno;
-        problem = error == ENOENT || error == ENOTDIR ? path.string() + " is missing"
-                                                      : "Cannot read file " + path.string() + ": " + std::strerror(error);
+        problem = error == ENOENT || error == ENOTDIR
+            ? path.string() + " is missing"
+            : "Cannot read file " + path.string() + ": " + std::strerror(error);
         return std::nullopt;
     }
     struct stat status {};

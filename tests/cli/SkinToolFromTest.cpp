@@ -55,7 +55,8 @@ class SkinToolFromTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(RunTool({"--set", "PageBg=#102030", "--set", "SiteName=Zielona", "--output", skin_.string()}).status, 0);
+        ASSERT_EQ(RunTool({"--set", "PageBg=#102030", "--set", "SiteName=Zielona", "--output", skin_.string()}).status,
+                  0);
     }
 
     test::TestFolder folder_;
@@ -71,7 +72,7 @@ TEST_F(SkinToolFromTest, RegeneratesKeepingHandEditsAndReportsThem)
     WriteCrLfLines(skin_ / "style.css", style);
 
     const RunResult run = RunTool({"--from", skin_.string(), "--set", "PageBg=#405060", "--set",
-                               "CalendarTitleText=#FF0000", "--output", skin_.string()});
+                                   "CalendarTitleText=#FF0000", "--output", skin_.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Contains(run.out, "Rozpoczynam generowanie skina zielona\n")) << run.out;
 
@@ -81,13 +82,15 @@ TEST_F(SkinToolFromTest, RegeneratesKeepingHandEditsAndReportsThem)
     EXPECT_EQ(saved[136], "  background-color: #405060;");
     EXPECT_EQ(saved[137], "  /* moja linia */");
     EXPECT_TRUE(Contains(run.err, "kelvora-skin: 2 hand-edited lines kept\n")) << run.err;
-    EXPECT_TRUE(Contains(run.err, "kelvora-skin: conflict in style.css line 18: the hand-edited line is kept; "
-                                  "the new settings give:   color: #FF0000;\n"))
+    EXPECT_TRUE(Contains(run.err,
+                         "kelvora-skin: conflict in style.css line 18: the hand-edited line is kept; "
+                         "the new settings give:   color: #FF0000;\n"))
         << run.err;
     EXPECT_TRUE(Contains(run.err, "kelvora-skin: CalendarTitleText could not be read from " + skin_.string()))
         << run.err;
-    EXPECT_TRUE(Contains(run.err, "not read back, these keep their defaults: LeftBlockBorder, TextAreaBorder, "
-                                  "InputBorder\n"))
+    EXPECT_TRUE(Contains(run.err,
+                         "not read back, these keep their defaults: LeftBlockBorder, TextAreaBorder, "
+                         "InputBorder\n"))
         << run.err;
     EXPECT_EQ(CrLfLines(skin_ / "functions.inc.php").at(19).find("Zielona") != std::string::npos, true);
 }
@@ -96,8 +99,8 @@ TEST_F(SkinToolFromTest, PrintsTheSettingsReadBackWithSettingsAndSetOnTop)
 {
     const fs::path file = folder_ / "extra.json";
     test::WriteBytes(file, R"({"TopWidth": 900, "SiteName": "z pliku"})");
-    const RunResult run = RunTool({"--from", skin_.string(), "--settings", file.string(), "--set",
-                               "SiteName=Nowa", "--print-settings"});
+    const RunResult run =
+        RunTool({"--from", skin_.string(), "--settings", file.string(), "--set", "SiteName=Nowa", "--print-settings"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto printed = nlohmann::json::parse(run.out);
     EXPECT_EQ(printed["PageBg"], "#102030");
@@ -125,8 +128,9 @@ TEST_F(SkinToolFromTest, FolderThatIsNoSkinWritesNothing)
     const fs::path out = folder_ / "out";
     const RunResult run = RunTool({"--from", skin_.string(), "--output", out.string()});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "kelvora-skin: " + skin_.string() + " is not a skin: " + (skin_ / "normal.php").string() +
-                           " is missing\n");
+    EXPECT_EQ(run.err,
+              "kelvora-skin: " + skin_.string() + " is not a skin: " + (skin_ / "normal.php").string()
+                  + " is missing\n");
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(fs::exists(out));
 }

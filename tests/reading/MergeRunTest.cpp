@@ -1,6 +1,6 @@
 // Runs that keep hand edits, on documents in memory as the editors hold them.
-#include "SavedSkin.h"
 #include "reading/MergeRun.h"
+#include "SavedSkin.h"
 
 #include <gtest/gtest.h>
 

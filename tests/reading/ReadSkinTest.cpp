@@ -67,8 +67,9 @@ std::function<void(Lines&)> Replace(std::size_t line, std::string text)
     return [=](Lines& lines) { lines.at(line - 1) = text; };
 }
 
-constexpr const char* kMainTitleLine = "echo '<table align=\"center\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" "
-                                       "border=\"0\"><tr><td class=\"title\" bgcolor=\"";
+constexpr const char* kMainTitleLine =
+    "echo '<table align=\"center\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" "
+    "border=\"0\"><tr><td class=\"title\" bgcolor=\"";
 
 std::string MainTitleLine(const std::string& colour)
 {
@@ -77,8 +78,7 @@ std::string MainTitleLine(const std::string& colour)
 
 std::string SiteNameLine(const std::string& phpText)
 {
-    return "\"><tr><td width=\"100%\" class=\"bigtitle\"><center><a href=\"index.php\">" + phpText +
-           "</a></center>';";
+    return "\"><tr><td width=\"100%\" class=\"bigtitle\"><center><a href=\"index.php\">" + phpText + "</a></center>';";
 }
 
 class HandEditTest : public testing::TestWithParam<HandEditCase> {};
@@ -146,34 +146,39 @@ TEST_P(HandEditTest, ReadsBackAndKeepsTheEdits)
     EXPECT_EQ(again.HandEditCount(), reading.HandEditCount());
     const auto onAConflict = [&](SettingId id) {
         return std::any_of(again.Reading(id).places.begin(), again.Reading(id).places.end(), [&](const auto& place) {
-            return std::find(conflicts.begin(), conflicts.end(), std::pair(place.document, place.line)) !=
-                   conflicts.end();
+            return std::find(conflicts.begin(), conflicts.end(), std::pair(place.document, place.line))
+                != conflicts.end();
         });
     };
     for (const SettingInfo& info : SettingTable()) {
-        if (again.Reading(info.id).status == ReadStatus::Read && reading.Reading(info.id).status == ReadStatus::Read &&
-            !onAConflict(info.id)) {
+        if (again.Reading(info.id).status == ReadStatus::Read && reading.Reading(info.id).status == ReadStatus::Read
+            && !onAConflict(info.id)) {
             EXPECT_EQ(again.settings.InsertionText(info.id), next.InsertionText(info.id)) << info.name;
         }
     }
 }
 
-const std::string kLatin2Napedzane = "Nap\xEA" "dzane";  // "Napędzane" in ISO-8859-2
+const std::string kLatin2Napedzane = "Nap\xEA"
+                                     "dzane";  // "Napędzane" in ISO-8859-2
 
 INSTANTIATE_TEST_SUITE_P(
     SavedSkins, HandEditTest,
     testing::Values(
-        HandEditCase {"ChangedLine", None, EditLines("index.php", Replace(7, "header_open(); // mine")),
+        HandEditCase {"ChangedLine",
+                      None,
+                      EditLines("index.php", Replace(7, "header_open(); // mine")),
                       {{DocumentId::Index, HandEditKind::Changed, 7, "header_open(); // mine"}},
                       {},
                       Set(SettingId::IndexBodyText, "#102030"),
-                      {{DocumentId::Index, 7, "header_open(); // mine"},
-                       {DocumentId::Index, 14, "<table width=\"760"}},
+                      {{DocumentId::Index, 7, "header_open(); // mine"}, {DocumentId::Index, 14, "<table width=\"760"}},
                       {},
                       1},
-        HandEditCase {"InsertedLinesNearGeneratedOnes", None,
+        HandEditCase {"InsertedLinesNearGeneratedOnes",
+                      None,
                       EditLines("style.css",
-                                [](Lines& lines) { lines.insert(lines.begin() + 137, {"  /* mine */", "  color: red;"}); }),
+                                [](Lines& lines) {
+                                    lines.insert(lines.begin() + 137, {"  /* mine */", "  color: red;"});
+                                }),
                       {{DocumentId::Style, HandEditKind::Inserted, 138, "  /* mine */"},
                        {DocumentId::Style, HandEditKind::Inserted, 139, "  color: red;"}},
                       {},
@@ -184,18 +189,21 @@ INSTANTIATE_TEST_SUITE_P(
                        {DocumentId::Style, 140, "  scrollbar-face-color: #FFFFFF;"}},
                       {},
                       2},
-        HandEditCase {"RemovedLinesNearGeneratedOnes", None,
-                      EditLines("style.css", [](Lines& lines) { lines.erase(lines.begin() + 133, lines.begin() + 136); }),
-                      {{DocumentId::Style, HandEditKind::Removed, 134, ""},
-                       {DocumentId::Style, HandEditKind::Removed, 134, ""},
-                       {DocumentId::Style, HandEditKind::Removed, 134, "body { "}},
-                      {},
-                      Set(SettingId::PageBg, "#0A0B0C"),
-                      {{DocumentId::Style, 133, "/* ================================================================ */"},
-                       {DocumentId::Style, 134, "  background-color: #0A0B0C;"}},
-                      {},
-                      3},
-        HandEditCase {"EditOnALineWhoseSettingChanges", None,
+        HandEditCase {
+            "RemovedLinesNearGeneratedOnes",
+            None,
+            EditLines("style.css", [](Lines& lines) { lines.erase(lines.begin() + 133, lines.begin() + 136); }),
+            {{DocumentId::Style, HandEditKind::Removed, 134, ""},
+             {DocumentId::Style, HandEditKind::Removed, 134, ""},
+             {DocumentId::Style, HandEditKind::Removed, 134, "body { "}},
+            {},
+            Set(SettingId::PageBg, "#0A0B0C"),
+            {{DocumentId::Style, 133, "/* ================================================================ */"},
+             {DocumentId::Style, 134, "  background-color: #0A0B0C;"}},
+            {},
+            3},
+        HandEditCase {"EditOnALineWhoseSettingChanges",
+                      None,
                       EditLines("style.css", Replace(137, "  background-color: #ABCDEF; /* mine */")),
                       {{DocumentId::Style, HandEditKind::Changed, 137, "  background-color: #ABCDEF; /* mine */"}},
                       {{SettingId::PageBg, ReadStatus::NotRead, "#FFFFFF"}},
@@ -203,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {{DocumentId::Style, 137, "  background-color: #ABCDEF; /* mine */"}},
                       {{DocumentId::Style, 137}},
                       1},
-        HandEditCase {"ValueEditedInTheDocumentIsTheSetting", None,
+        HandEditCase {"ValueEditedInTheDocumentIsTheSetting",
+                      None,
                       EditLines("style.css", Replace(137, "  background-color: #ABCDEF;")),
                       {},
                       {{SettingId::PageBg, ReadStatus::Read, "#ABCDEF"}},
@@ -211,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {{DocumentId::Style, 137, "  background-color: #0A0B0C;"}},
                       {},
                       0},
-        HandEditCase {"EditedPhpStrings", None,
+        HandEditCase {"EditedPhpStrings",
+                      None,
                       EditLines("functions.inc.php",
                                 [](Lines& lines) {
                                     lines.at(19) = SiteNameLine("Kasia\\'s \\\\ place");
@@ -224,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {{DocumentId::FunctionsInc, 20, SiteNameLine("Nowa")}},
                       {},
                       1},
-        HandEditCase {"SavedWithLfOnly", Set(SettingId::IndexWidth, "90"),
+        HandEditCase {"SavedWithLfOnly",
+                      Set(SettingId::IndexWidth, "90"),
                       [](const fs::path& folder) {
                           std::string bytes = test::ReadBytes(folder / "index.php");
                           for (std::size_t at; (at = bytes.find("\r\n")) != std::string::npos;)
@@ -237,17 +248,19 @@ INSTANTIATE_TEST_SUITE_P(
                       {{DocumentId::Index, 14, "<table width=\"90%"}},
                       {},
                       0},
-        HandEditCase {"HoldsCharacterReferences", Set(SettingId::SiteName, "\u017B\u00F3\u0142\u0107 \u20AC \u4E2D"),
-                      EditLines("normal.php",
-                                [](Lines& lines) { lines.insert(lines.begin() + 1, "<!-- &#8364; &#65; -->"); }),
-                      {{DocumentId::Normal, HandEditKind::Inserted, 2, "<!-- \u20AC &#65; -->"}},
-                      {{SettingId::SiteName, ReadStatus::Read, "\u017B\u00F3\u0142\u0107 \u20AC \u4E2D"}},
-                      None,
-                      {{DocumentId::Normal, 2, "<!-- \u20AC &#65; -->"},
-                       {DocumentId::FunctionsInc, 20, SiteNameLine("\u017B\u00F3\u0142\u0107 \u20AC \u4E2D")}},
-                      {},
-                      1},
-        HandEditCase {"PlacesOfOneSettingDisagree", Set(SettingId::MainBlockTitleBg, "#111111"),
+        HandEditCase {
+            "HoldsCharacterReferences",
+            Set(SettingId::SiteName, "\u017B\u00F3\u0142\u0107 \u20AC \u4E2D"),
+            EditLines("normal.php", [](Lines& lines) { lines.insert(lines.begin() + 1, "<!-- &#8364; &#65; -->"); }),
+            {{DocumentId::Normal, HandEditKind::Inserted, 2, "<!-- \u20AC &#65; -->"}},
+            {{SettingId::SiteName, ReadStatus::Read, "\u017B\u00F3\u0142\u0107 \u20AC \u4E2D"}},
+            None,
+            {{DocumentId::Normal, 2, "<!-- \u20AC &#65; -->"},
+             {DocumentId::FunctionsInc, 20, SiteNameLine("\u017B\u00F3\u0142\u0107 \u20AC \u4E2D")}},
+            {},
+            1},
+        HandEditCase {"PlacesOfOneSettingDisagree",
+                      Set(SettingId::MainBlockTitleBg, "#111111"),
                       EditLines("functions.inc.php", Replace(189, MainTitleLine("#222222"))),
                       {{DocumentId::FunctionsInc, HandEditKind::Changed, 189, MainTitleLine("#222222")}},
                       {{SettingId::MainBlockTitleBg, ReadStatus::Conflict, "#111111"}},
@@ -256,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {DocumentId::FunctionsInc, 189, MainTitleLine("#222222")}},
                       {{DocumentId::FunctionsInc, 189}},
                       1},
-        HandEditCase {"BorderTheWindowCannotSet", None,
+        HandEditCase {"BorderTheWindowCannotSet",
+                      None,
                       EditLines("functions.inc.php",
                                 [](Lines& lines) {
                                     const std::size_t at = lines.at(65).find("border=\"0\"");
@@ -268,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       {{DocumentId::FunctionsInc, 66}},
                       1},
-        HandEditCase {"SettingLineRemoved", None,
+        HandEditCase {"SettingLineRemoved",
+                      None,
                       EditLines("style.css", [](Lines& lines) { lines.erase(lines.begin() + 136); }),
                       {{DocumentId::Style, HandEditKind::Removed, 137, "  background-color: #FFFFFF;"}},
                       {{SettingId::PageBg, ReadStatus::NotRead, "#FFFFFF"}},
@@ -345,15 +360,16 @@ void Remove(const fs::path& file)
 INSTANTIATE_TEST_SUITE_P(
     Folders, NotASkinTest,
     testing::Values(
-        NotASkinCase {"NoFolder", [](const fs::path& skin) { fs::remove_all(skin); },
-                      {"@ is not a skin: it is not a folder"}},
+        NotASkinCase {
+            "NoFolder", [](const fs::path& skin) { fs::remove_all(skin); }, {"@ is not a skin: it is not a folder"}},
         NotASkinCase {"PlainFile",
                       [](const fs::path& skin) {
                           fs::remove_all(skin);
                           test::WriteBytes(skin, "x");
                       },
                       {"@ is not a skin: it is not a folder"}},
-        NotASkinCase {"DocumentMissing", [](const fs::path& skin) { Remove(skin / "normal.php"); },
+        NotASkinCase {"DocumentMissing",
+                      [](const fs::path& skin) { Remove(skin / "normal.php"); },
                       {"@ is not a skin: @/normal.php is missing"}},
         NotASkinCase {"TwoDocumentsMissing",
                       [](const fs::path& skin) {
@@ -376,8 +392,9 @@ INSTANTIATE_TEST_SUITE_P(
         NotASkinCase {"Utf8Text",
                       [](const fs::path& skin) {
                           // "nagłówek" on line 2, as UTF-8: ł is 0xC5 0x82
-                          EditSavedLines(skin / "functions.inc.php",
-                                         Replace(2, "$color[1] = '#000000';   // kolor uzytkownika - nag\u0142\u00F3wek"));
+                          EditSavedLines(
+                              skin / "functions.inc.php",
+                              Replace(2, "$color[1] = '#000000';   // kolor uzytkownika - nag\u0142\u00F3wek"));
                       },
                       {"@/functions.inc.php is not ISO-8859-2 text: byte 0x82 on line 2"}},
         NotASkinCase {"ByteOrderMark",
@@ -391,11 +408,10 @@ INSTANTIATE_TEST_SUITE_P(
                                            "a\r\nb\r\n" + std::string(1, '\0') + test::ReadBytes(skin / "no_menu.php"));
                       },
                       {"@/no_menu.php is not ISO-8859-2 text: byte 0x00 on line 3"}},
-        NotASkinCase {"DocumentOverOneMebibyte",
-                      [](const fs::path& skin) {
-                          test::WriteBytes(skin / "index.php", std::string(kMaxDocumentBytes + 1, 'x'));
-                      },
-                      {"@/index.php is larger than 1 MiB"}}),
+        NotASkinCase {
+            "DocumentOverOneMebibyte",
+            [](const fs::path& skin) { test::WriteBytes(skin / "index.php", std::string(kMaxDocumentBytes + 1, 'x')); },
+            {"@/index.php is larger than 1 MiB"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadSkin, TakesADocumentOfOneMebibyte)
