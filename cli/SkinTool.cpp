@@ -52,7 +52,7 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
     app.footer("Settings go by name (PageBg, TopWidth, TopWidthPercent, ...); --print-settings lists\n"
                "all 62 with their defaults.\n"
                "Exit status: 0 saved; 1 the save failed or some pictures could not be copied;\n"
-               "2 bad input, nothing written.\n\n"
+               "2 bad input or a --from folder that is no skin, nothing written.\n\n"
                "Example:\n"
                "  kelvora-skin --print-settings > my-skin.json\n"
                "  kelvora-skin --settings my-skin.json --set SiteName=\"My site\" --output skins/my_skin\n"
