@@ -44,10 +44,14 @@ void ExpectRoundTrip(const SkinSettings& settings)
     for (const DocumentReading& document : reading.perDocument)
         EXPECT_EQ(document.lineEnds, LineEnds::CrLf);
 
-    // What was read saves to the same bytes, and a run on it changes nothing.
+    // What was read saves to the same bytes, over the skin itself or beside it, and a run on
+    // it changes nothing.
+    const std::vector<std::string> saved = test::DocumentBytes(first);
+    test::SaveDocuments(reading.documents, first);
+    EXPECT_EQ(test::DocumentBytes(first), saved);
     const std::filesystem::path second = folder / "second_skin";
     test::SaveDocuments(reading.documents, second);
-    EXPECT_EQ(test::DocumentBytes(second), test::DocumentBytes(first));
+    EXPECT_EQ(test::DocumentBytes(second), saved);
     const MergedRun rerun = MergeRun(reading.settings, reading.documents, reading.settings);
     EXPECT_EQ(rerun.documents, reading.documents);
     EXPECT_EQ(rerun.keptEdits, 0u);
