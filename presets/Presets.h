@@ -1,0 +1,38 @@
+#pragma once
+
+#include "settings/SkinSettings.h"
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace kelvora {
+
+// One settings file of presets/ as the build embedded it.
+struct PresetFile {
+    std::string_view fileName;
+    std::string_view text;
+};
+
+inline constexpr std::size_t kPresetCount = 6;
+
+// The files in the order the designs are offered.
+const std::array<PresetFile, kPresetCount>& PresetFiles();
+
+// A built-in design to start from: a settings file giving every setting.
+struct Preset {
+    std::string_view name;  // for --preset: the file's name without ".json"
+    std::string_view label;  // for the window's list
+    std::string_view json;
+};
+
+// The designs, the defaults first.
+std::span<const Preset> Presets();
+
+const Preset* FindPreset(std::string_view name);
+
+// The settings a design gives, over the defaults.
+SkinSettings PresetSettings(const Preset& preset);
+
+}  // namespace kelvora

@@ -1,0 +1,80 @@
+#include "presets/Presets.h"
+
+#include "check/SkinCheck.h"
+#include "settings/SettingsFile.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace kelvora {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(Presets, AreTheFilesOfPresetsFolderEachGivingEverySetting)
+{
+    std::set<std::string> onDisk;
+    for (const auto& entry : std::filesystem::directory_iterator(KELVORA_PRESET_FOLDER)) {
+        if (entry.path().extension() == ".json")
+            onDisk.insert(entry.path().filename().string());
+    }
+    std::set<std::string> embedded;
+    for (const PresetFile& file : PresetFiles()) {
+        embedded.insert(std::string(file.fileName));
+        EXPECT_EQ(file.text, ReadFile(std::filesystem::path(KELVORA_PRESET_FOLDER) / file.fileName));
+        const nlohmann::json json = nlohmann::json::parse(file.text);
+        EXPECT_EQ(json.size(), kSettingCount) << file.fileName;
+    }
+    EXPECT_EQ(embedded, onDisk);
+    EXPECT_GE(Presets().size(), 6u);
+}
+
+TEST(Presets, TheFirstIsTheDefaults)
+{
+    EXPECT_EQ(Presets().front().name, "defaults");
+    EXPECT_EQ(PresetSettings(Presets().front()), SkinSettings());
+    EXPECT_EQ(Presets().front().json, SettingsJsonText(SkinSettings()));
+}
+
+TEST(Presets, AreFoundByName)
+{
+    std::set<std::string_view> names;
+    for (const Preset& preset : Presets()) {
+        EXPECT_EQ(FindPreset(preset.name), &preset);
+        EXPECT_FALSE(preset.label.empty());
+        EXPECT_TRUE(names.insert(preset.name).second);
+    }
+    for (std::string_view name : {"light", "dark", "ocean", "forest", "amber"})
+        EXPECT_NE(FindPreset(name), nullptr) << name;
+    EXPECT_EQ(FindPreset("Light"), nullptr);
+    EXPECT_EQ(FindPreset(""), nullptr);
+}
+
+TEST(Presets, EveryDesignedOnePassesTheCheck)
+{
+    for (const Preset& preset : Presets().subspan(1)) {
+        const SkinSettings settings = PresetSettings(preset);
+        EXPECT_NE(settings, SkinSettings()) << preset.name;
+        const CheckReport report = CheckSkin(settings);
+        EXPECT_TRUE(report.Clean()) << preset.name;
+        for (const RatedPair& rated : report.Failures()) {
+            ADD_FAILURE() << preset.name << ": " << InfoOf(rated.pair->text).name << " on "
+                          << InfoOf(rated.pair->background).name << " " << *rated.ratio;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelvora
