@@ -69,8 +69,21 @@ constexpr std::array kPairs = {
     ContrastPair{S::LinkText, S::CommentBodyColor, "odnośniki artykułu", 11, false},
     ContrastPair{S::LinkHoverText, S::CommentBodyColor, "odnośniki artykułu (najazd)", 11, false},
     ContrastPair{S::LinkVisitedText, S::CommentBodyColor, "odnośniki artykułu (odwiedzone)", 11, false},
-    // The portal's lists (forum, administration panel).
+    // The portal's lists (forum, administration panel): a head, then rows of body text and
+    // links on the two row colours by turns.
     ContrastPair{S::ListHeadTextColor, S::ListHeadColor, "nagłówek listy", 11, false},
+    ContrastPair{S::IndexBodyText, S::ListRowColor1, "nieparzyste wiersze listy na index.php", 11, false},
+    ContrastPair{S::NormalBodyText, S::ListRowColor1, "nieparzyste wiersze listy na normal.php", 12, false},
+    ContrastPair{S::NoMenuBodyText, S::ListRowColor1, "nieparzyste wiersze listy na no_menu.php", 12, false},
+    ContrastPair{S::LinkText, S::ListRowColor1, "odnośniki w wierszach listy (nieparzyste)", 11, false},
+    ContrastPair{S::LinkHoverText, S::ListRowColor1, "odnośniki w wierszach listy (nieparzyste) (najazd)", 11, false},
+    ContrastPair{S::LinkVisitedText, S::ListRowColor1, "odnośniki w wierszach listy (nieparzyste) (odwiedzone)", 11, false},
+    ContrastPair{S::IndexBodyText, S::ListRowColor2, "parzyste wiersze listy na index.php", 11, false},
+    ContrastPair{S::NormalBodyText, S::ListRowColor2, "parzyste wiersze listy na normal.php", 12, false},
+    ContrastPair{S::NoMenuBodyText, S::ListRowColor2, "parzyste wiersze listy na no_menu.php", 12, false},
+    ContrastPair{S::LinkText, S::ListRowColor2, "odnośniki w wierszach listy (parzyste)", 11, false},
+    ContrastPair{S::LinkHoverText, S::ListRowColor2, "odnośniki w wierszach listy (parzyste) (najazd)", 11, false},
+    ContrastPair{S::LinkVisitedText, S::ListRowColor2, "odnośniki w wierszach listy (parzyste) (odwiedzone)", 11, false},
     // The page itself: the site's name in the header (30 px bold) and the footer (11 px).
     ContrastPair{S::TitleText, S::PageBg, "stopka (index.php, normal.php)", 11, false},
     ContrastPair{S::Uni2Text, S::PageBg, "stopka", 11, false},

@@ -49,7 +49,7 @@ TEST(ContrastPairs, JoinColourSettingsOnceEach)
 TEST(ContrastPairs, CoverEveryTextAndBackgroundColourOfTheTemplates)
 {
     const std::set<std::string> withoutText = {
-        "LeftBlockBorderColor", "PollInputBg", "CommentFootColor", "ListRowColor1", "ListRowColor2",
+        "LeftBlockBorderColor", "PollInputBg", "CommentFootColor",
         "ScrollbarArrow", "ScrollbarHighlight", "ScrollbarFace", "ScrollbarShadow", "ScrollbarTrack",
         "Scrollbar3dLight", "ScrollbarDarkShadow", "CommentHeadColor", "CommentBodyColor"};
     std::set<std::string> inPairs;
@@ -85,8 +85,8 @@ TEST(ContrastPair, LargeTextAsTheGuidelinesCountIt)
 }
 
 // The defaults print black list-header text on a black list header, white input text on a
-// white input, and, in articles and list entries, black title text and links on the black
-// comment colours.
+// white input, and black text and links on the black list rows and, in articles and list
+// entries, on the black comment colours.
 TEST(CheckSkin, TheDefaultsFailWhereTextMeetsItsOwnColour)
 {
     const CheckReport report = CheckSkin(SkinSettings());
@@ -96,7 +96,19 @@ TEST(CheckSkin, TheDefaultsFailWhereTextMeetsItsOwnColour)
                                                        {S::TitleText, S::CommentBodyColor},
                                                        {S::LinkText, S::CommentBodyColor},
                                                        {S::LinkHoverText, S::CommentBodyColor},
-                                                       {S::LinkVisitedText, S::CommentBodyColor}}));
+                                                       {S::LinkVisitedText, S::CommentBodyColor},
+                                                       {S::IndexBodyText, S::ListRowColor1},
+                                                       {S::NormalBodyText, S::ListRowColor1},
+                                                       {S::NoMenuBodyText, S::ListRowColor1},
+                                                       {S::LinkText, S::ListRowColor1},
+                                                       {S::LinkHoverText, S::ListRowColor1},
+                                                       {S::LinkVisitedText, S::ListRowColor1},
+                                                       {S::IndexBodyText, S::ListRowColor2},
+                                                       {S::NormalBodyText, S::ListRowColor2},
+                                                       {S::NoMenuBodyText, S::ListRowColor2},
+                                                       {S::LinkText, S::ListRowColor2},
+                                                       {S::LinkHoverText, S::ListRowColor2},
+                                                       {S::LinkVisitedText, S::ListRowColor2}}));
     EXPECT_TRUE(report.warnings.empty());
     EXPECT_FALSE(report.Clean());
     EXPECT_DOUBLE_EQ(*RatedOf(report, S::InputText, S::InputBg).ratio, 1.0);
