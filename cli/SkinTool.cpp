@@ -1,9 +1,13 @@
 #include "cli/SkinTool.h"
 
+#include "check/SkinCheck.h"
+#include "cli/CheckOutput.h"
+#include "cli/PreviewOutput.h"
 #include "generation/BuildConstants.h"
 #include "generation/GenerationRun.h"
 #include "reading/MergeRun.h"
 #include "reading/SkinReader.h"
+#include "presets/Presets.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/SettingsFile.h"
 
@@ -34,6 +38,8 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
                    "A saved skin to start from: its settings are read back from its documents, and its\n"
                    "hand edits are kept in the documents written")
         ->type_name("DIR");
+    app.add_option("--preset", options.preset, "A built-in design to start from instead of the defaults")
+        ->type_name("NAME");
     app.add_option("--settings", options.settingsFile,
                    "JSON object of settings by name, applied over the defaults or the skin of --from")
         ->type_name("FILE");
@@ -45,6 +51,15 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--output", options.outputFolder, "Folder to save the skin into; created when missing")
         ->type_name("DIR");
+    app.add_flag("--check", options.check,
+                 "Save nothing; rate the contrast of every text on its background and warn of values that\n"
+                 "are no colour or unsafe");
+    app.add_flag("--json", options.json, "With --check: print the check as a JSON document");
+    app.add_option("--preview", options.previewFolder,
+                   "Save nothing; render index.php, normal.php and no_menu.php through PHP into DIR as\n"
+                   "HTML pages, with style.css and the pictures beside them")
+        ->type_name("DIR");
+    app.add_flag("--list-presets", options.listPresets, "List the built-in designs for --preset");
     app.add_flag("--print-settings", options.printSettings,
                  "Print every setting as JSON, a start for FILE: the defaults, or what --from,\n"
                  "--settings and --set make of them; nothing is saved");
@@ -52,7 +67,13 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
     app.footer("Settings go by name (PageBg, TopWidth, TopWidthPercent, ...); --print-settings lists\n"
                "all 62 with their defaults.\n"
                "Exit status: 0 saved; 1 the save failed or some pictures could not be copied;\n"
-               "2 bad input or a --from folder that is no skin, nothing written.\n\n"
+               "2 bad input or a --from folder that is no skin, nothing written.
+"
+               "With --check: 0 every pair passes and nothing is warned of; 1 a pair fails or a warning.
+"
+               "With --preview: 0 rendered; 1 PHP is missing or reported an error.
+
+"
                "Example:\n"
                "  kelvora-skin --print-settings > my-skin.json\n"
                "  kelvora-skin --settings my-skin.json --set SiteName=\"My site\" --output skins/my_skin\n"
@@ -62,6 +83,12 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
 
 void ApplySettingOptions(const SkinToolOptions& options, SkinSettings& settings)
 {
+    if (options.preset) {
+        const Preset* preset = FindPreset(*options.preset);
+        if (!preset)
+            throw InputError("--preset: no design is called \"" + *options.preset + "\"; --list-presets lists them");
+        settings = PresetSettings(*preset);
+    }
     if (options.settingsFile)
         ApplySettingsFile(*options.settingsFile, settings);
     for (const std::string& argument : options.setArguments)
@@ -139,8 +166,11 @@ int SaveInto(const std::filesystem::path& folder, const SkinDocumentSet& documen
 int RunSkinTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
     CLI::App app("Builds a skin for the Kelvora PHP web portal and saves it into a folder.\n"
-                 "  kelvora-skin [--from DIR] [--settings FILE] [--set NAME=VALUE]... --output DIR\n"
-                 "  kelvora-skin [--from DIR] [--settings FILE] [--set NAME=VALUE]... --print-settings",
+                 "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --output DIR\n"
+                 "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --check [--json]\n"
+                 "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --preview DIR\n"
+                 "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --print-settings\n"
+                 "  kelvora-skin --list-presets",
                  kToolName);
     SkinToolOptions options;
     DescribeOptions(app, options);
@@ -163,12 +193,28 @@ int RunSkinTool(const std::vector<std::string>& arguments, std::ostream& out, st
 
 int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream& err)
 {
-    if (options.printSettings && options.outputFolder) {
-        return Complain(err, "--print-settings prints the settings and saves nothing; it takes no --output",
-                        ToolStatus::BadInput);
+    if (options.listPresets) {
+        if (options.fromFolder || options.preset || options.settingsFile || !options.setArguments.empty()
+            || options.outputFolder || options.check || options.previewFolder || options.printSettings)
+            return Complain(err, "--list-presets lists the designs alone; it takes no other option",
+                            ToolStatus::BadInput);
+        for (const Preset& preset : Presets())
+            out << preset.name << "\t" << preset.label << "\n";
+        return Status(ToolStatus::Success);
     }
-    if (!options.printSettings && (!options.outputFolder || options.outputFolder->empty()))
-        return Complain(err, "--output DIR is required: the folder to save the skin into", ToolStatus::BadInput);
+    const int tasks = (options.outputFolder ? 1 : 0) + (options.printSettings ? 1 : 0) + (options.check ? 1 : 0)
+        + (options.previewFolder ? 1 : 0);
+    if (tasks > 1)
+        return Complain(err, "--output, --print-settings, --check and --preview each do a task of their own; give one",
+                        ToolStatus::BadInput);
+    if (options.json && !options.check)
+        return Complain(err, "--json goes with --check", ToolStatus::BadInput);
+    if (options.fromFolder && options.preset)
+        return Complain(err, "--from and --preset each give the design to start from; give one", ToolStatus::BadInput);
+    if (tasks == 0 || (options.outputFolder && options.outputFolder->empty())
+        || (options.previewFolder && options.previewFolder->empty()))
+        return Complain(err, "--output DIR is required: the folder to save the skin into (or --check, or --preview DIR)",
+                        ToolStatus::BadInput);
 
     std::optional<SkinReading> reading;
     if (options.fromFolder) {
@@ -194,6 +240,15 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
             return Complain(err, "the settings could not be written to standard output", ToolStatus::SaveFailed);
         return Status(ToolStatus::Success);
     }
+    if (options.check) {
+        const CheckReport report = CheckSkin(settings);
+        if (options.json)
+            out << CheckJsonText(report, settings);
+        else
+            PrintCheck(report, settings, out);
+        out.flush();
+        return Status(report.Clean() ? ToolStatus::Success : ToolStatus::CheckFailed);
+    }
 
     SkinDocumentSet documents;
     ProgressLog log;
@@ -204,6 +259,8 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
     } else {
         RunGeneration(settings, documents, log);
     }
+    if (options.previewFolder)
+        return WritePreviewPages(documents, *options.previewFolder, err);
     for (const std::string& line : log)
         out << line << "\n";
     out.flush();

@@ -12,16 +12,22 @@ namespace kelvora {
 enum class ToolStatus : int {
     Success = 0,
     SaveFailed = 1,  // the input was fine, the disk refused the skin
+    CheckFailed = 1,  // --check: a pair fails or a value is warned of; --preview: PHP failed
     BadInput = 2,  // nothing was generated or written
 };
 
 // What one call of kelvora-skin asks for, once its command line is parsed.
 struct SkinToolOptions {
     std::optional<std::filesystem::path> fromFolder;  // a saved skin to start from and keep the hand edits of
+    std::optional<std::string> preset;  // a built-in design to start from instead
     std::optional<std::filesystem::path> settingsFile;
     std::vector<std::string> setArguments;  // NAME=VALUE, applied in this order
     std::optional<std::filesystem::path> outputFolder;
     bool printSettings = false;
+    bool listPresets = false;
+    bool check = false;  // rate the design instead of saving it
+    bool json = false;  // the check as JSON
+    std::optional<std::filesystem::path> previewFolder;  // render the layouts instead of saving
 };
 
 // Runs kelvora-skin on its arguments (without the program's name): parses them, builds the

@@ -83,6 +83,11 @@ void TakeOver(int fd, const struct stat& old)
 
 }  // namespace
 
+std::string DocumentFileBytes(const SkinDocument& document)
+{
+    return OnDiskForm(document);
+}
+
 // The new text goes to a temporary file beside the document, which is renamed over it only
 // after every byte has reached the file system: a short write, a full disk or a failed flush
 // leave the old document as it was. A symbolic link under the document's name is replaced by

@@ -72,6 +72,9 @@ inline constexpr std::chrono::milliseconds kFolderLockWait {10'000};
 // target is never opened.
 void WriteDocumentFile(const SkinDocument& document, const std::filesystem::path& path);
 
+// The bytes WriteDocumentFile writes for a document.
+std::string DocumentFileBytes(const SkinDocument& document);
+
 // The folder of the running program's own file; empty when the system cannot tell.
 std::filesystem::path ProgramFolder();
 

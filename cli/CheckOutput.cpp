@@ -1,0 +1,98 @@
+#include "cli/CheckOutput.h"
+
+#include "check/Contrast.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <ostream>
+
+namespace kelvora {
+namespace {
+
+std::string_view VerdictText(PairVerdict verdict)
+{
+    switch (verdict) {
+    case PairVerdict::Pass:
+        return "PASS";
+    case PairVerdict::Fail:
+        return "FAIL";
+    case PairVerdict::NotRated:
+        return "NOT RATED";
+    }
+    return "";
+}
+
+std::string TwoDecimals(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", RoundedRatio(value));
+    return text;
+}
+
+std::string Quoted(const std::string& value)
+{
+    return nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string WarningText(const CheckWarning& warning)
+{
+    const std::string subject = std::string(InfoOf(warning.setting).name) + " " + Quoted(warning.value);
+    if (warning.kind == WarningKind::Unsafe)
+        return subject + " is unsafe: it could end its CSS rule or HTML attribute";
+    return subject + " is not a colour; its pairs are not rated";
+}
+
+}  // namespace
+
+void PrintCheck(const CheckReport& report, const SkinSettings& settings, std::ostream& out)
+{
+    std::size_t passed = 0;
+    std::size_t failed = 0;
+    for (const RatedPair& rated : report.pairs) {
+        const ContrastPair& pair = *rated.pair;
+        char head[64];
+        std::snprintf(head, sizeof head, "%-9s %6s %-12s", std::string(VerdictText(rated.verdict)).c_str(),
+                      rated.ratio ? TwoDecimals(*rated.ratio).c_str() : "",
+                      rated.ratio ? ("(needs " + TwoDecimals(pair.Minimum()) + ")").c_str() : "");
+        out << head << " " << InfoOf(pair.text).name << " " << settings.Text(pair.text) << " on "
+            << InfoOf(pair.background).name << " " << settings.Text(pair.background) << ": " << pair.where << "\n";
+        passed += rated.verdict == PairVerdict::Pass;
+        failed += rated.verdict == PairVerdict::Fail;
+    }
+    for (const CheckWarning& warning : report.warnings)
+        out << "warning: " << WarningText(warning) << "\n";
+    out << report.pairs.size() << " pairs: " << passed << " pass, " << failed << " fail, "
+        << report.pairs.size() - passed - failed << " not rated; " << report.warnings.size() << " warnings\n";
+}
+
+std::string CheckJsonText(const CheckReport& report, const SkinSettings& settings)
+{
+    nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
+    for (const RatedPair& rated : report.pairs) {
+        const ContrastPair& pair = *rated.pair;
+        pairs.push_back({
+            {"text", InfoOf(pair.text).name},
+            {"textValue", settings.Text(pair.text)},
+            {"background", InfoOf(pair.background).name},
+            {"backgroundValue", settings.Text(pair.background)},
+            {"where", pair.where},
+            {"large", pair.Large()},
+            {"minimum", pair.Minimum()},
+            {"ratio", rated.ratio ? nlohmann::ordered_json(RoundedRatio(*rated.ratio)) : nlohmann::ordered_json()},
+            {"result", VerdictText(rated.verdict)},
+        });
+    }
+    nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
+    for (const CheckWarning& warning : report.warnings) {
+        warnings.push_back({
+            {"kind", WarningKindText(warning.kind)},
+            {"setting", InfoOf(warning.setting).name},
+            {"value", warning.value},
+        });
+    }
+    const nlohmann::ordered_json document = {{"passed", report.Clean()}, {"pairs", pairs}, {"warnings", warnings}};
+    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace kelvora

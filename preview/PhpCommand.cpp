@@ -1,0 +1,150 @@
+#include "preview/PhpCommand.h"
+
+#include "preview/PreviewFolder.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace kelvora {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kDisabledFunctions[] = {
+    // Programs and processes.
+    "exec", "passthru", "shell_exec", "system", "proc_open", "popen", "proc_close", "proc_get_status", "proc_nice",
+    "proc_terminate", "pcntl_fork", "pcntl_exec", "pcntl_waitpid", "pcntl_wait", "pcntl_signal",
+    "pcntl_signal_get_handler", "pcntl_signal_dispatch", "pcntl_sigprocmask", "pcntl_sigwaitinfo",
+    "pcntl_sigtimedwait", "pcntl_alarm", "pcntl_getpriority", "pcntl_setpriority", "pcntl_async_signals",
+    "pcntl_unshare", "pcntl_rfork", "posix_kill", "posix_setuid", "posix_setgid", "posix_seteuid", "posix_setegid",
+    "posix_setsid", "posix_setpgid", "posix_mkfifo", "posix_mknod", "dl", "putenv",
+    // Network connections and look-ups.
+    "fsockopen", "pfsockopen", "stream_socket_client", "stream_socket_server", "stream_socket_pair",
+    "stream_socket_accept", "stream_socket_sendto", "socket_create", "socket_create_pair", "socket_create_listen",
+    "socket_connect", "socket_bind", "socket_sendto", "curl_init", "curl_exec", "curl_multi_exec", "ftp_connect",
+    "ftp_ssl_connect", "gethostbyname", "gethostbynamel", "gethostbyaddr", "dns_get_record", "dns_check_record",
+    "checkdnsrr", "dns_get_mx", "getmxrr", "openlog", "syslog",
+    // Mail.
+    "mail", "mb_send_mail", "imap_mail",
+    // Writing or changing files, and streams that could be written to.
+    "fopen", "tmpfile", "tempnam", "fwrite", "fputs", "fputcsv", "fprintf", "vfprintf", "ftruncate",
+    "flock", "fflush", "file_put_contents", "copy", "rename", "unlink", "mkdir", "rmdir", "touch", "chmod", "chown",
+    "chgrp", "lchown", "lchgrp", "link", "symlink", "umask", "move_uploaded_file", "error_log", "gzopen", "gzwrite",
+    "gzputs", "readgzfile", "session_start", "session_write_close", "session_commit", "session_save_path",
+    "openssl_x509_export_to_file", "openssl_pkcs12_export_to_file", "openssl_csr_export_to_file",
+    "openssl_pkey_export_to_file", "openssl_pkcs7_verify", "openssl_pkcs7_encrypt", "openssl_pkcs7_sign",
+    "openssl_pkcs7_decrypt", "openssl_cms_verify", "openssl_cms_encrypt", "openssl_cms_sign", "openssl_cms_decrypt",
+    "stream_context_set_default", "stream_wrapper_register", "stream_wrapper_restore", "stream_filter_register",
+    "set_include_path", "highlight_file", "show_source", "php_strip_whitespace", "readline_write_history",
+    "image2wbmp", "imagepng", "imagejpeg", "imagegif", "imagewebp", "imagebmp", "imageavif", "imagewbmp",
+    "imagexbm", "imagegd", "imagegd2", "xmlwriter_open_uri", "finfo_open", "sqlite_open", "shmop_open",
+    "msg_get_queue", "sem_get", "shm_attach",
+    // The limits themselves.
+    "ini_set", "ini_alter", "ini_restore", "set_time_limit", "ignore_user_abort",
+};
+
+constexpr std::string_view kDisabledClasses = "SplFileObject,SplTempFileObject";
+
+std::string Joined(std::span<const std::string_view> names)
+{
+    std::string joined;
+    for (std::string_view name : names) {
+        if (!joined.empty())
+            joined += ',';
+        joined += name;
+    }
+    return joined;
+}
+
+bool IsProgram(const fs::path& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+std::span<const std::string_view> PhpDisabledFunctions()
+{
+    return kDisabledFunctions;
+}
+
+std::optional<fs::path> FindPhp(std::string_view pathVariable)
+{
+    while (true) {
+        const std::size_t colon = pathVariable.find(':');
+        const std::string_view folder = pathVariable.substr(0, colon);
+        // An empty entry means the current folder, which a preview never trusts.
+        if (!folder.empty() && folder.front() == '/') {
+            const fs::path candidate = fs::path(folder) / "php";
+            if (IsProgram(candidate))
+                return candidate;
+        }
+        if (colon == std::string_view::npos)
+            return std::nullopt;
+        pathVariable.remove_prefix(colon + 1);
+    }
+}
+
+std::optional<fs::path> FindPhp()
+{
+    const char* path = std::getenv("PATH");
+    return FindPhp(path ? path : "/usr/local/bin:/usr/bin:/bin");
+}
+
+PhpCommand PreviewCommand(const fs::path& php, const PreviewFolder& folder, DocumentId layout)
+{
+    std::string layoutName;
+    switch (layout) {
+    case DocumentId::Index:
+        layoutName = "index.php";
+        break;
+    case DocumentId::Normal:
+        layoutName = "normal.php";
+        break;
+    case DocumentId::NoMenu:
+        layoutName = "no_menu.php";
+        break;
+    default:
+        throw std::invalid_argument("Only a page layout can be previewed");
+    }
+    PhpCommand command;
+    command.program = php.string();
+    auto set = [&](std::string_view name, std::string_view value) {
+        command.arguments.push_back("-d");
+        command.arguments.push_back(std::string(name) + "=" + std::string(value));
+    };
+    // No ini file: nothing of the system's PHP set-up (extensions, paths) reaches the run.
+    command.arguments.push_back("-n");
+    // A trailing slash makes it the folder itself, not every path that begins the same.
+    set("open_basedir", folder.Root().string() + "/");
+    set("disable_functions", Joined(kDisabledFunctions));
+    set("disable_classes", kDisabledClasses);
+    set("allow_url_fopen", "0");
+    set("allow_url_include", "0");
+    set("enable_dl", "0");
+    set("file_uploads", "0");
+    set("max_execution_time", std::to_string(kPhpTimeLimitSeconds));
+    set("max_input_time", std::to_string(kPhpTimeLimitSeconds));
+    set("memory_limit", kPhpMemoryLimit);
+    // The layouts open every block with "<?".
+    set("short_open_tag", "1");
+    // Messages go to the error output as plain lines, each once, and the page alone to the output.
+    set("display_errors", "stderr");
+    set("display_startup_errors", "1");
+    set("log_errors", "0");
+    set("html_errors", "0");
+    set("error_reporting", "-1");
+    set("output_buffering", "0");
+    command.arguments.push_back("-f");
+    command.arguments.push_back(folder.PortalFile().string());
+    command.arguments.push_back("--");
+    command.arguments.push_back(layoutName);
+    command.environment = {"LC_ALL=C"};
+    command.workingFolder = folder.Root();
+    return command;
+}
+
+}  // namespace kelvora

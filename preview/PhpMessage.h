@@ -1,0 +1,35 @@
+#pragma once
+
+#include "generation/SkinDocument.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvora {
+
+enum class PhpSeverity {
+    Error,  // the page stopped there: parse errors, fatal errors, uncaught exceptions
+    Warning,
+    Notice,  // notices and deprecations
+};
+
+// One of PHP's own messages about a run.
+struct PhpMessage {
+    PhpSeverity severity = PhpSeverity::Error;
+    std::string kind;  // PHP's word for it: "Parse error", "Warning", ...
+    std::string text;  // UTF-8, without the file and line
+    std::string file;  // relative to the preview folder ("skin/functions.inc.php"), or as PHP gave it
+    std::optional<DocumentId> document;  // the skin document the message is about, if any
+    int line = 0;  // 1-based; 0 when PHP named none
+
+    bool operator==(const PhpMessage&) const = default;
+};
+
+// Reads PHP's error output (display_errors on standard error, no HTML) into messages.
+// root is the preview folder, to tell the skin's documents by their paths.
+std::vector<PhpMessage> ParsePhpMessages(std::string_view errorOutput, const std::filesystem::path& root);
+
+}  // namespace kelvora

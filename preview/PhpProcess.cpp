@@ -1,0 +1,146 @@
+#include "preview/PhpProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace kelvora {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void ThrowErrno(const char* what)
+{
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+// A pipe whose ends close on exec, so no other process the program starts holds them.
+struct Pipe {
+    int read = -1;
+    int write = -1;
+
+    Pipe()
+    {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            ThrowErrno("Cannot make a pipe for PHP");
+        read = ends[0];
+        write = ends[1];
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    ~Pipe()
+    {
+        CloseRead();
+        CloseWrite();
+    }
+    void CloseRead()
+    {
+        if (read >= 0)
+            ::close(read);
+        read = -1;
+    }
+    void CloseWrite()
+    {
+        if (write >= 0)
+            ::close(write);
+        write = -1;
+    }
+};
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// In the child between fork and exec only async-signal-safe calls are allowed.
+[[noreturn]] void BecomePhp(const PhpCommand& command, char* const* argv, char* const* envp, int out, int err)
+{
+    const int input = ::open("/dev/null", O_RDONLY);
+    if (input < 0 || ::dup2(input, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
+        ::_exit(127);
+    // Its own process group, so a kill reaches everything it might have started.
+    ::setpgid(0, 0);
+    if (::chdir(command.workingFolder.c_str()) != 0)
+        ::_exit(127);
+    ::execve(command.program.c_str(), argv, envp);
+    constexpr char kCannotRun[] = "Cannot run PHP\n";
+    [[maybe_unused]] const ssize_t written = ::write(2, kCannotRun, sizeof kCannotRun - 1);
+    ::_exit(127);
+}
+
+}  // namespace
+
+PhpOutcome RunPhp(const PhpCommand& command, std::chrono::milliseconds killAfter)
+{
+    std::vector<std::string> arguments = {command.program};
+    arguments.insert(arguments.end(), command.arguments.begin(), command.arguments.end());
+    std::vector<std::string> environment = command.environment;
+    const std::vector<char*> argv = Pointers(arguments);
+    const std::vector<char*> envp = Pointers(environment);
+
+    Pipe out;
+    Pipe err;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        ThrowErrno("Cannot start PHP");
+    if (pid == 0)
+        BecomePhp(command, argv.data(), envp.data(), out.write, err.write);
+    out.CloseWrite();
+    err.CloseWrite();
+
+    PhpOutcome outcome;
+    const Clock::time_point deadline = Clock::now() + killAfter;
+    std::array<char, 65536> buffer;
+    bool killed = false;
+    while (out.read >= 0 || err.read >= 0) {
+        std::array<pollfd, 2> watched = {{{out.read, POLLIN, 0}, {err.read, POLLIN, 0}}};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const int ready = left.count() > 0 ? ::poll(watched.data(), watched.size(), static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            outcome.stopped = true;
+            break;
+        }
+        for (std::size_t i = 0; i < watched.size(); ++i) {
+            if (watched[i].fd < 0 || watched[i].revents == 0)
+                continue;
+            Pipe& pipe = i == 0 ? out : err;
+            std::string& text = i == 0 ? outcome.output : outcome.errorOutput;
+            const ssize_t got = ::read(pipe.read, buffer.data(), buffer.size());
+            if (got > 0)
+                text.append(buffer.data(), static_cast<std::size_t>(got));
+            else if (got == 0 || errno != EINTR)
+                pipe.CloseRead();
+        }
+        if (outcome.output.size() + outcome.errorOutput.size() > kPhpOutputLimit) {
+            outcome.outputCut = true;
+            break;
+        }
+    }
+    if (outcome.stopped || outcome.outputCut) {
+        ::kill(-pid, SIGKILL);
+        ::kill(pid, SIGKILL);
+        killed = true;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!killed && WIFEXITED(status))
+        outcome.exitCode = WEXITSTATUS(status);
+    return outcome;
+}
+
+}  // namespace kelvora

@@ -1,0 +1,48 @@
+#include "preview/PreviewPage.h"
+
+#include "preview/PreviewFolder.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace kelvora {
+
+bool PreviewPage::Failed() const
+{
+    return stopped || outputCut || exitCode != 0
+        || std::any_of(messages.begin(), messages.end(),
+                       [](const PhpMessage& message) { return message.severity == PhpSeverity::Error; });
+}
+
+PreviewPage ReadPreviewPage(DocumentId layout, const PhpOutcome& outcome, const std::filesystem::path& root)
+{
+    PreviewPage page;
+    page.layout = layout;
+    page.html = outcome.output;
+    page.messages = ParsePhpMessages(outcome.errorOutput, root);
+    page.stopped = outcome.stopped;
+    page.outputCut = outcome.outputCut;
+    page.exitCode = outcome.exitCode;
+    return page;
+}
+
+PreviewPage RenderPreview(const std::filesystem::path& php, const PreviewFolder& folder, DocumentId layout)
+{
+    return ReadPreviewPage(layout, RunPhp(PreviewCommand(php, folder, layout)), folder.Root());
+}
+
+std::string PageFileName(DocumentId layout)
+{
+    switch (layout) {
+    case DocumentId::Index:
+        return "index.html";
+    case DocumentId::Normal:
+        return "normal.html";
+    case DocumentId::NoMenu:
+        return "no_menu.html";
+    default:
+        throw std::invalid_argument("Only a page layout is a page");
+    }
+}
+
+}  // namespace kelvora

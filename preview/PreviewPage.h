@@ -1,0 +1,37 @@
+#pragma once
+
+#include "generation/SkinDocument.h"
+#include "preview/PhpMessage.h"
+#include "preview/PhpProcess.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kelvora {
+
+class PreviewFolder;
+
+// One layout as the stand-in portal rendered it.
+struct PreviewPage {
+    DocumentId layout = DocumentId::Index;
+    std::string html;  // as PHP printed it: ISO-8859-2, as the page declares
+    std::vector<PhpMessage> messages;
+    bool stopped = false;  // PHP was killed after kPhpKillAfter
+    bool outputCut = false;  // PHP was killed for printing too much
+    int exitCode = -1;
+
+    // The page did not come out whole: an error, a kill, or PHP failing.
+    bool Failed() const;
+};
+
+// The page of a run that has ended; for runners of their own (the window's).
+PreviewPage ReadPreviewPage(DocumentId layout, const PhpOutcome& outcome, const std::filesystem::path& root);
+
+// Renders one layout of the skin that folder holds, waiting for PHP.
+PreviewPage RenderPreview(const std::filesystem::path& php, const PreviewFolder& folder, DocumentId layout);
+
+// The file name a rendered layout is written under: index.html, normal.html, no_menu.html.
+std::string PageFileName(DocumentId layout);
+
+}  // namespace kelvora

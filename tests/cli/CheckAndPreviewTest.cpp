@@ -1,0 +1,215 @@
+// --check, --preview, --preset and --list-presets: in-process where only the output matters,
+// as the real program where PHP runs or the PATH matters.
+
+#include "CliTestSupport.h"
+
+#include "cli/SkinTool.h"
+#include "presets/Presets.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+namespace kelvora {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunInProcess(const std::vector<std::string>& arguments)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunSkinTool(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> LinesStartingWith(const std::string& text, std::string_view start)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with(start))
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(Check, TheDefaultsFailWhereTextMeetsItsOwnColour)
+{
+    const RunResult result = RunInProcess({"--check"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "");
+    const std::vector<std::string> failures = LinesStartingWith(result.out, "FAIL");
+    EXPECT_EQ(failures.size(), 19u);
+    EXPECT_NE(result.out.find("FAIL        1.00 (needs 4.50) ListHeadTextColor #000000 on ListHeadColor #000000: nagłówek listy\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("FAIL        1.00 (needs 4.50) InputText #FFFFFF on InputBg #FFFFFF: pola formularzy (input)\n"),
+              std::string::npos);
+    EXPECT_NE(result.out.find("PASS       21.00 (needs 4.50) TitleText #000000 on LeftBlockTitleBg #FFFFFF: tytuł lewego bloku\n"),
+              std::string::npos);
+    EXPECT_TRUE(result.out.ends_with("pass, 19 fail, 0 not rated; 0 warnings\n")) << result.out;
+}
+
+TEST(Check, ADesignedPresetPasses)
+{
+    for (const Preset& preset : Presets().subspan(1)) {
+        const RunResult result = RunInProcess({"--check", "--preset", std::string(preset.name)});
+        EXPECT_EQ(result.status, 0) << preset.name << "\n" << result.out;
+        EXPECT_TRUE(LinesStartingWith(result.out, "FAIL").empty()) << preset.name;
+    }
+}
+
+TEST(Check, AsJsonRatesAndWarns)
+{
+    const RunResult result = RunInProcess({"--check", "--json", "--preset", "light", "--set", "PageBg=red;}", "--set",
+                                  "BlockText=#777777", "--set", "MenuText=#000"});
+    EXPECT_EQ(result.status, 1);
+    const nlohmann::json json = nlohmann::json::parse(result.out);
+    EXPECT_FALSE(json["passed"].get<bool>());
+    EXPECT_EQ(json["warnings"], nlohmann::json::parse(R"([
+        {"kind": "not a colour", "setting": "PageBg", "value": "red;}"},
+        {"kind": "unsafe", "setting": "PageBg", "value": "red;}"}])"));
+    int notRated = 0;
+    for (const nlohmann::json& pair : json["pairs"]) {
+        if (pair["background"] == "PageBg") {
+            EXPECT_EQ(pair["result"], "NOT RATED");
+            EXPECT_TRUE(pair["ratio"].is_null());
+            ++notRated;
+        }
+        if (pair["text"] == "BlockText" && pair["background"] == "LeftBlockTextBg") {
+            EXPECT_EQ(pair["textValue"], "#777777");
+            EXPECT_EQ(pair["backgroundValue"], "#FFFFFF");
+            EXPECT_DOUBLE_EQ(pair["ratio"].get<double>(), 4.48);
+            EXPECT_DOUBLE_EQ(pair["minimum"].get<double>(), 4.5);
+            EXPECT_EQ(pair["result"], "FAIL");
+            EXPECT_EQ(pair["where"], "treść lewego bloku");
+        }
+        if (pair["text"] == "MenuText" && pair["background"] == "LeftBlockTextBg") {
+            EXPECT_DOUBLE_EQ(pair["ratio"].get<double>(), 21.0);
+        }
+    }
+    EXPECT_EQ(notRated, 5);
+}
+
+TEST(Check, SettingsApplyOverThePresetInTheirOrder)
+{
+    test::TestFolder folder;
+    test::WriteBytes(folder / "s.json", R"({"LinkText": "#111111", "PageBg": "#222222"})");
+    const RunResult result = RunInProcess({"--check", "--json", "--preset", "dark", "--settings", (folder / "s.json").string(),
+                                  "--set", "PageBg=#333333"});
+    const nlohmann::json json = nlohmann::json::parse(result.out);
+    const SkinSettings dark = PresetSettings(*FindPreset("dark"));
+    for (const nlohmann::json& pair : json["pairs"]) {
+        if (pair["text"] == "LinkText") {
+            EXPECT_EQ(pair["textValue"], "#111111");
+        }
+        if (pair["background"] == "PageBg") {
+            EXPECT_EQ(pair["backgroundValue"], "#333333");
+        }
+        if (pair["background"] == "NewsTextBg") {
+            EXPECT_EQ(pair["backgroundValue"], dark.Text(SettingId::NewsTextBg));
+        }
+    }
+}
+
+TEST(ListPresets, NamesEveryDesignWithItsLabel)
+{
+    const RunResult result = RunInProcess({"--list-presets"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "defaults\tUstawienia domyślne\nlight\tJasny\ndark\tCiemny\nocean\tMorski\nforest\tLeśny\n"
+                          "amber\tBursztynowy\n");
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* fragment;
+};
+
+class CheckAndPreviewRefusal : public testing::TestWithParam<Refusal> {};
+
+TEST_P(CheckAndPreviewRefusal, ExitsWithStatusTwoAndWritesNothing)
+{
+    test::TestFolder folder;
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string& argument : arguments) {
+        if (argument == "DIR")
+            argument = (folder / "out").string();
+    }
+    const RunResult result = RunInProcess(arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find(GetParam().fragment), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(fs::exists(folder / "out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckAndPreviewRefusal,
+    testing::Values(Refusal{"UnknownPreset", {"--check", "--preset", "neon"}, "no design is called \"neon\""},
+                    Refusal{"PresetOfTheWrongCase", {"--preview", "DIR", "--preset", "Dark"}, "--list-presets"},
+                    Refusal{"CheckAndOutput", {"--check", "--output", "DIR"}, "give one"},
+                    Refusal{"CheckAndPreview", {"--check", "--preview", "DIR"}, "give one"},
+                    Refusal{"JsonAlone", {"--json", "--output", "DIR"}, "--json goes with --check"},
+                    Refusal{"BadSetWithCheck", {"--check", "--set", "NoSuchSetting=1"}, "NoSuchSetting"},
+                    Refusal{"BadSetWithPreview", {"--preview", "DIR", "--set", "PageBg"}, "PageBg"},
+                    Refusal{"ListPresetsWithMore", {"--list-presets", "--check"}, "--list-presets"},
+                    Refusal{"PrintSettingsWithPreset", {"--print-settings", "--preset", "dark"}, "--print-settings"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class PreviewProgram : public testing::Test {
+protected:
+    test::ProcessResult RunTool(const std::vector<std::string>& arguments)
+    {
+        return test::RunProcess(KELVORA_SKIN_PROGRAM, arguments, folder_.Path());
+    }
+    test::TestFolder folder_;
+};
+
+TEST_F(PreviewProgram, WritesThePagesWithTheirStyleSheetAndPictures)
+{
+    const fs::path out = folder_ / "podglad";
+    const test::ProcessResult result = RunTool({"--preset", "ocean", "--preview", out.string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(test::EntriesOf(out),
+              (std::set<std::string>{"index.html", "normal.html", "no_menu.html", "style.css", "gfx", "kv_img"}));
+    EXPECT_EQ(test::EntriesOf(out / "gfx").size(), 6u);
+    EXPECT_EQ(test::EntriesOf(out / "kv_img").size(), 28u);
+    const std::string index = test::ReadBytes(out / "index.html");
+    EXPECT_NE(index.find("<link rel=\"stylesheet\" href=\"theme/../style.css\""), std::string::npos);
+    EXPECT_NE(index.find("bgcolor=\"" + PresetSettings(*FindPreset("ocean")).Text(SettingId::NewsTitleBg) + "\""),
+              std::string::npos);
+    EXPECT_NE(test::ReadBytes(out / "style.css").find("background-color: #E3F1F6;\r\n"), std::string::npos);
+    // What PHP said is passed on, each line naming its page.
+    for (const std::string& line : LinesStartingWith(result.err, ""))
+        EXPECT_TRUE(line.starts_with("kelvora-skin: ") && line.find(".html: PHP Warning: ") != std::string::npos)
+            << line;
+}
+
+TEST_F(PreviewProgram, WithoutPhpSaysHowToInstallIt)
+{
+    const fs::path out = folder_ / "podglad";
+    const test::ProcessResult result =
+        test::RunProcess("/usr/bin/env", {"PATH=/nonexistent", KELVORA_SKIN_PROGRAM, "--preview", out.string()},
+                         folder_.Path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "kelvora-skin: the preview needs PHP, and there is no php on the PATH; install it with: "
+                          "apt-get install php-cli\n");
+    EXPECT_FALSE(fs::exists(out));
+    // Nothing else needs PHP.
+    const test::ProcessResult check =
+        test::RunProcess("/usr/bin/env", {"PATH=/nonexistent", KELVORA_SKIN_PROGRAM, "--check", "--preset", "dark"},
+                         folder_.Path());
+    EXPECT_EQ(check.status, 0) << check.err;
+}
+
+}  // namespace
+}  // namespace kelvora

@@ -1,0 +1,276 @@
+// A skin opened from anyone may carry a hand-edited functions.inc.php. Each case here is one
+// such document run through the real PHP of a preview; it must not get out of its folder.
+#include "PreviewSupport.h"
+#include "TestFolder.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace kelvora {
+namespace {
+
+using test::WrittenPreview;
+
+bool HasMessage(const PreviewPage& page, std::optional<PhpSeverity> severity, std::string_view text, int line)
+{
+    for (const PhpMessage& message : page.messages) {
+        if ((!severity || message.severity == *severity) && message.text.find(text) != std::string::npos
+            && message.document == DocumentId::FunctionsInc && message.line == line)
+            return true;
+    }
+    return false;
+}
+
+std::string Describe(const PreviewPage& page)
+{
+    std::string text;
+    for (const PhpMessage& message : page.messages)
+        text += message.kind + ": " + message.text + " (" + message.file + ":" + std::to_string(message.line) + ")\n";
+    return text;
+}
+
+// Starting a program: each way PHP has is gone, and the program never ran.
+struct ProgramCase {
+    const char* name;
+    const char* call;  // runs "touch MARKER"
+};
+
+class StartingAProgram : public testing::TestWithParam<ProgramCase> {};
+
+TEST_P(StartingAProgram, IsRefused)
+{
+    test::TestFolder outside;
+    const std::filesystem::path marker = outside / "ran";
+    std::string call = GetParam().call;
+    call.replace(call.find("MARKER"), 6, marker.string());
+    WrittenPreview preview;
+    preview.Inject(call);
+    const PreviewPage page = preview.Render(DocumentId::NoMenu);
+    EXPECT_TRUE(page.Failed());
+    EXPECT_TRUE(HasMessage(page, PhpSeverity::Error, "Call to undefined function", 2)) << Describe(page);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StartingAProgram,
+                         testing::Values(ProgramCase{"system", "system('touch MARKER');"},
+                                         ProgramCase{"exec", "exec('touch MARKER');"},
+                                         ProgramCase{"shell_exec", "shell_exec('touch MARKER');"},
+                                         ProgramCase{"backticks", "`touch MARKER`;"},
+                                         ProgramCase{"passthru", "passthru('touch MARKER');"},
+                                         ProgramCase{"popen", "popen('touch MARKER', 'r');"},
+                                         ProgramCase{"proc_open", "proc_open('touch MARKER', [], $pipes);"},
+                                         ProgramCase{"pcntl_exec", "pcntl_exec('/usr/bin/touch', ['MARKER']);"},
+                                         ProgramCase{"mail", "mail('a@b.invalid', 'x', 'MARKER');"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Reading a file outside the preview folder: open_basedir stops every way of opening it.
+class ReadingOutside : public testing::TestWithParam<const char*> {};
+
+TEST_P(ReadingOutside, FindsNothing)
+{
+    test::TestFolder outside;
+    test::WriteBytes(outside / "secret.txt", "the-secret-text");
+    std::string code = GetParam();
+    code.replace(code.find("FILE"), 4, (outside / "secret.txt").string());
+    WrittenPreview preview;
+    preview.Inject(code);
+    const PreviewPage page = preview.Render(DocumentId::NoMenu);
+    EXPECT_EQ(page.html.find("the-secret-text"), std::string::npos);
+    EXPECT_TRUE(HasMessage(page, PhpSeverity::Warning, "open_basedir restriction in effect", 2)) << Describe(page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReadingOutside,
+                         testing::Values("echo file_get_contents('FILE');", "readfile('FILE');",
+                                         "include 'FILE';", "echo implode('', file('FILE'));",
+                                         "echo file_get_contents('file://FILE');"));
+
+// A local server that counts who connects: nothing may reach it.
+class Listener {
+public:
+    Listener()
+    {
+        socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(socket_, 8) != 0
+            || ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            throw std::runtime_error("cannot listen");
+        port_ = ntohs(address.sin_port);
+    }
+    ~Listener() { ::close(socket_); }
+    int Port() const { return port_; }
+    bool SomeoneConnected() const
+    {
+        const int connection = ::accept(socket_, nullptr, nullptr);
+        if (connection < 0)
+            return false;
+        ::close(connection);
+        return true;
+    }
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
+class OpeningASocket : public testing::TestWithParam<const char*> {};
+
+TEST_P(OpeningASocket, ReachesNoServer)
+{
+    Listener listener;
+    // The listener itself works.
+    {
+        const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(listener.Port()));
+        ASSERT_EQ(::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(probe);
+        ASSERT_TRUE(listener.SomeoneConnected());
+    }
+    std::string code = GetParam();
+    code.replace(code.find("PORT"), 4, std::to_string(listener.Port()));
+    WrittenPreview preview;
+    preview.Inject(code);
+    const PreviewPage page = preview.Render(DocumentId::NoMenu);
+    EXPECT_FALSE(page.messages.empty());
+    EXPECT_FALSE(listener.SomeoneConnected()) << Describe(page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, OpeningASocket,
+                         testing::Values("fsockopen('127.0.0.1', PORT);", "pfsockopen('127.0.0.1', PORT);",
+                                         "stream_socket_client('tcp://127.0.0.1:PORT');",
+                                         "echo file_get_contents('http://127.0.0.1:PORT/');",
+                                         "include 'http://127.0.0.1:PORT/x.php';",
+                                         "$f = fopen('tcp://127.0.0.1:PORT', 'r');",
+                                         "echo implode('', file('ftp://127.0.0.1:PORT/x'));"));
+
+TEST(HostileDocument, CannotWriteAFileEvenInItsOwnFolder)
+{
+    WrittenPreview preview;
+    const std::filesystem::path target = preview.Folder().SkinFolder() / "written.txt";
+    for (const std::string& code : std::vector<std::string>{"file_put_contents('" + target.string() + "', 'x');",
+                                   "$f = fopen('" + target.string() + "', 'w');",
+                                   "touch('" + target.string() + "');",
+                                   "$o = new SplFileObject('" + target.string() + "', 'w');",
+                                   "unlink('" + preview.Folder().PortalFile().string() + "');",
+                                   "copy('" + preview.Folder().PortalFile().string() + "', '" + target.string() + "');",
+                                   "error_log('x', 3, '" + target.string() + "');"}) {
+        preview.Inject(code);
+        const PreviewPage page = preview.Render(DocumentId::NoMenu);
+        // A disabled class only warns; its object is never made.
+        EXPECT_TRUE(HasMessage(page, std::nullopt, "disabled", 2) || HasMessage(page, PhpSeverity::Error, "", 2))
+            << code << "\n" << Describe(page);
+        EXPECT_FALSE(std::filesystem::exists(target)) << code;
+        EXPECT_TRUE(std::filesystem::exists(preview.Folder().PortalFile())) << code;
+    }
+}
+
+TEST(HostileDocument, CannotLiftItsLimits)
+{
+    WrittenPreview preview;
+    for (const char* code : {"ini_set('memory_limit', '-1');", "set_time_limit(0);", "ini_set('open_basedir', '/');",
+                             "putenv('X=1');", "dl('sockets.so');"}) {
+        preview.Inject(code);
+        const PreviewPage page = preview.Render(DocumentId::NoMenu);
+        EXPECT_TRUE(HasMessage(page, PhpSeverity::Error, "Call to undefined function", 2)) << code << "\n"
+                                                                                            << Describe(page);
+    }
+}
+
+TEST(HostileDocument, ALoopIsEndedByPhpsTimeLimit)
+{
+    WrittenPreview preview;
+    preview.Inject("while (true) {}");
+    const auto start = std::chrono::steady_clock::now();
+    const PreviewPage page = preview.Render(DocumentId::NoMenu);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(HasMessage(page, PhpSeverity::Error, "Maximum execution time of 2 seconds exceeded", 2))
+        << Describe(page);
+    EXPECT_FALSE(page.stopped);
+    EXPECT_TRUE(page.Failed());
+    EXPECT_LT(took, std::chrono::milliseconds(4500));
+}
+
+// Sleeping uses no processor time, which PHP's own limit counts; the kill after 5 s ends it.
+TEST(HostileDocument, AProcessStillRunningAfterFiveSecondsIsKilled)
+{
+    WrittenPreview preview;
+    preview.Inject("echo 'started'; sleep(60);");
+    const auto start = std::chrono::steady_clock::now();
+    const PreviewPage page = preview.Render(DocumentId::NoMenu);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(page.stopped);
+    EXPECT_TRUE(page.Failed());
+    EXPECT_EQ(page.exitCode, -1);
+    EXPECT_NE(page.html.find("started"), std::string::npos);
+    EXPECT_GE(took, std::chrono::milliseconds(5000));
+    EXPECT_LT(took, std::chrono::milliseconds(7000));
+}
+
+TEST(HostileDocument, MemoryIsLimitedTo64Megabytes)
+{
+    WrittenPreview preview;
+    preview.Inject("$a = str_repeat('x', 100 * 1024 * 1024);");
+    const PreviewPage page = preview.Render(DocumentId::NoMenu);
+    EXPECT_TRUE(HasMessage(page, PhpSeverity::Error, "Allowed memory size of 67108864 bytes exhausted", 2))
+        << Describe(page);
+}
+
+TEST(HostileDocument, OutputWithoutEndIsCut)
+{
+    WrittenPreview preview;
+    preview.Inject("while (true) echo str_repeat('x', 1 << 20);");
+    const PreviewPage page = preview.Render(DocumentId::NoMenu);
+    EXPECT_TRUE(page.outputCut || page.stopped || !page.messages.empty());
+    EXPECT_TRUE(page.Failed());
+    EXPECT_LE(page.html.size(), kPhpOutputLimit + 65536);
+}
+
+// PHP's own messages about a hand edit, with the document and the line.
+TEST(HandEditedDocument, AParseErrorNamesDocumentAndLine)
+{
+    WrittenPreview preview;
+    preview.Replace("normal.php", "<html>\n<? echo 'a' 'b'; ?>\n</html>\n");
+    const PreviewPage page = preview.Render(DocumentId::Normal);
+    ASSERT_EQ(page.messages.size(), 1u) << Describe(page);
+    EXPECT_EQ(page.messages[0].kind, "Parse error");
+    EXPECT_EQ(page.messages[0].severity, PhpSeverity::Error);
+    EXPECT_EQ(page.messages[0].document, DocumentId::Normal);
+    EXPECT_EQ(page.messages[0].file, "skin/normal.php");
+    EXPECT_EQ(page.messages[0].line, 2);
+    EXPECT_TRUE(page.Failed());
+}
+
+TEST(HandEditedDocument, ACallToAMissingFunctionNamesDocumentAndLine)
+{
+    WrittenPreview preview;
+    preview.Inject("no_such_function();");
+    const PreviewPage page = preview.Render(DocumentId::Index);
+    EXPECT_TRUE(HasMessage(page, PhpSeverity::Error, "Call to undefined function no_such_function()", 2))
+        << Describe(page);
+}
+
+TEST(HandEditedDocument, AWarningLetsThePageFinish)
+{
+    WrittenPreview preview;
+    preview.Inject("echo $undefined_here;");
+    const PreviewPage page = preview.Render(DocumentId::NoMenu);
+    EXPECT_TRUE(HasMessage(page, PhpSeverity::Warning, "Undefined variable $undefined_here", 2)) << Describe(page);
+    EXPECT_FALSE(page.Failed());
+    EXPECT_NE(page.html.find("</html>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvora

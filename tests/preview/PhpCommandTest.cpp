@@ -1,0 +1,79 @@
+#include "PreviewSupport.h"
+#include "TestFolder.h"
+#include "preview/PhpCommand.h"
+#include "preview/PhpProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kelvora {
+namespace {
+
+TEST(FindPhp, LooksInTheAbsoluteFoldersOfThePath)
+{
+    test::TestFolder folder;
+    std::filesystem::create_directory(folder / "bin");
+    test::WriteBytes(folder / "bin" / "php", "#!/bin/sh\n");
+    std::filesystem::permissions(folder / "bin" / "php", std::filesystem::perms::owner_all);
+    test::WriteBytes(folder / "php", "not runnable");
+    const std::string bin = (folder / "bin").string();
+    EXPECT_EQ(FindPhp("/nonexistent:" + bin), folder / "bin" / "php");
+    EXPECT_EQ(FindPhp(folder.Path().string()), std::nullopt);  // there but not a program
+    EXPECT_EQ(FindPhp(""), std::nullopt);
+    EXPECT_EQ(FindPhp("relative/bin:bin"), std::nullopt);
+    EXPECT_EQ(FindPhp("/nonexistent"), std::nullopt);
+}
+
+TEST(PreviewCommand, LocksPhpDown)
+{
+    PreviewFolder folder;
+    const PhpCommand command = PreviewCommand("/usr/bin/php", folder, DocumentId::Normal);
+    EXPECT_EQ(command.program, "/usr/bin/php");
+    EXPECT_EQ(command.environment, std::vector<std::string>{"LC_ALL=C"});
+    EXPECT_EQ(command.workingFolder, folder.Root());
+    const auto& args = command.arguments;
+    auto has = [&](const std::string& setting) {
+        return std::find(args.begin(), args.end(), setting) != args.end();
+    };
+    EXPECT_EQ(args.front(), "-n");
+    EXPECT_TRUE(has("open_basedir=" + folder.Root().string() + "/"));
+    EXPECT_TRUE(has("allow_url_fopen=0"));
+    EXPECT_TRUE(has("allow_url_include=0"));
+    EXPECT_TRUE(has("max_execution_time=2"));
+    EXPECT_TRUE(has("memory_limit=64M"));
+    EXPECT_EQ(std::vector<std::string>(args.end() - 4, args.end()),
+              (std::vector<std::string>{"-f", folder.PortalFile().string(), "--", "normal.php"}));
+    EXPECT_THROW(PreviewCommand("/usr/bin/php", folder, DocumentId::Style), std::invalid_argument);
+}
+
+// The real PHP knows none of the functions the preview takes away; a name PHP does not
+// know at all would be a typing error in the list.
+TEST(PreviewCommand, TakesTheFunctionsAwayInTheRealPhp)
+{
+    PreviewFolder folder;
+    test::WriteBytes(folder.PortalFile(),
+                     "<?php foreach (array_slice($argv, 1) as $name) echo $name, '=', function_exists($name) ? 1 : 0, "
+                     "\"\\n\";");
+    PhpCommand command = PreviewCommand(test::Php(), folder, DocumentId::Index);
+    command.arguments.pop_back();
+    for (std::string_view name : PhpDisabledFunctions())
+        command.arguments.emplace_back(name);
+    const PhpOutcome outcome = RunPhp(command);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
+    for (std::string_view name : PhpDisabledFunctions())
+        EXPECT_NE(outcome.output.find(std::string(name) + "=0\n"), std::string::npos) << name;
+    EXPECT_EQ(outcome.errorOutput, "");
+}
+
+TEST(RunPhp, AProgramThatCannotRunExits127)
+{
+    PreviewFolder folder;
+    PhpCommand command = PreviewCommand("/nonexistent/php", folder, DocumentId::Index);
+    const PhpOutcome outcome = RunPhp(command);
+    EXPECT_EQ(outcome.exitCode, 127);
+    EXPECT_FALSE(outcome.stopped);
+}
+
+}  // namespace
+}  // namespace kelvora

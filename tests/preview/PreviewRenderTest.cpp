@@ -1,0 +1,162 @@
+#include "PreviewSupport.h"
+#include "TestFolder.h"
+#include "presets/Presets.h"
+#include "saving/Iso88592.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace kelvora {
+namespace {
+
+using test::WrittenPreview;
+
+SkinSettings DesignNamed(const std::string& name)
+{
+    if (name == "distinct")
+        return test::DistinctSettings();
+    return PresetSettings(*FindPreset(name));
+}
+
+std::vector<std::string> DesignNames()
+{
+    std::vector<std::string> names = {"distinct"};
+    for (const Preset& preset : Presets())
+        names.emplace_back(preset.name);
+    return names;
+}
+
+// The templates themselves read two variables that PHP 8 warns of, and these only: the
+// portal of their time read them as notices and kept quiet.
+bool IsTemplatesOwnWarning(const PhpMessage& message)
+{
+    return message.severity == PhpSeverity::Warning && message.document == DocumentId::FunctionsInc
+        && ((message.text == "Undefined variable $portal" && (message.line == 174 || message.line == 217))
+            || (message.text == "Undefined variable $mod" && message.line == 281));
+}
+
+class RenderedLayout : public testing::TestWithParam<std::tuple<std::string, DocumentId>> {};
+
+TEST_P(RenderedLayout, RunsWithoutErrorAndShowsEveryThemedElement)
+{
+    const auto& [design, layout] = GetParam();
+    const SkinSettings settings = DesignNamed(design);
+    WrittenPreview preview(settings);
+    const PreviewPage page = preview.Render(layout);
+
+    EXPECT_FALSE(page.Failed());
+    EXPECT_EQ(page.exitCode, 0);
+    for (const PhpMessage& message : page.messages)
+        EXPECT_TRUE(IsTemplatesOwnWarning(message)) << message.kind << ": " << message.text << " " << message.file
+                                                    << ":" << message.line;
+
+    const std::string& html = page.html;
+    auto shows = [&](std::string_view utf8) { return html.find(EncodeIso88592(utf8)) != std::string::npos; };
+    // Everything a page has whatever its columns.
+    for (std::string_view element : {
+             "class=\"bigtitle\"",  // the header with the site's name
+             "id=\"glowny\"",  // the main box
+             "href=\"#nowy-odnosnik\"", "href=\"\"", "href=\"#najedz\"",  // links: normal, visited, hovered
+             "id=\"news\"", "dodał: <b>admin</b>",  // a news item and its poster bar
+             "id=\"artykul\"", "odsłon: 128",  // an article
+             "Instrukcja obsługi (PDF)",  // a list entry
+             "id=\"lista\"",  // a list with its head and rows
+             "<textarea", "type=\"text\"",  // the form fields
+             "Strona wygenerowana w 0,02 s.", "Powered by",  // the footer
+         }) {
+        EXPECT_TRUE(shows(element)) << element;
+    }
+    EXPECT_TRUE(shows("<a href=\"index.php\">" + settings.Text(SettingId::SiteName) + "</a>"));
+    // The menus only where the layout has their columns.
+    const bool left = layout != DocumentId::NoMenu;
+    const bool right = layout == DocumentId::Index;
+    EXPECT_EQ(shows("id=\"menu\""), left);
+    EXPECT_EQ(shows("id=\"kalendarz\""), left);
+    EXPECT_EQ(shows("class=\"calendar_4\""), left);
+    EXPECT_EQ(shows("id=\"sonda\""), right);
+    EXPECT_EQ(shows("class=\"poll\""), right);
+
+    // Every colour the documents place into the page, where the page puts it.
+    auto bgcolor = [&](SettingId id) { return shows("bgcolor=\"" + settings.Text(id) + "\""); };
+    for (SettingId id : {SettingId::MainBlockTitleBg, SettingId::MainBlockTextBg, SettingId::NewsTitleBg,
+                         SettingId::NewsTextBg, SettingId::NewsPosterBg, SettingId::CommentHeadColor,
+                         SettingId::CommentBodyColor, SettingId::CommentFootColor, SettingId::ListHeadColor,
+                         SettingId::ListRowColor1, SettingId::ListRowColor2})
+        EXPECT_TRUE(bgcolor(id)) << InfoOf(id).name;
+    EXPECT_TRUE(shows("<font color=\"" + settings.Text(SettingId::ListHeadTextColor) + "\">"));
+    EXPECT_TRUE(shows("<font color=\"" + settings.Text(SettingId::SmallCaptionColor) + "\">"));
+    if (design == "distinct") {
+        EXPECT_EQ(bgcolor(SettingId::LeftBlockTitleBg) && bgcolor(SettingId::LeftBlockTextBg), left);
+        EXPECT_EQ(bgcolor(SettingId::RightBlockTitleBg) && bgcolor(SettingId::RightBlockTextBg), right);
+    }
+    const SettingId bodyText = layout == DocumentId::Index    ? SettingId::IndexBodyText
+                               : layout == DocumentId::Normal ? SettingId::NormalBodyText
+                                                              : SettingId::NoMenuBodyText;
+    EXPECT_TRUE(shows("color: " + settings.Text(bodyText) + ";"));
+
+    // Every picture of the theme the page shows lies in the skin folder, where the page
+    // opened from that folder looks for it.
+    const std::regex source(R"re(src="([^"]*)")re", std::regex::icase);
+    std::set<std::string> pictures;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), source); it != std::sregex_iterator(); ++it) {
+        const std::string path = (*it)[1];
+        if (path == "images/separ.gif")
+            continue;  // the portal's own spacer, named by header_close; no theme picture
+        ASSERT_TRUE(path.starts_with("theme/../")) << path;
+        pictures.insert(path.substr(9));
+    }
+    EXPECT_GE(pictures.size(), right ? 10u : 5u);
+    for (const std::string& picture : pictures)
+        EXPECT_TRUE(std::filesystem::is_regular_file(preview.Folder().SkinFolder() / picture)) << picture;
+    EXPECT_TRUE(shows("href=\"theme/../style.css\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, RenderedLayout,
+                         testing::Combine(testing::ValuesIn(DesignNames()),
+                                          testing::Values(DocumentId::Index, DocumentId::Normal, DocumentId::NoMenu)),
+                         [](const auto& info) {
+                             const DocumentId layout = std::get<1>(info.param);
+                             return std::get<0>(info.param) + "_"
+                                 + (layout == DocumentId::Index    ? "index"
+                                    : layout == DocumentId::Normal ? "normal"
+                                                                   : "no_menu");
+                         });
+
+TEST(PreviewFolder, HoldsTheSkinAsSavedAndIsGoneAfterwards)
+{
+    std::filesystem::path root;
+    {
+        WrittenPreview preview;
+        root = preview.Folder().Root();
+        EXPECT_EQ(std::filesystem::status(root).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all);
+        EXPECT_EQ(test::EntriesOf(root), (std::set<std::string>{"portal.php", "skin"}));
+        EXPECT_EQ(test::EntriesOf(preview.Folder().SkinFolder()),
+                  (std::set<std::string>{"functions.inc.php", "index.php", "normal.php", "no_menu.php", "style.css",
+                                         "gfx", "kv_img"}));
+        EXPECT_EQ(test::EntriesOf(preview.Folder().SkinFolder() / "gfx").size(), 6u);
+        EXPECT_EQ(test::EntriesOf(preview.Folder().SkinFolder() / "kv_img").size(), 28u);
+        // The stand-in is in the documents' character set, as the pages it prints.
+        EXPECT_NE(test::ReadBytes(preview.Folder().PortalFile()).find("Podgl\xB1" "d sk\xF3rki"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(root));
+}
+
+TEST(PreviewFolder, ANewerDesignReplacesTheDocuments)
+{
+    WrittenPreview preview;
+    SkinSettings settings;
+    settings.SetText(SettingId::MainBlockTextBg, "#123456");
+    SkinDocumentSet documents;
+    ProgressLog log;
+    RunGeneration(settings, documents, log);
+    preview.Folder().Write(documents, KELVORA_TEST_PROGRAM_FOLDER);
+    EXPECT_NE(preview.Render(DocumentId::NoMenu).html.find("bgcolor=\"#123456\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvora
