@@ -202,6 +202,10 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
             out << preset.name << "\t" << preset.label << "\n";
         return Status(ToolStatus::Success);
     }
+    if (options.printSettings && options.outputFolder) {
+        return Complain(err, "--print-settings prints the settings and saves nothing; it takes no --output",
+                        ToolStatus::BadInput);
+    }
     const int tasks = (options.outputFolder ? 1 : 0) + (options.printSettings ? 1 : 0) + (options.check ? 1 : 0)
         + (options.previewFolder ? 1 : 0);
     if (tasks > 1)

@@ -5,6 +5,7 @@
 
 #include "cli/SkinTool.h"
 #include "presets/Presets.h"
+#include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -120,6 +121,27 @@ TEST(Check, SettingsApplyOverThePresetInTheirOrder)
     }
 }
 
+TEST(Check, RatesASavedSkinReadBackWithFrom)
+{
+    test::TestFolder folder;
+    const fs::path skin = folder / "skin";
+    ASSERT_EQ(RunInProcess({"--preset", "forest", "--output", skin.string()}).status, 0);
+    const RunResult clean = RunInProcess({"--check", "--from", skin.string()});
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+    const RunResult failing = RunInProcess({"--check", "--from", skin.string(), "--set", "InputBg=#DCEBD9"});
+    EXPECT_EQ(failing.status, 1);
+    EXPECT_EQ(LinesStartingWith(failing.out, "FAIL").size(), 1u) << failing.out;
+}
+
+TEST(PrintSettings, StartsFromThePreset)
+{
+    const RunResult result = RunInProcess({"--print-settings", "--preset", "amber", "--set", "SkinName=moja"});
+    EXPECT_EQ(result.status, 0);
+    SkinSettings expected = PresetSettings(*FindPreset("amber"));
+    expected.SetText(SettingId::SkinName, "moja");
+    EXPECT_EQ(result.out, SettingsJsonText(expected));
+}
+
 TEST(ListPresets, NamesEveryDesignWithItsLabel)
 {
     const RunResult result = RunInProcess({"--list-presets"});
@@ -161,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"BadSetWithCheck", {"--check", "--set", "NoSuchSetting=1"}, "NoSuchSetting"},
                     Refusal{"BadSetWithPreview", {"--preview", "DIR", "--set", "PageBg"}, "PageBg"},
                     Refusal{"ListPresetsWithMore", {"--list-presets", "--check"}, "--list-presets"},
-                    Refusal{"PrintSettingsWithPreset", {"--print-settings", "--preset", "dark"}, "--print-settings"}),
+                    Refusal{"PrintSettingsAndCheck", {"--print-settings", "--check"}, "give one"},
+                    Refusal{"FromAndPreset", {"--from", "DIR", "--preset", "dark", "--check"}, "give one"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class PreviewProgram : public testing::Test {
