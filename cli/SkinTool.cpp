@@ -67,13 +67,9 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
     app.footer("Settings go by name (PageBg, TopWidth, TopWidthPercent, ...); --print-settings lists\n"
                "all 62 with their defaults.\n"
                "Exit status: 0 saved; 1 the save failed or some pictures could not be copied;\n"
-               "2 bad input or a --from folder that is no skin, nothing written.
-"
-               "With --check: 0 every pair passes and nothing is warned of; 1 a pair fails or a warning.
-"
-               "With --preview: 0 rendered; 1 PHP is missing or reported an error.
-
-"
+               "2 bad input or a --from folder that is no skin, nothing written.\n"
+               "With --check: 0 every pair passes and nothing is warned of; 1 a pair fails or a warning.\n"
+               "With --preview: 0 rendered; 1 PHP is missing or reported an error.\n\n"
                "Example:\n"
                "  kelvora-skin --print-settings > my-skin.json\n"
                "  kelvora-skin --settings my-skin.json --set SiteName=\"My site\" --output skins/my_skin\n"
