@@ -32,7 +32,14 @@ check() {
     echo "$1: still running, and said: $(grep -F -- "$2" "$work/$1/stderr")"
 }
 
-check missing "no web view plugin at $work/missing/bin/kelvora-webview.so"
-check garbage "$work/garbage/bin/kelvora-webview.so cannot be loaded" "$work/not-a-library"
-check other-plugin "$work/other-plugin/bin/kelvora-webview.so is no web view plugin of this program" "$other_plugin"
+# The three cases side by side, each in a folder of its own.
+check missing "no web view plugin at $work/missing/bin/kelvora-webview.so" &
+missing=$!
+check garbage "$work/garbage/bin/kelvora-webview.so cannot be loaded" "$work/not-a-library" &
+garbage=$!
+check other-plugin "$work/other-plugin/bin/kelvora-webview.so is no web view plugin of this program" "$other_plugin" &
+other=$!
+failed=0
+for job in $missing $garbage $other; do wait "$job" || failed=1; done
+[[ $failed -eq 0 ]] || exit 1
 rm -rf "$work"
