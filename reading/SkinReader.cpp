@@ -313,14 +313,23 @@ std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::string& 
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
         std::string_view line = bytes.substr(0, end);
-        bool plain = true;  // ASCII without references, the same in UTF-8: most lines are
+        // One pass without branches, which the compiler turns into vector code: is there a
+        // byte no text holds, and is the line anything but ASCII without references (which
+        // it is as UTF-8 too, as most lines are)?
+        bool foreign = false;
+        bool special = false;
         for (const char c : line) {
             const auto byte = static_cast<unsigned char>(c);
-            if (byte == 0 || static_cast<unsigned char>(byte - 0x80) < 0x20) {
-                why = "byte " + Hex(byte) + " on line " + std::to_string(file.lines.size() + 1);
-                return std::nullopt;
-            }
-            plain = plain && byte < 0x80 && byte != '&';
+            foreign |= (byte == 0) | (static_cast<unsigned char>(byte - 0x80) < 0x20);
+            special |= (byte >= 0x80) | (byte == '&');
+        }
+        if (foreign) {
+            const auto at = std::find_if(line.begin(), line.end(), [](char c) {
+                const auto byte = static_cast<unsigned char>(c);
+                return byte == 0 || static_cast<unsigned char>(byte - 0x80) < 0x20;
+            });
+            why = "byte " + Hex(static_cast<unsigned char>(*at)) + " on line " + std::to_string(file.lines.size() + 1);
+            return std::nullopt;
         }
         if (end != std::string_view::npos) {
             if (line.ends_with('\r')) {
@@ -330,7 +339,7 @@ std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::string& 
                 lf = true;
             }
         }
-        file.lines.push_back(plain ? std::string(line) : DecodeIso88592(line));
+        file.lines.push_back(special ? DecodeIso88592(line) : std::string(line));
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     }
     file.lineEnds = crLf && lf ? LineEnds::Mixed : crLf ? LineEnds::CrLf : lf ? LineEnds::Lf : LineEnds::None;
