@@ -87,6 +87,14 @@ constexpr std::size_t kLineLimit = 4000;
 
 }  // namespace
 
+bool IsTemplatesOwnWarning(const PhpMessage& message)
+{
+    if (message.severity != PhpSeverity::Warning || message.document != DocumentId::FunctionsInc)
+        return false;
+    return (message.text == "Undefined variable $portal" && (message.line == 174 || message.line == 217))
+        || (message.text == "Undefined variable $mod" && message.line == 281);
+}
+
 std::vector<PhpMessage> ParsePhpMessages(std::string_view errorOutput, const fs::path& root)
 {
     std::vector<PhpMessage> messages;

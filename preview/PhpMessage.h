@@ -28,6 +28,12 @@ struct PhpMessage {
     bool operator==(const PhpMessage&) const = default;
 };
 
+// One of the warnings PHP 8 gives for functions.inc.php as the templates make it: main_text_close
+// and mn_text_close read $portal, and art_theme reads $mod, none of which is ever set. The
+// PHP of the portal's time took these for notices and kept quiet; a window may show them
+// apart from the messages about what the user changed.
+bool IsTemplatesOwnWarning(const PhpMessage& message);
+
 // Reads PHP's error output (display_errors on standard error, no HTML) into messages.
 // root is the preview folder, to tell the skin's documents by their paths.
 std::vector<PhpMessage> ParsePhpMessages(std::string_view errorOutput, const std::filesystem::path& root);

@@ -84,3 +84,29 @@ TEST(PhpMessages, AreFewAndShortWhateverPhpPrints)
 
 }  // namespace
 }  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+TEST(IsTemplatesOwnWarning, KnowsTheThreeUnsetVariablesAtTheirLines)
+{
+    const PhpMessage portal{PhpSeverity::Warning, "Warning", "Undefined variable $portal", "skin/functions.inc.php",
+                            DocumentId::FunctionsInc, 174};
+    EXPECT_TRUE(IsTemplatesOwnWarning(portal));
+    PhpMessage other = portal;
+    other.line = 175;  // a hand edit moved it, or it is another one
+    EXPECT_FALSE(IsTemplatesOwnWarning(other));
+    other = portal;
+    other.document = DocumentId::Index;
+    EXPECT_FALSE(IsTemplatesOwnWarning(other));
+    other = portal;
+    other.text = "Undefined variable $portals";
+    EXPECT_FALSE(IsTemplatesOwnWarning(other));
+    other = portal;
+    other.text = "Undefined variable $mod";
+    other.line = 281;
+    EXPECT_TRUE(IsTemplatesOwnWarning(other));
+}
+
+}  // namespace
+}  // namespace kelvora

@@ -30,15 +30,6 @@ std::vector<std::string> DesignNames()
     return names;
 }
 
-// The templates themselves read two variables that PHP 8 warns of, and these only: the
-// portal of their time read them as notices and kept quiet.
-bool IsTemplatesOwnWarning(const PhpMessage& message)
-{
-    return message.severity == PhpSeverity::Warning && message.document == DocumentId::FunctionsInc
-        && ((message.text == "Undefined variable $portal" && (message.line == 174 || message.line == 217))
-            || (message.text == "Undefined variable $mod" && message.line == 281));
-}
-
 class RenderedLayout : public testing::TestWithParam<std::tuple<std::string, DocumentId>> {};
 
 TEST_P(RenderedLayout, RunsWithoutErrorAndShowsEveryThemedElement)
@@ -50,6 +41,8 @@ TEST_P(RenderedLayout, RunsWithoutErrorAndShowsEveryThemedElement)
 
     EXPECT_FALSE(page.Failed());
     EXPECT_EQ(page.exitCode, 0);
+    // The templates' own warnings are all PHP has to say.
+    EXPECT_EQ(page.messages.size(), 3u);
     for (const PhpMessage& message : page.messages)
         EXPECT_TRUE(IsTemplatesOwnWarning(message)) << message.kind << ": " << message.text << " " << message.file
                                                     << ":" << message.line;
