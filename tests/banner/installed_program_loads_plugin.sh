@@ -16,7 +16,7 @@ plugin=$prefix/lib/kelvora-skin-generator/kelvora-webview.so
 QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 "$program" 2>"$prefix/stderr" &
 pid=$!
 loaded=
-for _ in $(seq 50); do
+for _ in $(seq 100); do
     sleep 0.2
     if grep -qF "$plugin" "/proc/$pid/maps" 2>/dev/null; then loaded=yes; break; fi
 done

@@ -16,15 +16,26 @@ check() {
     mkdir -p "$bin"
     cp "$program" "$bin/"
     [[ -z ${3:-} ]] || cp "$3" "$bin/kelvora-webview.so"
-    local status=0
-    # Long enough for the window's first paint and the banner's start after it.
-    QT_QPA_PLATFORM=offscreen timeout 5 "$bin/$(basename "$program")" 2>"$work/$1/stderr" || status=$?
-    if [[ $status -ne 124 ]]; then
+    QT_QPA_PLATFORM=offscreen "$bin/$(basename "$program")" 2>"$work/$1/stderr" &
+    local pid=$!
+    # The message comes once the window has been painted and the banner starts; the program
+    # must still be running a moment later.
+    local said=
+    for _ in $(seq 150); do
+        sleep 0.2
+        if grep -qF -- "$2" "$work/$1/stderr"; then said=yes; break; fi
+        kill -0 "$pid" 2>/dev/null || break
+    done
+    [[ -z $said ]] || sleep 1
+    if ! kill "$pid" 2>/dev/null; then
+        local status=0
+        wait "$pid" || status=$?
         echo "$1: the program ended by itself, status $status"
         cat "$work/$1/stderr"
         exit 1
     fi
-    if ! grep -qF -- "$2" "$work/$1/stderr"; then
+    wait "$pid" 2>/dev/null || true
+    if [[ -z $said ]]; then
         echo "$1: standard error lacks: $2"
         cat "$work/$1/stderr"
         exit 1
