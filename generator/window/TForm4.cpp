@@ -207,6 +207,7 @@ void TForm4::EnsurePage(int index)
                                          &TForm4::BuildWidthsPage,   &TForm4::BuildGenerationPage,
                                          &TForm4::BuildGeneratedPage};
     (this->*steps[static_cast<std::size_t>(index)])(page);
+    CatchPathDrops(page);
     // Controls made inside a page already on screen stay hidden until shown.
     if (page->isVisible()) {
         for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -226,8 +227,27 @@ void TForm4::BuildAllPages()
         EnsurePage(index);
 }
 
+void TForm4::CatchPathDrops(QWidget* page)
+{
+    // Fields and editors take dropped text themselves; a dropped folder or file goes past
+    // them to the window, wherever it lands.
+    for (QWidget* child : page->findChildren<QWidget*>()) {
+        if (child->acceptDrops())
+            child->installEventFilter(this);
+    }
+}
+
 bool TForm4::eventFilter(QObject* watched, QEvent* event)
 {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && watched != this
+        && DroppedPath(static_cast<QDropEvent*>(event)->mimeData())) {
+        if (type == QEvent::Drop)
+            dropEvent(static_cast<QDropEvent*>(event));
+        else
+            static_cast<QDropEvent*>(event)->acceptProposedAction();
+        return true;
+    }
     const bool leftPress =
         event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     if (leftPress && (watched == titleLabel_ || watched == iconLabel_)) {

@@ -96,6 +96,7 @@ private:
     void BuildGeneratedPage(QWidget* page);
     void EnsurePage(int index);
     void EnsurePageOf(SettingId id);
+    void CatchPathDrops(QWidget* page);
 
     // The pieces the pages are made of.
     QGroupBox* MakeGroup(QWidget* page, const GroupPlace& place);

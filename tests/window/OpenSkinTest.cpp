@@ -214,6 +214,50 @@ private slots:
         QCOMPARE(FileLines(QDir(folder).filePath(QStringLiteral("index.php")))[1], kHandLine);
     }
 
+    // Settings whose places disagree or whose line was edited past recognition are named;
+    // the run after keeps both edits.
+    void openingNamesSettingsInConflictAndNotRead()
+    {
+        QTemporaryDir temporary;
+        const QString folder = QDir(temporary.path()).filePath(QStringLiteral("sporna"));
+        QVERIFY(QDir().mkpath(folder));
+        SkinSettings saved = SavedSettings(folder);
+        saved.SetText(SettingId::MainBlockTitleBg, "#3C78B4");
+        SaveSkinWith(saved, folder);
+        const QString functions = QDir(folder).filePath(QStringLiteral("functions.inc.php"));
+        QList<QByteArray> lines = FileLines(functions);
+        QVERIFY(lines[188].contains("#3C78B4"));
+        lines[188].replace("#3C78B4", "#AA0000");
+        WriteFileLines(functions, lines);
+        const QString style = QDir(folder).filePath(QStringLiteral("style.css"));
+        lines = FileLines(style);
+        for (QByteArray& line : lines) {
+            if (line.startsWith("  scrollbar-face-color:"))
+                line = "  /* suwaki bez koloru */";
+        }
+        WriteFileLines(style, lines);
+
+        WindowUnderTest ui;
+        ui.folderPicker->answer = folder;
+        ui.ClickOpen();
+        QCOMPARE(ui.errorBox->errors, QStringList());
+        QCOMPARE(Rows(ui),
+                 (QStringList {QStringLiteral("Otwieram skórkę ") + folder, QStringLiteral("Odczytane ustawienia: 57 z 62"),
+                               QStringLiteral("Ręcznie zmienione linie: 2"),
+                               QStringLiteral("Nie odczytano, zostają domyślne: ScrollbarFace"),
+                               QStringLiteral("Niezgodne MainBlockTitleBg, wzięto pierwsze: \"#3C78B4\" "
+                                              "(functions.inc.php:143), \"#AA0000\" (functions.inc.php:189)"),
+                               QStringLiteral("Nie ma ich w dokumentach, zostają domyślne: LeftBlockBorder, "
+                                              "TextAreaBorder, InputBorder"),
+                               QString()}));
+        QCOMPARE(ui.Field("MainBlockTitleBg")->text(), QStringLiteral("#3C78B4"));
+        QCOMPARE(ui.Field("ScrollbarFace")->text(), QStringLiteral("#FFFFFF"));
+
+        ui.ClickStart();
+        QVERIFY(QString::fromStdString(LinesOf(ui, "functions.inc.php")[188]).contains(QStringLiteral("#AA0000")));
+        QVERIFY(HoldsLine(LinesOf(ui, "style.css"), "  /* suwaki bez koloru */"));
+    }
+
     // An edit typed into an editor after a run survives the next run; where the settings
     // change the same line, the person's line stays and the conflict is listed.
     void editorEditsSurviveAndConflictsAreListed()

@@ -11,6 +11,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace kelvora;
@@ -53,17 +55,19 @@ void ReplaceText(QLineEdit* field, const QString& text)
     kelvora::testing::TypeText(field, text);
 }
 
-// Drops the local file or folder path onto the window, as a file manager does.
-void Drop(QWidget* window, const QString& path)
+// Drops the local file or folder path onto target, as a file manager does: the path as a
+// link and as text.
+void Drop(QWidget* target, const QString& path)
 {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
-    const QPoint at = window->rect().center();
+    data.setText(path);
+    const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &enter);
+    QApplication::sendEvent(target, &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &drop);
+    QApplication::sendEvent(target, &drop);
 }
 
 // The message the command-line tool gives for a settings file.
@@ -108,6 +112,32 @@ private slots:
         expected.SetText(SettingId::PageBg, "#00FF00");
         QCOMPARE(ui.window->Settings(), expected);
         QCOMPARE(width->Text(), QStringLiteral("-012"));
+    }
+
+    // The new commands stand beside the old ones and keep out of the fields' column.
+    void commandsStandBesideTheirNeighbours()
+    {
+        WindowUnderTest ui;
+        const QRect save = ui.Find(QStringLiteral("saveSkin"))->geometry();
+        const QRect open = ui.Find(QStringLiteral("openSkin"))->geometry();
+        QCOMPARE(open.size(), save.size());
+        QCOMPARE(open.top(), save.top());
+        QVERIFY(open.left() > save.right());
+        QCOMPARE(qobject_cast<QPushButton*>(ui.Find(QStringLiteral("openSkin")))->text(), QStringLiteral("otwórz skórkę"));
+
+        const QRect start = ui.Find(QStringLiteral("start"))->geometry();
+        const QRect keep = ui.Find(QStringLiteral("keepHandEdits"))->geometry();
+        QVERIFY(keep.top() > start.bottom());
+        QVERIFY(qAbs(keep.center().x() - start.center().x()) <= 1);
+        const int column = ui.Field("SkinName")->geometry().right();
+        for (const char* name : {"saveSettings", "loadSettings"}) {
+            auto* button = ui.Find<QPushButton>(QString::fromLatin1(name));
+            QVERIFY2(button->geometry().left() > column, name);
+            ui.ShowPageOf(button);
+            QVERIFY2(button->parentWidget()->rect().contains(button->geometry()), name);
+        }
+        QCOMPARE(ui.Find<QPushButton>(QStringLiteral("saveSettings"))->text(), QStringLiteral("zapisz ustawienia"));
+        QCOMPARE(ui.Find<QPushButton>(QStringLiteral("loadSettings"))->text(), QStringLiteral("wczytaj ustawienia"));
     }
 
     void savedSettingsLoadIntoAnotherWindow()
@@ -225,6 +255,29 @@ private slots:
         QVERIFY(ui.errorBox->errors.isEmpty());
         QCOMPARE(ui.window->Settings().Text(SettingId::InputBg), std::string("#00FF00"));
         QVERIFY(ui.Find<QCheckBox>(QStringLiteral("NormalWidthPercent"))->isChecked());
+    }
+
+    // A field or an editor under the pointer does not swallow the path as text.
+    void settingsFileDroppedOnAFieldOrAnEditorLoads()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("upuszczony.json"));
+        WriteFile(file, "{\"SiteName\": \"Z pliku\"}");
+        WindowUnderTest ui;
+        QLineEdit* siteName = ui.Field("SiteName");
+        ui.ShowPageOf(siteName);
+        Drop(siteName, file);
+        QCOMPARE(siteName->text(), QStringLiteral("Z pliku"));
+
+        ui.ClickStart();
+        auto* editor = ui.Find<QPlainTextEdit>(QStringLiteral("editor_index.php"));
+        ui.GeneratedTabs()->setCurrentWidget(editor);
+        const QString before = editor->toPlainText();
+        siteName->setText(QStringLiteral("inna"));
+        Drop(editor->viewport(), file);
+        QCOMPARE(siteName->text(), QStringLiteral("Z pliku"));
+        QCOMPARE(editor->toPlainText(), before);
+        QVERIFY(ui.errorBox->errors.isEmpty());
     }
 
     // Only one local path can be dropped; anything else is refused at the door.
