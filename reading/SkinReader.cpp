@@ -297,15 +297,53 @@ std::string Hex(unsigned char byte)
     return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 0xF];
 }
 
-// A document's bytes as UTF-8 lines, or why they are not ISO-8859-2 text. The set has no
-// character for NUL, and 0x80 to 0x9F are control codes no text holds; they are what UTF-8
-// and the Windows code pages leave in a file.
+// The bytes no ISO-8859-2 text holds: the set has no character for NUL, and 0x80 to 0x9F are
+// control codes; they are what UTF-8 and the Windows code pages leave in a file.
+bool IsForeign(unsigned char byte)
+{
+    return byte == 0 || static_cast<unsigned char>(byte - 0x80) < 0x20;
+}
+
+// The scans below are plain reductions, which the compiler turns into vector code: a document
+// is read in a few microseconds, and most of it is ASCII.
+bool HoldsForeignByte(std::string_view bytes)
+{
+    unsigned char found = 0;
+    for (const char c : bytes)
+        found |= static_cast<unsigned char>(IsForeign(static_cast<unsigned char>(c)));
+    return found != 0;
+}
+
+bool HoldsNonAscii(std::string_view bytes)
+{
+    unsigned char all = 0;
+    for (const char c : bytes)
+        all |= static_cast<unsigned char>(c);
+    return (all & 0x80) != 0;
+}
+
+// Text that is the same in ISO-8859-2 and UTF-8: ASCII without references.
+bool NeedsDecoding(std::string_view bytes)
+{
+    return HoldsNonAscii(bytes) || bytes.find('&') != std::string_view::npos;
+}
+
+// A document's bytes as UTF-8 lines, or why they are not ISO-8859-2 text.
 std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::string& why)
 {
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         why = "it begins with a UTF-8 byte-order mark";
         return std::nullopt;
     }
+    if (HoldsForeignByte(bytes)) {
+        const auto at =
+            std::find_if(bytes.begin(), bytes.end(), [](char c) { return IsForeign(static_cast<unsigned char>(c)); });
+        const std::size_t line = 1 + static_cast<std::size_t>(std::count(bytes.begin(), at, '\n'));
+        why = "byte " + Hex(static_cast<unsigned char>(*at)) + " on line " + std::to_string(line);
+        return std::nullopt;
+    }
+    const bool anyToDecode = NeedsDecoding(bytes);
+
     DocumentFile file;
     file.lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     bool crLf = false;
@@ -313,24 +351,6 @@ std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::string& 
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
         std::string_view line = bytes.substr(0, end);
-        // One pass without branches, which the compiler turns into vector code: is there a
-        // byte no text holds, and is the line anything but ASCII without references (which
-        // it is as UTF-8 too, as most lines are)?
-        bool foreign = false;
-        bool special = false;
-        for (const char c : line) {
-            const auto byte = static_cast<unsigned char>(c);
-            foreign |= (byte == 0) | (static_cast<unsigned char>(byte - 0x80) < 0x20);
-            special |= (byte >= 0x80) | (byte == '&');
-        }
-        if (foreign) {
-            const auto at = std::find_if(line.begin(), line.end(), [](char c) {
-                const auto byte = static_cast<unsigned char>(c);
-                return byte == 0 || static_cast<unsigned char>(byte - 0x80) < 0x20;
-            });
-            why = "byte " + Hex(static_cast<unsigned char>(*at)) + " on line " + std::to_string(file.lines.size() + 1);
-            return std::nullopt;
-        }
         if (end != std::string_view::npos) {
             if (line.ends_with('\r')) {
                 line.remove_suffix(1);
@@ -339,7 +359,7 @@ std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::string& 
                 lf = true;
             }
         }
-        file.lines.push_back(special ? DecodeIso88592(line) : std::string(line));
+        file.lines.push_back(anyToDecode && NeedsDecoding(line) ? DecodeIso88592(line) : std::string(line));
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     }
     file.lineEnds = crLf && lf ? LineEnds::Mixed : crLf ? LineEnds::CrLf : lf ? LineEnds::Lf : LineEnds::None;
