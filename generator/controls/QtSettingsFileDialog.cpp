@@ -5,11 +5,9 @@
 namespace kelvora {
 namespace {
 
-std::optional<QString> Ask(QWidget* owner, const QString& start, const QString& caption,
-                           QFileDialog::AcceptMode mode)
+std::optional<QString> Ask(QWidget* owner, const QString& start, const QString& caption, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(owner, caption, start,
-                       QStringLiteral("Ustawienia skórki (*.json);;Wszystkie pliki (*)"));
+    QFileDialog dialog(owner, caption, start, QStringLiteral("Ustawienia skórki (*.json);;Wszystkie pliki (*)"));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("json"));

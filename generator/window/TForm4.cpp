@@ -108,8 +108,8 @@ void TForm4::TakeServices(WindowServices& services)
 {
     colourDialog_ = services.colourDialog ? std::move(services.colourDialog) : std::make_unique<QtColourDialog>();
     folderPicker_ = services.folderPicker ? std::move(services.folderPicker) : std::make_unique<TFolderBrowse>();
-    settingsFileDialog_ = services.settingsFileDialog ? std::move(services.settingsFileDialog)
-                                                      : std::make_unique<QtSettingsFileDialog>();
+    settingsFileDialog_ =
+        services.settingsFileDialog ? std::move(services.settingsFileDialog) : std::make_unique<QtSettingsFileDialog>();
     errorBox_ = services.errorBox ? std::move(services.errorBox) : std::make_unique<ErrorBox>(this);
     makeBanner_ = std::move(services.makeBanner);
 }
@@ -371,8 +371,8 @@ void TForm4::OpenSkin(const QString& folder)
         std::string places;
         for (const SettingPlace& place : skin.Reading(id).places) {
             places += places.empty() ? " " : ", ";
-            places += "\"" + place.value + "\" (" + DocumentName(place.document) + ":" + std::to_string(place.line)
-                + ")";
+            places +=
+                "\"" + place.value + "\" (" + DocumentName(place.document) + ":" + std::to_string(place.line) + ")";
         }
         progressLog_.push_back("Niezgodne " + std::string(InfoOf(id).name) + ", wzięto pierwsze:" + places);
     }

@@ -497,11 +497,11 @@ void TForm4::BuildGenerationPage(QWidget* page)
     keepHandEdits_->move(start->geometry().center().x() - keepHandEdits_->width() / 2, start->geometry().bottom() + 7);
 
     // Right of the column, level with the two name fields.
-    QPushButton* saveSettings = MakeButton(page, QStringLiteral("zapisz ustawienia"), QRect(497, 21, 161, 25),
-                                           QStringLiteral("saveSettings"));
+    QPushButton* saveSettings =
+        MakeButton(page, QStringLiteral("zapisz ustawienia"), QRect(497, 21, 161, 25), QStringLiteral("saveSettings"));
     connect(saveSettings, &QPushButton::clicked, this, &TForm4::SaveSettingsClick);
-    QPushButton* loadSettings = MakeButton(page, QStringLiteral("wczytaj ustawienia"), QRect(497, 63, 161, 25),
-                                           QStringLiteral("loadSettings"));
+    QPushButton* loadSettings =
+        MakeButton(page, QStringLiteral("wczytaj ustawienia"), QRect(497, 63, 161, 25), QStringLiteral("loadSettings"));
     connect(loadSettings, &QPushButton::clicked, this, &TForm4::LoadSettingsClick);
 
     progress_ = new ProgressList(page);

@@ -185,12 +185,13 @@ private slots:
         QCOMPARE(index[1], kHandLine.toStdString());
         QCOMPARE(LinesOf(ui, "style.css"), Generated(saved)[DocumentId::Style].lines);
         QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("TargetFolder"))->text(), folder);
-        QCOMPARE(Rows(ui),
-                 (QStringList {QStringLiteral("Otwieram skórkę ") + folder, QStringLiteral("Odczytane ustawienia: 58 z 62"),
-                               QStringLiteral("Ręcznie zmienione linie: 1"),
-                               QStringLiteral("Nie ma ich w dokumentach, zostają domyślne: LeftBlockBorder, "
-                                              "TextAreaBorder, InputBorder"),
-                               QString()}));
+        QCOMPARE(
+            Rows(ui),
+            (QStringList {QStringLiteral("Otwieram skórkę ") + folder, QStringLiteral("Odczytane ustawienia: 58 z 62"),
+                          QStringLiteral("Ręcznie zmienione linie: 1"),
+                          QStringLiteral("Nie ma ich w dokumentach, zostają domyślne: LeftBlockBorder, "
+                                         "TextAreaBorder, InputBorder"),
+                          QString()}));
 
         // Change a colour and start: the hand edit stays, the new colour arrives.
         ui.colourDialog->answers.push_back(0x112233u);
@@ -200,7 +201,8 @@ private slots:
         QCOMPARE(merged.size(), std::size_t(49));
         QCOMPARE(merged[1], kHandLine.toStdString());
         QVERIFY(HoldsLine(LinesOf(ui, "style.css"), "  background-color: #332211;"));
-        QVERIFY2(Rows(ui).contains(QStringLiteral("Zachowuję ręcznie zmienione linie: 1")), qPrintable(Rows(ui).join(QLatin1Char('|'))));
+        QVERIFY2(Rows(ui).contains(QStringLiteral("Zachowuję ręcznie zmienione linie: 1")),
+                 qPrintable(Rows(ui).join(QLatin1Char('|'))));
         QCOMPARE(Rows(ui).back(), QString());
 
         // Save back into the folder, which the picker now starts on, and read it back.
@@ -241,15 +243,16 @@ private slots:
         ui.folderPicker->answer = folder;
         ui.ClickOpen();
         QCOMPARE(ui.errorBox->errors, QStringList());
-        QCOMPARE(Rows(ui),
-                 (QStringList {QStringLiteral("Otwieram skórkę ") + folder, QStringLiteral("Odczytane ustawienia: 57 z 62"),
-                               QStringLiteral("Ręcznie zmienione linie: 2"),
-                               QStringLiteral("Nie odczytano, zostają domyślne: ScrollbarFace"),
-                               QStringLiteral("Niezgodne MainBlockTitleBg, wzięto pierwsze: \"#3C78B4\" "
-                                              "(functions.inc.php:143), \"#AA0000\" (functions.inc.php:189)"),
-                               QStringLiteral("Nie ma ich w dokumentach, zostają domyślne: LeftBlockBorder, "
-                                              "TextAreaBorder, InputBorder"),
-                               QString()}));
+        QCOMPARE(
+            Rows(ui),
+            (QStringList {QStringLiteral("Otwieram skórkę ") + folder, QStringLiteral("Odczytane ustawienia: 57 z 62"),
+                          QStringLiteral("Ręcznie zmienione linie: 2"),
+                          QStringLiteral("Nie odczytano, zostają domyślne: ScrollbarFace"),
+                          QStringLiteral("Niezgodne MainBlockTitleBg, wzięto pierwsze: \"#3C78B4\" "
+                                         "(functions.inc.php:143), \"#AA0000\" (functions.inc.php:189)"),
+                          QStringLiteral("Nie ma ich w dokumentach, zostają domyślne: LeftBlockBorder, "
+                                         "TextAreaBorder, InputBorder"),
+                          QString()}));
         QCOMPARE(ui.Field("MainBlockTitleBg")->text(), QStringLiteral("#3C78B4"));
         QCOMPARE(ui.Field("ScrollbarFace")->text(), QStringLiteral("#FFFFFF"));
 
@@ -270,7 +273,8 @@ private slots:
         EditLineInEditor(EditorOf(ui, "style.css"), QStringLiteral("scrollbar-face-color"),
                          QStringLiteral("  scrollbar-face-color: #CAFE00; /* moje */"));
         const std::size_t conflictLine = 20;
-        QCOMPARE(functions->Lines()[conflictLine - 1], std::string("\"><tr><td class=\"bigtitle\"><a href=\"/\">Moja</a>';"));
+        QCOMPARE(functions->Lines()[conflictLine - 1],
+                 std::string("\"><tr><td class=\"bigtitle\"><a href=\"/\">Moja</a>';"));
 
         QLineEdit* siteName = ui.Field("SiteName");
         ui.ShowPageOf(siteName);
@@ -279,17 +283,17 @@ private slots:
         ui.Click(ui.Field("PageBg"));
         ui.ClickStart();
 
-        QCOMPARE(functions->Lines()[conflictLine - 1], std::string("\"><tr><td class=\"bigtitle\"><a href=\"/\">Moja</a>';"));
+        QCOMPARE(functions->Lines()[conflictLine - 1],
+                 std::string("\"><tr><td class=\"bigtitle\"><a href=\"/\">Moja</a>';"));
         QVERIFY(HoldsLine(LinesOf(ui, "style.css"), "  scrollbar-face-color: #CAFE00; /* moje */"));
         QVERIFY(HoldsLine(LinesOf(ui, "style.css"), "  background-color: #FF0000;"));
         QCOMPARE(Rows(ui).mid(7),
-                 (QStringList {QStringLiteral("Rozpoczynam generowanie skina no_name_skin"),
-                               QStringLiteral("Generuje functions.inc.php"), QStringLiteral("Generuję index.php"),
-                               QStringLiteral("Generuję normal.php"), QStringLiteral("Generuję no_menu.php"),
-                               QStringLiteral("Generuję style.css"),
-                               QStringLiteral("Zachowuję ręcznie zmienione linie: 2"),
-                               QStringLiteral("Konflikt: functions.inc.php, linia 20 zostaje zmieniona ręcznie"),
-                               QString()}));
+                 (QStringList {
+                     QStringLiteral("Rozpoczynam generowanie skina no_name_skin"),
+                     QStringLiteral("Generuje functions.inc.php"), QStringLiteral("Generuję index.php"),
+                     QStringLiteral("Generuję normal.php"), QStringLiteral("Generuję no_menu.php"),
+                     QStringLiteral("Generuję style.css"), QStringLiteral("Zachowuję ręcznie zmienione linie: 2"),
+                     QStringLiteral("Konflikt: functions.inc.php, linia 20 zostaje zmieniona ręcznie"), QString()}));
     }
 
     // Without the tick a run replaces every document as a plain run does.
@@ -322,7 +326,8 @@ private slots:
         ui.folderPicker->answer = folder;
         ui.ClickOpen();
         QCOMPARE(ui.errorBox->errors.size(), 1);
-        QVERIFY2(ui.errorBox->errors.front().contains(QStringLiteral("normal.php")), qPrintable(ui.errorBox->errors.front()));
+        QVERIFY2(ui.errorBox->errors.front().contains(QStringLiteral("normal.php")),
+                 qPrintable(ui.errorBox->errors.front()));
         QCOMPARE(ui.window->Settings(), settingsBefore);
         QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("moja"));
         QCOMPARE(InEditors(ui), before);

@@ -123,7 +123,8 @@ private slots:
         QCOMPARE(open.size(), save.size());
         QCOMPARE(open.top(), save.top());
         QVERIFY(open.left() > save.right());
-        QCOMPARE(qobject_cast<QPushButton*>(ui.Find(QStringLiteral("openSkin")))->text(), QStringLiteral("otwórz skórkę"));
+        QCOMPARE(qobject_cast<QPushButton*>(ui.Find(QStringLiteral("openSkin")))->text(),
+                 QStringLiteral("otwórz skórkę"));
 
         const QRect start = ui.Find(QStringLiteral("start"))->geometry();
         const QRect keep = ui.Find(QStringLiteral("keepHandEdits"))->geometry();
@@ -287,7 +288,8 @@ private slots:
         QMimeData text;
         text.setText(QStringLiteral("#00FF00"));
         QMimeData two;
-        two.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.json")), QUrl::fromLocalFile(QStringLiteral("/tmp/b"))});
+        two.setUrls(
+            {QUrl::fromLocalFile(QStringLiteral("/tmp/a.json")), QUrl::fromLocalFile(QStringLiteral("/tmp/b"))});
         QMimeData remote;
         remote.setUrls({QUrl(QStringLiteral("https://example.invalid/a.json"))});
         for (QMimeData* data : {&text, &two, &remote}) {

@@ -52,12 +52,17 @@ bool SaveEditedSkin(const QString& folder)
 {
     using kelvora::SettingId;
     kelvora::SkinSettings settings;
-    for (const auto& [id, colour] : std::initializer_list<std::pair<SettingId, const char*>> {
-             {SettingId::LeftBlockTitleBg, "#2F5D8A"}, {SettingId::LeftBlockTextBg, "#EAF1F8"},
-             {SettingId::RightBlockTitleBg, "#2F5D8A"}, {SettingId::RightBlockTextBg, "#EAF1F8"},
-             {SettingId::MainBlockTitleBg, "#3C78B4"}, {SettingId::MainBlockTextBg, "#F7FAFD"},
-             {SettingId::NewsTitleBg, "#3C78B4"}, {SettingId::NewsTextBg, "#F7FAFD"},
-             {SettingId::NewsPosterBg, "#C9DCEE"}, {SettingId::PageBg, "#DDE7F0"}})
+    for (const auto& [id, colour] :
+         std::initializer_list<std::pair<SettingId, const char*>> {{SettingId::LeftBlockTitleBg, "#2F5D8A"},
+                                                                   {SettingId::LeftBlockTextBg, "#EAF1F8"},
+                                                                   {SettingId::RightBlockTitleBg, "#2F5D8A"},
+                                                                   {SettingId::RightBlockTextBg, "#EAF1F8"},
+                                                                   {SettingId::MainBlockTitleBg, "#3C78B4"},
+                                                                   {SettingId::MainBlockTextBg, "#F7FAFD"},
+                                                                   {SettingId::NewsTitleBg, "#3C78B4"},
+                                                                   {SettingId::NewsTextBg, "#F7FAFD"},
+                                                                   {SettingId::NewsPosterBg, "#C9DCEE"},
+                                                                   {SettingId::PageBg, "#DDE7F0"}})
         settings.SetText(id, colour);
     settings.SetText(SettingId::SiteName, "Portal Niebieski");
     kelvora::SkinDocumentSet documents;
