@@ -14,9 +14,10 @@
 //         WebViewOptions options;
 //         options.javaScript = false;
 //         options.onlyInsideFolder = folder;
-//         std::unique_ptr<WebView> view = factory->CreateView(parent, options);
-//         view->OnLoadFinished([](bool ok) { ... });
-//         view->SetHtml(html, QUrl::fromLocalFile(folder + "/"));
+//         if (std::unique_ptr<WebView> view = factory->CreateView(parent, options)) {
+//             view->OnLoadFinished([](bool ok) { ... });
+//             view->SetHtml(html, QUrl::fromLocalFile(folder + "/"));
+//         }
 //     }
 //
 // The plugin is never unloaded, so its views and their callbacks may live until the end.
@@ -96,7 +97,8 @@ class WebViewFactory {
 public:
     virtual ~WebViewFactory() = default;
 
-    // A new view inside parent, empty until it is told to load something.
+    // A new view inside parent, empty until it is told to load something; null when the
+    // engine cannot start in this process, which the plugin then says on standard error.
     virtual std::unique_ptr<WebView> CreateView(QWidget* parent, const WebViewOptions& options) = 0;
 };
 

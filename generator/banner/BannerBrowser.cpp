@@ -99,6 +99,8 @@ bool BannerBrowser::StartBrowser()
     if (!factory)
         return false;
     view_ = factory->CreateView(frame_, WebViewOptions {});
+    if (!view_)
+        return false;
     QWidget* widget = view_->Widget();
     widget->setGeometry(frame_->rect());
     widget->show();

@@ -1,13 +1,17 @@
 #include "generator/webengine/WebEngineViewPlugin.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QTextStream>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+
+#include <unistd.h>
 
 namespace kelvora {
 namespace {
@@ -91,7 +95,26 @@ WebEngineViewPlugin::WebEngineViewPlugin()
 
 std::unique_ptr<WebView> WebEngineViewPlugin::CreateView(QWidget* parent, const WebViewOptions& options)
 {
+    // The engine ends the whole process when it is started as root with its sandbox on.
+    if (!EngineCanStart())
+        return nullptr;
     return std::make_unique<WebEngineView>(parent, options);
+}
+
+bool WebEngineViewPlugin::EngineCanStart()
+{
+    static const bool canStart = [] {
+        const bool sandboxOff = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+            || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QStringLiteral("--no-sandbox"))
+            || QCoreApplication::arguments().contains(QStringLiteral("--no-sandbox"));
+        if (geteuid() != 0 || sandboxOff)
+            return true;
+        QTextStream(stderr) << QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+                            << ": the browser engine cannot start as root with its sandbox on"
+                               " (QTWEBENGINE_DISABLE_SANDBOX=1 turns it off); the window shows no web pages\n";
+        return false;
+    }();
+    return canStart;
 }
 
 }  // namespace kelvora

@@ -16,6 +16,10 @@ public:
     WebEngineViewPlugin();
 
     std::unique_ptr<WebView> CreateView(QWidget* parent, const WebViewOptions& options) override;
+
+private:
+    // Whether the engine can start in this process; says why not on standard error, once.
+    static bool EngineCanStart();
 };
 
 }  // namespace kelvora

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The program started from a folder where its web view plugin is missing or broken: it
-# keeps running, with an empty banner, and says on standard error which file failed.
-#   program_without_plugin.sh <program> <another Qt plugin> <work folder>
+# The program started from a folder where its web view plugin is missing or broken, or,
+# as root, with the browser's sandbox on, which the engine cannot start with: it keeps
+# running, with an empty banner, and says on standard error what failed.
+#   program_without_plugin.sh <program> <another Qt plugin> <work folder> <its own plugin>
 set -euo pipefail
 program=$1
 other_plugin=$2
 work=$3
+own_plugin=$4
 rm -rf "$work"
 mkdir -p "$work"
 printf 'not a library' >"$work/not-a-library"
@@ -16,7 +18,8 @@ check() {
     mkdir -p "$bin"
     cp "$program" "$bin/"
     [[ -z ${3:-} ]] || cp "$3" "$bin/kelvora-webview.so"
-    QT_QPA_PLATFORM=offscreen "$bin/$(basename "$program")" 2>"$work/$1/stderr" &
+    env -u QTWEBENGINE_DISABLE_SANDBOX -u QTWEBENGINE_CHROMIUM_FLAGS QT_QPA_PLATFORM=offscreen \
+        "$bin/$(basename "$program")" 2>"$work/$1/stderr" &
     local pid=$!
     # The message comes once the window has been painted and the banner starts; the program
     # must still be running a moment later.
@@ -50,7 +53,12 @@ check garbage "$work/garbage/bin/kelvora-webview.so cannot be loaded" "$work/not
 garbage=$!
 check other-plugin "$work/other-plugin/bin/kelvora-webview.so is no web view plugin of this program" "$other_plugin" &
 other=$!
+jobs_started=("$missing" "$garbage" "$other")
+if [[ $(id -u) -eq 0 ]]; then
+    check sandbox "the browser engine cannot start as root with its sandbox on" "$own_plugin" &
+    jobs_started+=($!)
+fi
 failed=0
-for job in $missing $garbage $other; do wait "$job" || failed=1; done
+for job in "${jobs_started[@]}"; do wait "$job" || failed=1; done
 [[ $failed -eq 0 ]] || exit 1
 rm -rf "$work"
