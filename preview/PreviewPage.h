@@ -12,6 +12,12 @@ namespace kelvora {
 
 class PreviewFolder;
 
+// A preview, step by step: PreviewFolder::Write puts the documents where PHP may read them,
+// PreviewCommand gives the locked-down command for one layout, a process runs it (RunPhp,
+// or a runner of the caller's own that kills it after kPhpKillAfter), and ReadPreviewPage
+// turns what it printed into the page and PHP's messages. The page is meant to be shown with
+// the skin folder as its base, so its style sheet and pictures are found there.
+
 // One layout as the stand-in portal rendered it.
 struct PreviewPage {
     DocumentId layout = DocumentId::Index;
