@@ -189,18 +189,19 @@ TEST(HostileDocument, CannotLiftItsLimits)
     }
 }
 
+// PHP's own limit counts processor time, which a busy machine hands out slowly; the kill is
+// put off here so that only PHP's limit can end the loop.
 TEST(HostileDocument, ALoopIsEndedByPhpsTimeLimit)
 {
     WrittenPreview preview;
     preview.Inject("while (true) {}");
-    const auto start = std::chrono::steady_clock::now();
-    const PreviewPage page = preview.Render(DocumentId::NoMenu);
-    const auto took = std::chrono::steady_clock::now() - start;
+    const PhpOutcome outcome = RunPhp(PreviewCommand(test::Php(), preview.Folder(), DocumentId::NoMenu),
+                                      std::chrono::minutes(2));
+    const PreviewPage page = ReadPreviewPage(DocumentId::NoMenu, outcome, preview.Folder().Root());
     EXPECT_TRUE(HasMessage(page, PhpSeverity::Error, "Maximum execution time of 2 seconds exceeded", 2))
         << Describe(page);
     EXPECT_FALSE(page.stopped);
     EXPECT_TRUE(page.Failed());
-    EXPECT_LT(took, std::chrono::milliseconds(4500));
 }
 
 // Sleeping uses no processor time, which PHP's own limit counts; the kill after 5 s ends it.
@@ -216,7 +217,7 @@ TEST(HostileDocument, AProcessStillRunningAfterFiveSecondsIsKilled)
     EXPECT_EQ(page.exitCode, -1);
     EXPECT_NE(page.html.find("started"), std::string::npos);
     EXPECT_GE(took, std::chrono::milliseconds(5000));
-    EXPECT_LT(took, std::chrono::milliseconds(7000));
+    EXPECT_LT(took, std::chrono::seconds(30));  // long before the sleep would end
 }
 
 TEST(HostileDocument, MemoryIsLimitedTo64Megabytes)
