@@ -140,9 +140,10 @@ function print_main()
     list_close();
 
     echo '<table id="lista" width="100%" border="0" cellspacing="1" cellpadding="2">';
-    echo '<tr bgcolor="' . $color[6] . '"><td><font color="' . $color[7] . '"><b>Temat</b></font></td>'
-        . '<td><font color="' . $color[7] . '"><b>Autor</b></font></td>'
-        . '<td><font color="' . $color[7] . '"><b>Odpowiedzi</b></font></td></tr>';
+    echo '<tr bgcolor="' . $color[6] . '">';
+    foreach (array('Temat', 'Autor', 'Odpowiedzi') as $column)
+        echo '<td class="title"><font color="' . $color[7] . '">' . $column . '</font></td>';
+    echo '</tr>';
     $topics = array(
         array('Witajcie na forum', 'admin', 12),
         array('Problem z logowaniem', 'Kasia', 4),
