@@ -7,6 +7,7 @@
 #include "generator/banner/BannerBrowser.h"
 #include "generator/banner/BannerReference.h"
 #include "generator/controls/QtTranslations.h"
+#include "generator/preview/WebViewPreview.h"
 #include "generator/window/TForm4.h"
 
 #include <QApplication>
@@ -36,6 +37,9 @@ WindowServices ProgramServices()
     WindowServices services;
     services.makeBanner = [](QWidget* parent, ErrorReporter& errors) -> std::unique_ptr<BannerView> {
         return std::make_unique<BannerBrowser>(parent, errors);
+    };
+    services.makePreviewBrowser = [](QWidget* parent, const QString& folder) -> std::unique_ptr<PreviewBrowser> {
+        return MakeWebViewPreview(parent, folder);
     };
     return services;
 }

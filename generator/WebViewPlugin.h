@@ -45,6 +45,10 @@ struct WebViewOptions {
     // When not empty, an absolute folder: the view then loads only files inside it (and
     // pages given with SetHtml), and refuses every other request, the web included.
     QString onlyInsideFolder;
+    // Whether a click on a link or a form of the page takes the view to another page.
+    bool followLinks = true;
+    // How large the pages are drawn; 1 is their own size.
+    double zoom = 1.0;
 };
 
 // One browser view. Its widget is a child of the parent it was created with and has no

@@ -70,6 +70,30 @@ public:
     virtual void Navigate(const QUrl& url) = 0;
 };
 
+// The browser of the page "Podgląd": a view that runs no script of the page and loads
+// nothing from outside the preview's own skin folder.
+class PreviewBrowser {
+public:
+    virtual ~PreviewBrowser() = default;
+
+    // The view's widget, a child of the parent it was made in.
+    virtual QWidget* Widget() = 0;
+    // Shows a page whose pictures and style sheet lie in skinFolder; returns at once.
+    virtual void ShowPage(const QString& html, const QString& skinFolder) = 0;
+
+    // Called on the window thread each time a page has loaded; ok is false when it failed.
+    std::function<void(bool ok)> loaded;
+};
+
+// Asks the user a question that a yes or a no answers.
+class QuestionAsker {
+public:
+    virtual ~QuestionAsker() = default;
+
+    // Shows the question modally over owner; true for yes.
+    virtual bool Ask(QWidget* owner, const QString& question) = 0;
+};
+
 // Everything the main window takes from outside, so tests can replace the modal dialogs
 // and the browser with fakes. An empty member means the real one.
 struct WindowServices {
@@ -79,6 +103,11 @@ struct WindowServices {
     std::unique_ptr<ErrorReporter> errorBox;
     // Makes the banner browser; it reports a failed page adjustment through the reporter.
     std::function<std::unique_ptr<BannerView>(QWidget* parent, ErrorReporter& errors)> makeBanner;
+    std::unique_ptr<QuestionAsker> questions;
+    // Makes the preview's browser when the page "Podgląd" is first shown, for pages inside
+    // folder; it may give none, when there is no browser. Without it the window makes no
+    // previews.
+    std::function<std::unique_ptr<PreviewBrowser>(QWidget* parent, const QString& folder)> makePreviewBrowser;
 };
 
 }  // namespace kelvora

@@ -39,11 +39,27 @@ private:
     QString folder_;
 };
 
+// A page that stays where the program puts it: links and forms of the page lead nowhere.
+class StayingPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl&, NavigationType type, bool) override
+    {
+        return type != NavigationTypeLinkClicked && type != NavigationTypeFormSubmitted &&
+               type != NavigationTypeBackForward;
+    }
+};
+
 class WebEngineView : public WebView {
 public:
-    WebEngineView(QWidget* parent, const WebViewOptions& options) : view_(new QWebEngineView(parent))
+    WebEngineView(QWidget* parent, const WebViewOptions& options)
+        : view_(new QWebEngineView(parent)), zoom_(options.zoom)
     {
         view_->setContextMenuPolicy(Qt::NoContextMenu);
+        if (!options.followLinks)
+            view_->setPage(new StayingPage(view_));
         QWebEnginePage* page = view_->page();
         page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, options.javaScript);
         if (!options.onlyInsideFolder.isEmpty())
@@ -59,14 +75,19 @@ public:
 
     void Load(const QUrl& url) override
     {
-        if (view_)
-            view_->load(url);
+        if (!view_)
+            return;
+        view_->setZoomFactor(zoom_);
+        view_->load(url);
     }
 
     void SetHtml(const QString& html, const QUrl& baseUrl) override
     {
-        if (view_)
-            view_->setHtml(html, baseUrl);
+        if (!view_)
+            return;
+        // The engine keeps a zoom per site, and a page given as text is a site of its own.
+        view_->setZoomFactor(zoom_);
+        view_->setHtml(html, baseUrl);
     }
 
     void RunScript(const QString& script, std::function<void(const QVariant&)> done) override
@@ -83,6 +104,7 @@ public:
 
 private:
     QPointer<QWebEngineView> view_;
+    double zoom_;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "generator/controls/ProgramIcon.h"
 #include "generator/controls/ProgramTitle.h"
 #include "generator/controls/ProgressList.h"
+#include "generator/controls/QuestionBox.h"
 #include "generator/controls/QtColourDialog.h"
 #include "generator/controls/QtSettingsFileDialog.h"
 #include "generator/controls/TFolderBrowse.h"
@@ -32,6 +33,7 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <exception>
 #include <filesystem>
@@ -112,11 +114,14 @@ void TForm4::TakeServices(WindowServices& services)
         services.settingsFileDialog ? std::move(services.settingsFileDialog) : std::make_unique<QtSettingsFileDialog>();
     errorBox_ = services.errorBox ? std::move(services.errorBox) : std::make_unique<ErrorBox>(this);
     makeBanner_ = std::move(services.makeBanner);
+    questions_ = services.questions ? std::move(services.questions) : std::make_unique<QuestionBox>();
+    makePreviewBrowser_ = std::move(services.makePreviewBrowser);
 }
 
 void TForm4::FormCreate()
 {
     SetUpFrame();
+    SetUpPreviewTimer();
     // Every part is made inside its parent, so labels measure their text in the window's font.
     auto* client = new QWidget(this);
     setCentralWidget(client);
@@ -189,6 +194,7 @@ void TForm4::BuildPages(QWidget* client)
         pages->addTab(new QWidget(pages), caption(page));
     generatedPage_ = new QWidget(pages);
     pages->addTab(generatedPage_, QStringLiteral("Wygenerowano"));
+    pages->addTab(new QWidget(pages), QStringLiteral("Podgląd"));
     pages->setCurrentIndex(0);
     EnsurePage(0);
     // Switching pages signals after the page has come to the front.
@@ -202,10 +208,10 @@ void TForm4::EnsurePage(int index)
     pageBuilt_[static_cast<std::size_t>(index)] = true;
     QWidget* page = pages_->widget(index);
     using Step = void (TForm4::*)(QWidget*);
-    constexpr std::array<Step, 7> steps {&TForm4::BuildColoursPage,  &TForm4::BuildGeneralPage,
+    constexpr std::array<Step, 8> steps {&TForm4::BuildColoursPage,  &TForm4::BuildGeneralPage,
                                          &TForm4::BuildFontsPage,    &TForm4::BuildFormObjectsPage,
                                          &TForm4::BuildWidthsPage,   &TForm4::BuildGenerationPage,
-                                         &TForm4::BuildGeneratedPage};
+                                         &TForm4::BuildGeneratedPage, &TForm4::BuildPreviewPage};
     (this->*steps[static_cast<std::size_t>(index)])(page);
     CatchPathDrops(page);
     // Controls made inside a page already on screen stay hidden until shown.
@@ -297,6 +303,8 @@ void TForm4::FlatSpeedButton1Click()
         AppendProgress(firstNewLine);
         // The inner page stays as the user left it.
         pages_->setCurrentWidget(generatedPage_);
+        previewSource_ = PreviewSource::Editors;
+        MakePreview();
     });
 }
 
@@ -482,15 +490,16 @@ void TForm4::StoreField(SettingId id)
     switch (InfoOf(id).type) {
     case SettingType::Integer:
         settings_.SetInteger(id, static_cast<NumberField*>(field)->Value());
-        return;
+        break;
     case SettingType::Flag:
         settings_.SetFlag(id, static_cast<QCheckBox*>(field)->isChecked());
-        return;
+        break;
     case SettingType::Colour:
     case SettingType::Text:
         settings_.SetText(id, static_cast<QLineEdit*>(field)->text().toStdString());
-        return;
+        break;
     }
+    SettingsChanged();
 }
 
 void TForm4::ShowSettingPreviews()
@@ -510,8 +519,15 @@ void TForm4::ShowSettingPreviews()
 void TForm4::ShowDocuments()
 {
     EnsurePage(pages_->indexOf(generatedPage_));
+    // The editors' own change signals would ask for a preview five times over.
+    fillingEditors_ = true;
     for (std::size_t i = 0; i < editors_.size(); ++i)
         editors_[i]->SetLines(documents_.documents[i].lines);
+    fillingEditors_ = false;
+    // New documents in the editors, an opened skin's hand edits included, are what the
+    // preview shows next.
+    previewSource_ = PreviewSource::Editors;
+    previewTimer_->start();
 }
 
 void TForm4::AppendProgress(std::size_t firstNewLine)

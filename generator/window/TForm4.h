@@ -2,6 +2,7 @@
 
 #include "generation/SkinDocument.h"
 #include "generator/WindowServices.h"
+#include "generator/preview/LivePreview.h"
 #include "generator/window/Preview.h"
 #include "settings/SettingTable.h"
 #include "settings/SkinSettings.h"
@@ -17,10 +18,12 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+class QTimer;
 
 namespace kelvora {
 
@@ -65,6 +68,14 @@ public:
     // name; the window itself fills a page when it is first needed.
     void BuildAllPages();
 
+    // Sets every field from the starting design at index of the list "Zacznij od:",
+    // asking first when fields have been changed since the last design was chosen.
+    void StartFromPreset(int index);
+    // Brings the page and the field of a setting to the front.
+    void BringSettingToFront(SettingId id);
+    // Brings a document's editor to the front with the cursor at the start of line (from 1).
+    void ShowDocumentLine(DocumentId document, int line);
+
 signals:
     // A click on the header's title or icon.
     void aboutRequested();
@@ -97,6 +108,15 @@ private:
     void EnsurePage(int index);
     void EnsurePageOf(SettingId id);
     void CatchPathDrops(QWidget* page);
+    void BuildPreviewPage(QWidget* page);
+    void AddPresetChoice(QWidget* page);
+    // The preview follows the fields and the editors: each change asks for a preview once
+    // the changes pause.
+    void SetUpPreviewTimer();
+    void FollowEditor(CodeEditor* editor);
+    void SettingsChanged();
+    void EditorsChanged();
+    void MakePreview();
 
     // The pieces the pages are made of.
     QGroupBox* MakeGroup(QWidget* page, const GroupPlace& place);
@@ -137,6 +157,8 @@ private:
     std::unique_ptr<ErrorReporter> errorBox_;
     std::function<std::unique_ptr<BannerView>(QWidget*, ErrorReporter&)> makeBanner_;
     std::unique_ptr<BannerView> banner_;
+    std::unique_ptr<QuestionAsker> questions_;
+    LivePreview::BrowserMaker makePreviewBrowser_;
 
     SkinSettings settings_;
     // The settings the editors' documents were made from, the base against which their
@@ -157,12 +179,25 @@ private:
     QLabel* titleLabel_ = nullptr;
     QLabel* iconLabel_ = nullptr;
     QTabWidget* pages_ = nullptr;
-    std::array<bool, 7> pageBuilt_ {};
+    std::array<bool, 8> pageBuilt_ {};
     QTabWidget* generatedTabs_ = nullptr;
     QWidget* generatedPage_ = nullptr;
     ProgressList* progress_ = nullptr;
     QLineEdit* targetFolder_ = nullptr;
     QCheckBox* keepHandEdits_ = nullptr;
+
+    // Where the next preview comes from: a fresh run of the settings, or the editors.
+    enum class PreviewSource { Fields, Editors };
+    PreviewSource previewSource_ = PreviewSource::Fields;
+    LivePreview* previewPage_ = nullptr;
+    QTimer* previewTimer_ = nullptr;
+    bool fillingEditors_ = false;
+    QComboBox* presets_ = nullptr;
+    // The settings as the last chosen design left them; others count as changes.
+    SkinSettings presetBaseline_;
+    // The settings the preview last followed.
+    SkinSettings followedSettings_;
+    int presetIndex_ = 0;
 };
 
 }  // namespace kelvora

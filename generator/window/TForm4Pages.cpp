@@ -507,6 +507,7 @@ void TForm4::BuildGenerationPage(QWidget* page)
     progress_ = new ProgressList(page);
     progress_->setObjectName(QStringLiteral("progress"));
     progress_->setGeometry(8, 312, 473, 156);
+    AddPresetChoice(page);
 }
 
 void TForm4::BuildGeneratedPage(QWidget* page)
@@ -524,6 +525,7 @@ void TForm4::BuildGeneratedPage(QWidget* page)
         auto* editor = new CodeEditor(generatedTabs_);
         editor->setObjectName(QStringLiteral("editor_") + name);
         editors_[static_cast<std::size_t>(id)] = editor;
+        FollowEditor(editor);
         generatedTabs_->addTab(editor, name);
     }
 

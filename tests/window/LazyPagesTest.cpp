@@ -63,7 +63,7 @@ private slots:
         WindowUnderTest ui;
         QVERIFY(ui.exposed);
         QTabWidget* pages = ui.window->findChild<QTabWidget*>(QStringLiteral("pages"));
-        QCOMPARE(pages->count(), 7);
+        QCOMPARE(pages->count(), 8);
         QVERIFY(!pages->widget(0)->findChildren<QWidget*>().isEmpty());
         for (int page = 1; page < pages->count(); ++page)
             QVERIFY2(pages->widget(page)->findChildren<QWidget*>().isEmpty(), qPrintable(pages->tabText(page)));
@@ -72,7 +72,7 @@ private slots:
     void APageFirstShownShowsItsControls_data()
     {
         QTest::addColumn<int>("page");
-        for (int page = 1; page < 7; ++page)
+        for (int page = 1; page < 8; ++page)
             QTest::addRow("page %d", page) << page;
     }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 #include <memory>
@@ -78,6 +79,42 @@ public:
     QStringList errors;
 };
 
+// A question box that answers from a script and keeps the questions.
+class FakeQuestions : public QuestionAsker {
+public:
+    bool Ask(QWidget*, const QString& question) override
+    {
+        questions.push_back(question);
+        return answer;
+    }
+
+    bool answer = false;
+    QStringList questions;
+};
+
+// The preview's browser without an engine: it keeps every page it is given and reports each
+// as loaded from the event loop, as a browser does.
+class FakePreviewBrowser : public PreviewBrowser {
+public:
+    explicit FakePreviewBrowser(QWidget* parent) : widget(new QWidget(parent)) {}
+
+    QWidget* Widget() override { return widget; }
+    void ShowPage(const QString& html, const QString& skinFolder) override
+    {
+        pages.push_back(html);
+        folders.push_back(skinFolder);
+        QTimer::singleShot(0, widget, [this] {
+            if (loaded)
+                loaded(true);
+        });
+    }
+    QString LastPage() const { return pages.isEmpty() ? QString() : pages.back(); }
+
+    QWidget* widget;
+    QStringList pages;
+    QStringList folders;
+};
+
 // Types text into widget key by key; letters outside ASCII arrive as the key events an
 // input method sends, which QTest::keyClicks cannot make.
 inline void TypeText(QWidget* widget, const QString& text)
@@ -92,9 +129,21 @@ inline void TypeText(QWidget* widget, const QString& text)
 
 // The main window with fakes for its dialogs, shown as a user would see it.
 struct WindowUnderTest {
-    WindowUnderTest()
+    enum class Preview { Off, On };
+
+    explicit WindowUnderTest(Preview preview = Preview::Off)
     {
         WindowServices services;
+        auto asker = std::make_unique<FakeQuestions>();
+        questions = asker.get();
+        services.questions = std::move(asker);
+        if (preview == Preview::On) {
+            services.makePreviewBrowser = [this](QWidget* parent, const QString&) -> std::unique_ptr<PreviewBrowser> {
+                auto made = std::make_unique<FakePreviewBrowser>(parent);
+                browser = made.get();
+                return made;
+            };
+        }
         auto colours = std::make_unique<FakeColourDialog>();
         auto folders = std::make_unique<FakeFolderPicker>();
         auto errors = std::make_unique<FakeErrorBox>();
@@ -149,6 +198,8 @@ struct WindowUnderTest {
     }
 
     bool exposed = false;
+    FakeQuestions* questions = nullptr;
+    FakePreviewBrowser* browser = nullptr;  // made when the page "Podgląd" is first shown
     FakeColourDialog* colourDialog = nullptr;
     FakeFolderPicker* folderPicker = nullptr;
     FakeErrorBox* errorBox = nullptr;

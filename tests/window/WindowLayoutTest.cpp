@@ -119,7 +119,7 @@ private slots:
         const QStringList pages {QStringLiteral("Kolory"),      QStringLiteral("Ogólne"),
                                  QStringLiteral("Czcionki"),    QStringLiteral("Form Objects"),
                                  QStringLiteral("Szerokość"),   QStringLiteral("Generowanie Skina"),
-                                 QStringLiteral("Wygenerowano")};
+                                 QStringLiteral("Wygenerowano"), QStringLiteral("Podgląd")};
         QCOMPARE(ui.Pages()->count(), pages.size());
         for (int i = 0; i < pages.size(); ++i)
             QCOMPARE(ui.Pages()->tabText(i), pages[i]);

@@ -2,6 +2,7 @@
 //   window-screenshots <output folder>
 // Run it under a real display (Xvfb will do) so the window has its true frame and fonts.
 #include "generation/GenerationRun.h"
+#include "generator/preview/LivePreview.h"
 #include "generator/window/TForm4.h"
 #include "saving/SkinFolderWriter.h"
 
@@ -11,6 +12,7 @@
 #endif
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -25,14 +27,28 @@
 
 namespace {
 
-constexpr std::array kPageFiles {"kolory",      "ogolne", "czcionki", "form-objects", "szerokosc", "generowanie-skina",
-                                 "wygenerowano"};
+constexpr std::array kPageFiles {"kolory",    "ogolne",           "czcionki",     "form-objects",
+                                 "szerokosc", "generowanie-skina", "wygenerowano"};
+// The starting designs shown on the page "Podgląd" besides the defaults, by their place in
+// the list "Zacznij od:", and the pictures' names.
+constexpr std::array<std::pair<int, const char*>, 2> kPresetPictures {{{1, "podglad-wzor-1"}, {2, "podglad-wzor-2"}}};
 
 // Lets the banner page load before the pictures are taken.
 void WaitForBanner()
 {
     QEventLoop loop;
     QTimer::singleShot(4000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Waits until the page "Podgląd" shows its newest preview, and a moment for it to be drawn.
+void WaitForPreview(kelvora::LivePreview& page)
+{
+    QEventLoop loop;
+    QObject::connect(&page, &kelvora::LivePreview::PreviewShown, &loop, &QEventLoop::quit);
+    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -106,7 +122,7 @@ int main(int argc, char* argv[])
     WaitForBanner();
     auto* pages = window.findChild<QTabWidget*>(QStringLiteral("pages"));
     bool saved = true;
-    for (int page = 0; page < pages->count(); ++page) {
+    for (int page = 0; page < static_cast<int>(kPageFiles.size()); ++page) {
         pages->setCurrentIndex(page);
         saved = SavePicture(window, folder, kPageFiles[static_cast<std::size_t>(page)]) && saved;
     }
@@ -118,6 +134,21 @@ int main(int argc, char* argv[])
     saved = SavePicture(window, folder, "wygenerowano-index") && saved;
     pages->setCurrentIndex(5);
     saved = SavePicture(window, folder, "generowanie-skina-po-starcie") && saved;
+
+    // The preview of the defaults, then of two starting designs.
+    pages->setCurrentIndex(7);
+    auto* preview = window.findChild<kelvora::LivePreview*>(QStringLiteral("previewPage"));
+    WaitForPreview(*preview);
+    saved = SavePicture(window, folder, "podglad") && saved;
+    auto* presets = window.findChild<QComboBox*>(QStringLiteral("presets"));
+    for (const auto& [index, name] : kPresetPictures) {
+        if (index >= presets->count())
+            continue;
+        presets->setCurrentIndex(index);
+        window.StartFromPreset(index);
+        WaitForPreview(*preview);
+        saved = SavePicture(window, folder, name) && saved;
+    }
 
     // A saved skin with hand edits, opened again: the save page, the progress list's report
     // and the previews repainted from the settings read back.

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "generator/WindowServices.h"
+
+namespace kelvora {
+
+// A question with the buttons yes and no, captioned with the application's title.
+class QuestionBox : public QuestionAsker {
+public:
+    bool Ask(QWidget* owner, const QString& question) override;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,214 @@
+#include "generator/preview/LivePreview.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace kelvora {
+namespace {
+
+constexpr QRect kViewGeometry {8, 32, 610, 330};
+
+QIcon Swatches(const std::optional<QColor>& text, const std::optional<QColor>& background)
+{
+    QPixmap pixmap(34, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::gray);
+    const auto swatch = [&](int x, const std::optional<QColor>& colour) {
+        if (!colour)
+            return;
+        painter.setBrush(*colour);
+        painter.drawRect(x, 0, 15, 15);
+    };
+    swatch(0, text);
+    swatch(18, background);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+LivePreview::LivePreview(BrowserMaker makeBrowser, QWidget* parent)
+    : QWidget(parent), makeBrowser_(std::move(makeBrowser))
+{
+    setObjectName(QStringLiteral("previewPage"));
+    BuildLayoutButtons();
+    stack_ = new QStackedWidget(this);
+    stack_->setObjectName(QStringLiteral("previewStack"));
+    stack_->setGeometry(kViewGeometry);
+    stack_->setFrameShape(QFrame::StyledPanel);
+    notice_ = new QLabel(stack_);
+    notice_->setObjectName(QStringLiteral("previewNotice"));
+    notice_->setWordWrap(true);
+    notice_->setAlignment(Qt::AlignCenter);
+    notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notice_->setMargin(24);
+    stack_->addWidget(notice_);
+    BuildLists();
+    connect(&runner_, &PreviewRunner::Rendered, this, &LivePreview::Show);
+}
+
+LivePreview::~LivePreview() = default;
+
+void LivePreview::BuildLayoutButtons()
+{
+    auto* group = new QButtonGroup(this);
+    const std::array<QString, 3> names {QStringLiteral("index.php"), QStringLiteral("normal.php"),
+                                        QStringLiteral("no_menu.php")};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto* button = new QPushButton(names[i], this);
+        button->setObjectName(QStringLiteral("previewLayout_") + names[i]);
+        button->setCheckable(true);
+        button->setFlat(true);
+        button->setGeometry(8 + static_cast<int>(i) * 98, 6, 94, 22);
+        group->addButton(button);
+        layoutButtons_[i] = button;
+        connect(button, &QPushButton::clicked, this, [this, i] { ChooseLayout(static_cast<PreviewLayout>(i)); });
+    }
+    layoutButtons_[0]->setChecked(true);
+}
+
+void LivePreview::BuildLists()
+{
+    auto* messagesLabel = new QLabel(QStringLiteral("Komunikaty PHP:"), this);
+    messagesLabel->setGeometry(8, 366, 610, 13);
+    messages_ = new QListWidget(this);
+    messages_->setObjectName(QStringLiteral("phpMessages"));
+    messages_->setGeometry(8, 381, 610, 88);
+    messages_->setWordWrap(true);
+    connect(messages_, &QListWidget::itemClicked, this, &LivePreview::MessageClicked);
+
+    auto* checkLabel = new QLabel(QStringLiteral("Czytelność i wartości kolorów:"), this);
+    checkLabel->setGeometry(626, 10, 252, 13);
+    check_ = new QListWidget(this);
+    check_->setObjectName(QStringLiteral("colourCheck"));
+    check_->setGeometry(626, 32, 252, 437);
+    check_->setWordWrap(true);
+    check_->setIconSize(QSize(34, 16));
+    check_->setTextElideMode(Qt::ElideNone);
+    check_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(check_, &QListWidget::itemClicked, this, &LivePreview::CheckClicked);
+}
+
+bool LivePreview::Enabled() const
+{
+    return static_cast<bool>(makeBrowser_);
+}
+
+PreviewLayout LivePreview::Layout() const
+{
+    return layout_;
+}
+
+void LivePreview::ChooseLayout(PreviewLayout layout)
+{
+    layoutButtons_[static_cast<std::size_t>(layout)]->setChecked(true);
+    if (layout == layout_)
+        return;
+    layout_ = layout;
+    if (haveDocuments_)
+        Render(documents_);
+}
+
+void LivePreview::Render(const SkinDocumentSet& documents)
+{
+    if (!Enabled())
+        return;
+    documents_ = documents;
+    haveDocuments_ = true;
+    runner_.Render(documents_, layout_);
+}
+
+void LivePreview::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The browser engine starts only when a preview is first looked at.
+    if (Enabled() && !browser_ && !noBrowser_) {
+        MakeBrowser();
+        if (shown_)
+            Show(*shown_);
+    }
+    if (!everShown_) {
+        everShown_ = true;
+        if (!haveDocuments_ && firstShown)
+            firstShown();
+    }
+}
+
+void LivePreview::MakeBrowser()
+{
+    browser_ = makeBrowser_(stack_, runner_.Folder());
+    if (!browser_) {
+        noBrowser_ = true;
+        return;
+    }
+    stack_->addWidget(browser_->Widget());
+    browser_->loaded = [this](bool) {
+        if (waitingForBrowser_) {
+            waitingForBrowser_ = false;
+            emit PreviewShown();
+        }
+    };
+}
+
+void LivePreview::Show(const PreviewOutcome& outcome)
+{
+    shown_ = outcome;
+    ShowMessages(outcome);
+    if (!outcome.notice.isEmpty()) {
+        notice_->setText(outcome.notice);
+        stack_->setCurrentWidget(notice_);
+        emit PreviewShown();
+        return;
+    }
+    if (noBrowser_) {
+        notice_->setText(
+            QStringLiteral("Podglądu nie można pokazać: brak przeglądarki programu (wtyczki kelvora-webview)."));
+        stack_->setCurrentWidget(notice_);
+        return;
+    }
+    if (!browser_)
+        return;
+    stack_->setCurrentWidget(browser_->Widget());
+    waitingForBrowser_ = true;
+    browser_->ShowPage(outcome.html, outcome.skinFolder);
+}
+
+void LivePreview::ShowMessages(const PreviewOutcome& outcome)
+{
+    messages_->clear();
+    for (const PreviewMessage& message : outcome.messages) {
+        auto* row = new QListWidgetItem(message.text, messages_);
+        if (message.document) {
+            row->setData(Qt::UserRole, static_cast<int>(*message.document));
+            row->setData(Qt::UserRole + 1, message.line);
+        }
+    }
+}
+
+void LivePreview::MessageClicked(QListWidgetItem* item)
+{
+    const QVariant document = item->data(Qt::UserRole);
+    if (document.isValid() && messageChosen)
+        messageChosen(static_cast<DocumentId>(document.toInt()), item->data(Qt::UserRole + 1).toInt());
+}
+
+void LivePreview::ShowCheck(const std::vector<CheckRow>& rows)
+{
+    check_->clear();
+    for (const CheckRow& row : rows) {
+        auto* item = new QListWidgetItem(Swatches(row.text, row.background), row.description, check_);
+        item->setData(Qt::UserRole, static_cast<int>(row.setting));
+    }
+}
+
+void LivePreview::CheckClicked(QListWidgetItem* item)
+{
+    if (settingChosen)
+        settingChosen(static_cast<SettingId>(item->data(Qt::UserRole).toInt()));
+}
+
+}  // namespace kelvora

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "generation/SkinDocument.h"
+#include "generator/WindowServices.h"
+#include "generator/preview/PreviewRunner.h"
+#include "settings/SettingTable.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QStackedWidget;
+
+namespace kelvora {
+
+// One row of the check beside the preview: a pair of colours that is hard to read, or a
+// colour value that is no colour or is unsafe.
+struct CheckRow {
+    std::optional<QColor> text;  // the swatches; none where the value is no colour
+    std::optional<QColor> background;
+    QString description;
+    SettingId setting;  // the field a click brings to the front
+};
+
+// The page "Podgląd": the skin as PHP renders it in one of the three layouts, PHP's
+// messages under it, and the check of its colours beside it.
+class LivePreview : public QWidget {
+    Q_OBJECT
+
+public:
+    using BrowserMaker = std::function<std::unique_ptr<PreviewBrowser>(QWidget* parent, const QString& folder)>;
+
+    LivePreview(BrowserMaker makeBrowser, QWidget* parent);
+    ~LivePreview() override;
+
+    // Whether this page makes previews at all: only with a browser to show them in.
+    bool Enabled() const;
+    // Makes a preview of documents in the chosen layout; a newer call supersedes it.
+    void Render(const SkinDocumentSet& documents);
+    void ShowCheck(const std::vector<CheckRow>& rows);
+
+    PreviewLayout Layout() const;
+    void ChooseLayout(PreviewLayout layout);
+
+    // The page is shown for the first time and has nothing to show yet.
+    std::function<void()> firstShown;
+    // A click on one of PHP's messages that names a document.
+    std::function<void(DocumentId document, int line)> messageChosen;
+    // A click on a row of the check.
+    std::function<void(SettingId setting)> settingChosen;
+
+signals:
+    // The newest preview is on the page (loaded in the browser, or its notice shown).
+    void PreviewShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildLayoutButtons();
+    void BuildLists();
+    void MakeBrowser();
+    void Show(const PreviewOutcome& outcome);
+    void ShowMessages(const PreviewOutcome& outcome);
+    void MessageClicked(QListWidgetItem* item);
+    void CheckClicked(QListWidgetItem* item);
+
+    BrowserMaker makeBrowser_;
+    std::unique_ptr<PreviewBrowser> browser_;
+    PreviewRunner runner_;
+    PreviewLayout layout_ = PreviewLayout::Index;
+    SkinDocumentSet documents_;
+    bool haveDocuments_ = false;
+    // The outcome on the page, kept with its skin folder while the browser shows it.
+    std::optional<PreviewOutcome> shown_;
+    bool waitingForBrowser_ = false;
+    bool noBrowser_ = false;
+    bool everShown_ = false;
+
+    std::array<QPushButton*, 3> layoutButtons_ {};
+    QStackedWidget* stack_ = nullptr;
+    QLabel* notice_ = nullptr;
+    QListWidget* messages_ = nullptr;
+    QListWidget* check_ = nullptr;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,134 @@
+#include "generator/preview/PhpPreviewRun.h"
+
+#include "preview/PreviewPage.h"
+#include "saving/Iso88592.h"
+#include "saving/SkinFolderWriter.h"
+
+#include <stdexcept>
+
+namespace kelvora {
+namespace {
+
+QString Utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString PathText(const std::filesystem::path& path)
+{
+    return QString::fromStdU16String(path.u16string());
+}
+
+DocumentId DocumentOf(PreviewLayout layout)
+{
+    switch (layout) {
+    case PreviewLayout::Normal:
+        return DocumentId::Normal;
+    case PreviewLayout::NoMenu:
+        return DocumentId::NoMenu;
+    case PreviewLayout::Index:
+        break;
+    }
+    return DocumentId::Index;
+}
+
+// "functions.inc.php, wiersz 10: Parse error: syntax error, ..."
+QString MessageText(const PhpMessage& message)
+{
+    QString place = Utf8(message.file);
+    if (message.document)
+        place = Utf8(SkinDocumentSet()[*message.document].name);
+    if (message.line > 0)
+        place += QStringLiteral(", wiersz ") + QString::number(message.line);
+    QString text = Utf8(message.kind) + QStringLiteral(": ") + Utf8(message.text);
+    return place.isEmpty() ? text : place + QStringLiteral(": ") + text;
+}
+
+}  // namespace
+
+PhpPreviewRun::PhpPreviewRun(const SkinDocumentSet& documents, PreviewLayout layout, const QString& folder)
+    : folder_(folder.toStdU16String()), layout_(DocumentOf(layout))
+{
+    const std::optional<std::filesystem::path> php = FindPhp();
+    if (!php)
+        throw std::runtime_error(PhpMissingNotice().toStdString());
+    folder_.Write(documents, ProgramFolder());
+    command_ = PreviewCommand(*php, folder_, layout_);
+}
+
+QString PhpPreviewRun::Program() const
+{
+    return QString::fromStdString(command_.program);
+}
+
+QStringList PhpPreviewRun::Arguments() const
+{
+    QStringList arguments;
+    for (const std::string& argument : command_.arguments)
+        arguments << QString::fromStdString(argument);
+    return arguments;
+}
+
+QProcessEnvironment PhpPreviewRun::Environment() const
+{
+    // Nothing of the window's own environment reaches PHP.
+    QProcessEnvironment environment(QProcessEnvironment::InheritFromParent);
+    environment.clear();
+    for (const std::string& entry : command_.environment) {
+        const auto equals = entry.find('=');
+        environment.insert(
+            QString::fromStdString(entry.substr(0, equals)),
+            QString::fromStdString(equals == std::string::npos ? std::string() : entry.substr(equals + 1)));
+    }
+    return environment;
+}
+
+QString PhpPreviewRun::WorkingFolder() const
+{
+    return PathText(command_.workingFolder);
+}
+
+QString PhpPreviewRun::SkinFolder() const
+{
+    return PathText(folder_.SkinFolder());
+}
+
+PreviewOutcome PhpPreviewRun::Read(bool stopped, bool cut, int exitCode, const QByteArray& output,
+                                   const QByteArray& errors) const
+{
+    PhpOutcome php;
+    php.output = output.toStdString();
+    php.errorOutput = errors.toStdString();
+    php.exitCode = stopped || cut ? -1 : exitCode;
+    php.stopped = stopped;
+    php.outputCut = cut;
+    const PreviewPage page = ReadPreviewPage(layout_, php, folder_.Root());
+
+    PreviewOutcome outcome;
+    outcome.skinFolder = SkinFolder();
+    for (const PhpMessage& message : page.messages)
+        outcome.messages.push_back({message.document, message.line, MessageText(message)});
+    if (page.stopped) {
+        outcome.notice = QStringLiteral("PHP liczył tę stronę dłużej niż %1 s i został zatrzymany.")
+                             .arg(kPhpKillAfter.count() / 1000);
+        return outcome;
+    }
+    if (page.outputCut) {
+        outcome.notice = QStringLiteral("PHP wypisał za dużo i został zatrzymany.");
+        return outcome;
+    }
+    // The page comes as PHP printed it, in the encoding it declares.
+    outcome.html = QString::fromStdString(DecodeIso88592(page.html));
+    return outcome;
+}
+
+QString PhpPreviewRun::PhpMissingNotice()
+{
+    if (FindPhp())
+        return {};
+    return QStringLiteral("Podgląd robi PHP, a tu go nie ma: programu php nie ma w żadnym folderze ze "
+                          "zmiennej PATH. Zainstaluj go poleceniem:\n\nsudo ")
+        + Utf8(kPhpInstallCommand);
+}
+
+}  // namespace kelvora

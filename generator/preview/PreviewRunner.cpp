@@ -1,0 +1,117 @@
+#include "generator/preview/PreviewRunner.h"
+
+#include "generator/preview/PhpPreviewRun.h"
+
+#include <QProcess>
+#include <QTimer>
+
+#include <exception>
+
+namespace kelvora {
+namespace {
+
+// PHP limits its own time; a process that outlives that by far is stopped from outside.
+constexpr int kKillAfterMs = 5000;
+// Far more than any page of the portal prints.
+constexpr qint64 kOutputLimit = 16 * 1024 * 1024;
+
+}  // namespace
+
+PreviewRunner::PreviewRunner(QObject* parent) : QObject(parent) {}
+
+PreviewRunner::~PreviewRunner()
+{
+    Abandon();
+}
+
+QString PreviewRunner::Folder() const
+{
+    return folder_.path();
+}
+
+bool PreviewRunner::Busy() const
+{
+    return process_ != nullptr;
+}
+
+void PreviewRunner::Render(const SkinDocumentSet& documents, PreviewLayout layout)
+{
+    Abandon();
+    const auto report = [this](const QString& notice) {
+        PreviewOutcome outcome;
+        outcome.notice = notice;
+        // Reported from the event loop, as a finished process would be, never from inside
+        // the request.
+        QTimer::singleShot(0, this, [this, outcome] { emit Rendered(outcome); });
+    };
+    if (const QString missing = PhpPreviewRun::PhpMissingNotice(); !missing.isEmpty())
+        return report(missing);
+    try {
+        run_ = std::make_shared<PhpPreviewRun>(documents, layout, folder_.path());
+    } catch (const std::exception& error) {
+        return report(QString::fromUtf8(error.what()));
+    }
+
+    auto* process = new QProcess(this);
+    process_ = process;
+    stopped_ = false;
+    cut_ = false;
+    process->setProgram(run_->Program());
+    process->setArguments(run_->Arguments());
+    process->setProcessEnvironment(run_->Environment());
+    process->setWorkingDirectory(run_->WorkingFolder());
+    process->setStandardInputFile(QProcess::nullDevice());
+    connect(process, &QProcess::finished, this, [this, process] { Finish(process); });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            Finish(process);
+    });
+    connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
+        if (process == process_ && !cut_ && process->bytesAvailable() > kOutputLimit) {
+            cut_ = true;
+            process->kill();
+        }
+    });
+    QTimer::singleShot(kKillAfterMs, process, [this, process] {
+        if (process == process_ && process->state() != QProcess::NotRunning) {
+            stopped_ = true;
+            process->kill();
+        }
+    });
+    process->start();
+}
+
+void PreviewRunner::Abandon()
+{
+    if (!process_)
+        return;
+    QProcess* process = process_;
+    process_ = nullptr;
+    run_.reset();
+    process->disconnect(this);
+    if (process->state() == QProcess::NotRunning) {
+        delete process;
+        return;
+    }
+    // Deleting a running QProcess would wait for it; it goes once the kill has taken.
+    process->setParent(nullptr);
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->kill();
+}
+
+void PreviewRunner::Finish(QProcess* process)
+{
+    if (process != process_)
+        return;
+    const bool started = process->error() != QProcess::FailedToStart;
+    const int exitCode = started && process->exitStatus() == QProcess::NormalExit ? process->exitCode() : 127;
+    PreviewOutcome outcome =
+        run_->Read(stopped_, cut_, exitCode, process->readAllStandardOutput(), process->readAllStandardError());
+    outcome.keepAlive = run_;
+    process_ = nullptr;
+    run_.reset();
+    process->deleteLater();
+    emit Rendered(outcome);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "generation/SkinDocument.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QProcess;
+
+namespace kelvora {
+
+class PhpPreviewRun;
+
+// Which of the three page layouts a preview shows.
+enum class PreviewLayout { Index, Normal, NoMenu };
+
+// One message PHP gave about a document; the line counts from 1.
+struct PreviewMessage {
+    std::optional<DocumentId> document;
+    int line = 0;
+    QString text;
+};
+
+// What one preview came to: the page PHP printed, PHP's messages, or why there is none.
+struct PreviewOutcome {
+    QString html;
+    // The folder the page's pictures and style sheet lie in; it lasts as long as the outcome.
+    QString skinFolder;
+    std::vector<PreviewMessage> messages;
+    // Said instead of a page when none could be made (no PHP, PHP killed).
+    QString notice;
+    std::shared_ptr<const PhpPreviewRun> keepAlive;
+};
+
+// Makes previews in the background: each request writes the documents into a temporary
+// skin folder and runs PHP on it in a process of its own, so the window never waits. A
+// newer request ends the one still running; only the newest one's outcome is reported.
+class PreviewRunner : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PreviewRunner(QObject* parent = nullptr);
+    ~PreviewRunner() override;
+
+    void Render(const SkinDocumentSet& documents, PreviewLayout layout);
+    // Whether a preview is being made.
+    bool Busy() const;
+    // The folder every preview's skin folder lies in, for as long as the runner lasts.
+    QString Folder() const;
+
+signals:
+    void Rendered(const kelvora::PreviewOutcome& outcome);
+
+private:
+    void Abandon();
+    void Finish(QProcess* process);
+
+    QTemporaryDir folder_;
+    QPointer<QProcess> process_;
+    std::shared_ptr<PhpPreviewRun> run_;
+    bool stopped_ = false;  // killed for running too long
+    bool cut_ = false;  // killed for printing too much
+};
+
+}  // namespace kelvora

@@ -1,0 +1,230 @@
+// The page "Podgląd" in the main window: what makes a preview and when, the way from the
+// page back to the fields and the editors, and the starting designs.
+#include "generator/window/TForm4.h"
+
+#include "check/Contrast.h"
+#include "check/CssColour.h"
+#include "check/SkinCheck.h"
+#include "generation/GenerationRun.h"
+#include "generator/controls/CodeEditor.h"
+#include "generator/controls/NumberField.h"
+#include "presets/Presets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kelvora {
+namespace {
+
+// Typing a colour gives one preview when the typing pauses, not one per key.
+constexpr int kPreviewDelayMs = 250;
+
+QString Utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Where a setting's field is, in the window's words: "Ogólne › Kolory systemu 2 › naglowek listy".
+QString FieldCaption(SettingId id)
+{
+    const SettingInfo& info = InfoOf(id);
+    QStringList parts {Utf8(PageCaption(info.page))};
+    if (!info.group.empty())
+        parts << Utf8(info.group);
+    QString label = Utf8(info.label);
+    if (label.endsWith(u':'))
+        label.chop(1);
+    if (!label.isEmpty())
+        parts << label;
+    if (parts.size() == 1)
+        parts << Utf8(info.name);
+    return parts.join(QStringLiteral(" › "));
+}
+
+std::optional<QColor> SwatchOf(const std::string& value)
+{
+    const std::optional<RgbColour> colour = ReadCssColour(value);
+    if (!colour)
+        return std::nullopt;
+    return QColor(colour->red, colour->green, colour->blue);
+}
+
+QString Ratio(double ratio)
+{
+    return QString::number(ratio, 'f', 2) + QStringLiteral(":1");
+}
+
+// The rows beside the preview: the pairs that fail, then the warnings.
+std::vector<CheckRow> CheckRowsOf(const SkinSettings& settings)
+{
+    const CheckReport report = CheckSkin(settings);
+    std::vector<CheckRow> rows;
+    for (const RatedPair& rated : report.Failures()) {
+        const ContrastPair& pair = *rated.pair;
+        rows.push_back({SwatchOf(settings.Text(pair.text)), SwatchOf(settings.Text(pair.background)),
+                        QStringLiteral("%1, potrzeba %2 (%3)\ntekst: %4\ntło: %5")
+                            .arg(Ratio(RoundedRatio(*rated.ratio)), Ratio(pair.Minimum()), Utf8(pair.where),
+                                 FieldCaption(pair.text), FieldCaption(pair.background)),
+                        pair.text});
+    }
+    for (const CheckWarning& warning : report.warnings) {
+        rows.push_back({SwatchOf(warning.value), std::nullopt,
+                        QStringLiteral("%1: „%2”\n%3")
+                            .arg(Utf8(WarningKindText(warning.kind)), QString::fromStdString(warning.value),
+                                 FieldCaption(warning.setting)),
+                        warning.setting});
+    }
+    return rows;
+}
+
+// A starting design of the list "Zacznij od:".
+struct PresetChoice {
+    QString name;
+    SkinSettings settings;
+};
+
+const std::vector<PresetChoice>& PresetChoices()
+{
+    static const std::vector<PresetChoice> choices = [] {
+        std::vector<PresetChoice> made;
+        for (const Preset& preset : Presets())
+            made.push_back({Utf8(preset.label), PresetSettings(preset)});
+        return made;
+    }();
+    return choices;
+}
+
+}  // namespace
+
+void TForm4::BuildPreviewPage(QWidget* page)
+{
+    previewPage_ = new LivePreview(makePreviewBrowser_, page);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(previewPage_);
+    previewPage_->settingChosen = [this](SettingId id) { BringSettingToFront(id); };
+    previewPage_->messageChosen = [this](DocumentId document, int line) { ShowDocumentLine(document, line); };
+    // The first preview and check, when the page is first looked at.
+    previewPage_->firstShown = [this] { MakePreview(); };
+}
+
+void TForm4::AddPresetChoice(QWidget* page)
+{
+    auto* label = new QLabel(QStringLiteral("Zacznij od:"), page);
+    label->setGeometry(500, 8, 200, 13);
+    presets_ = new QComboBox(page);
+    presets_->setObjectName(QStringLiteral("presets"));
+    presets_->setGeometry(500, 24, 200, 21);
+    for (const PresetChoice& choice : PresetChoices())
+        presets_->addItem(choice.name);
+    connect(presets_, &QComboBox::activated, this, &TForm4::StartFromPreset);
+}
+
+void TForm4::SetUpPreviewTimer()
+{
+    previewTimer_ = new QTimer(this);
+    previewTimer_->setSingleShot(true);
+    previewTimer_->setInterval(kPreviewDelayMs);
+    connect(previewTimer_, &QTimer::timeout, this, &TForm4::MakePreview);
+}
+
+void TForm4::FollowEditor(CodeEditor* editor)
+{
+    connect(editor, &QPlainTextEdit::textChanged, this, &TForm4::EditorsChanged);
+}
+
+void TForm4::SettingsChanged()
+{
+    // A field that only shows its value, as a page being filled does, changes nothing.
+    if (settings_ == followedSettings_)
+        return;
+    followedSettings_ = settings_;
+    previewSource_ = PreviewSource::Fields;
+    previewTimer_->start();
+}
+
+void TForm4::EditorsChanged()
+{
+    if (fillingEditors_)
+        return;
+    previewSource_ = PreviewSource::Editors;
+    previewTimer_->start();
+}
+
+void TForm4::MakePreview()
+{
+    previewTimer_->stop();
+    // A page never looked at needs nothing; its first showing asks for a preview.
+    if (!previewPage_)
+        return;
+    RunCommand([&] {
+        previewPage_->ShowCheck(CheckRowsOf(settings_));
+        if (!previewPage_->Enabled())
+            return;
+        if (previewSource_ == PreviewSource::Editors)
+            return previewPage_->Render(DocumentsFromEditors());
+        // A run of its own: the editors and the progress list stay as they are.
+        SkinDocumentSet documents;
+        ProgressLog log;
+        RunGeneration(settings_, documents, log);
+        previewPage_->Render(documents);
+    });
+}
+
+void TForm4::StartFromPreset(int index)
+{
+    const std::vector<PresetChoice>& choices = PresetChoices();
+    if (index < 0 || static_cast<std::size_t>(index) >= choices.size())
+        return;
+    const PresetChoice& choice = choices[static_cast<std::size_t>(index)];
+    if (settings_ != presetBaseline_
+        && !questions_->Ask(this,
+                            QStringLiteral("Ustawienia zostały zmienione. Zastąpić je wszystkie wzorem „") + choice.name
+                                + QStringLiteral("”?"))) {
+        presets_->setCurrentIndex(presetIndex_);
+        return;
+    }
+    settings_ = choice.settings;
+    ShowSettings();
+    ShowSettingPreviews();
+    presetBaseline_ = settings_;
+    presetIndex_ = index;
+    presets_->setCurrentIndex(index);
+    SettingsChanged();
+}
+
+void TForm4::BringSettingToFront(SettingId id)
+{
+    EnsurePageOf(id);
+    QWidget* field = fields_[static_cast<std::size_t>(id)];
+    for (int page = 0; page < pages_->count(); ++page) {
+        if (pages_->widget(page)->isAncestorOf(field))
+            pages_->setCurrentIndex(page);
+    }
+    // Focus alone would open the colour dialog of a click-to-pick field: it opens on a click only.
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+}
+
+void TForm4::ShowDocumentLine(DocumentId document, int line)
+{
+    CodeEditor* editor = editors_[static_cast<std::size_t>(document)];
+    pages_->setCurrentWidget(generatedPage_);
+    generatedTabs_->setCurrentWidget(editor);
+    const QTextBlock block = editor->document()->findBlockByNumber(std::max(line, 1) - 1);
+    if (block.isValid()) {
+        QTextCursor cursor(block);
+        editor->setTextCursor(cursor);
+        editor->centerCursor();
+    }
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace kelvora

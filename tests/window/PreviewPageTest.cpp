@@ -1,0 +1,277 @@
+// The page "Podgląd" as a user meets it: previews made by the real PHP from the fields or the
+// editors, PHP's messages and the colour check leading back to what causes them, the
+// starting designs, and a machine without PHP.
+#include "WindowFixture.h"
+
+#include "generator/controls/CodeEditor.h"
+#include "generator/controls/NumberField.h"
+#include "generator/preview/LivePreview.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+
+using namespace kelvora;
+using kelvora::testing::WindowUnderTest;
+
+namespace {
+
+// PHP starts in well under this even on a loaded machine; the wait ends as soon as it is there.
+constexpr int kPreviewTimeout = 20000;
+
+struct PreviewWindow : WindowUnderTest {
+    PreviewWindow() : WindowUnderTest(Preview::On) {}
+
+    // The page is filled when first shown, so it is found by its tab.
+    void ShowPreviewPage() const
+    {
+        for (int page = 0; page < Pages()->count(); ++page) {
+            if (Pages()->tabText(page) == QStringLiteral("Podgląd"))
+                Pages()->setCurrentIndex(page);
+        }
+    }
+    QListWidget* Messages() const { return Find<QListWidget>(QStringLiteral("phpMessages")); }
+    QListWidget* Check() const { return Find<QListWidget>(QStringLiteral("colourCheck")); }
+    QLabel* Notice() const { return Find<QLabel>(QStringLiteral("previewNotice")); }
+    CodeEditor* Editor(const char* document) const
+    {
+        return Find<CodeEditor>(QStringLiteral("editor_") + QString::fromUtf8(document));
+    }
+    // Waits for the page shown after the pages so far, and gives it.
+    QString NextPage(qsizetype pagesBefore) const
+    {
+        if (!QTest::qWaitFor([&] { return browser && browser->pages.size() > pagesBefore; }, kPreviewTimeout))
+            return QStringLiteral("no page came");
+        return browser->pages.back();
+    }
+    qsizetype PagesSoFar() const { return browser ? browser->pages.size() : 0; }
+};
+
+QStringList Rows(const QListWidget* list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows << list->item(i)->text();
+    return rows;
+}
+
+void ClickRow(QListWidget* list, int row)
+{
+    QListWidgetItem* item = list->item(row);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+}  // namespace
+
+class PreviewPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theFirstLookShowsTheDefaultsInTheIndexLayout()
+    {
+        PreviewWindow ui;
+        ui.ShowPreviewPage();
+        const QString page = ui.NextPage(0);
+        QVERIFY2(page.contains(QStringLiteral("</html>")), qPrintable(page.left(400)));
+        QVERIFY(ui.Find<QPushButton>(QStringLiteral("previewLayout_index.php"))->isChecked());
+        // The defaults make no error, only the portal's own warnings.
+        for (const QString& message : Rows(ui.Messages()))
+            QVERIFY2(!message.contains(QStringLiteral("error"), Qt::CaseInsensitive), qPrintable(message));
+    }
+
+    void aPickedColourReachesThePreviewWithoutTouchingTheEditors()
+    {
+        PreviewWindow ui;
+        ui.ShowPreviewPage();
+        const qsizetype before = (ui.NextPage(0), ui.PagesSoFar());
+        ui.colourDialog->answers.push_back(0x563412);  // red 0x12, green 0x34, blue 0x56
+        ui.Click(ui.Find(QStringLiteral("pick_LeftBlockTitleBg")));
+        QCOMPARE(ui.Field("LeftBlockTitleBg")->text(), QStringLiteral("#123456"));
+        const QString page = ui.NextPage(before);
+        QVERIFY2(page.contains(QStringLiteral("bgcolor=\"#123456\"")), qPrintable(page.left(400)));
+        QVERIFY(ui.Editor("index.php")->toPlainText().isEmpty());
+    }
+
+    void typingGivesOnePreviewWhenItPauses()
+    {
+        PreviewWindow ui;
+        ui.ShowPreviewPage();
+        const qsizetype before = (ui.NextPage(0), ui.PagesSoFar());
+        QLineEdit* siteName = ui.Field("SiteName");
+        ui.ShowPageOf(siteName);
+        siteName->selectAll();
+        testing::TypeText(siteName, QStringLiteral("Zażółć"));
+        ui.ShowPreviewPage();
+        const QString page = ui.NextPage(before);
+        QVERIFY2(page.contains(QStringLiteral(">Zażółć</a>")), qPrintable(page.left(600)));
+        // Six keys within the pause make one preview, not six.
+        QTest::qWait(600);
+        QCOMPARE(ui.PagesSoFar(), before + 1);
+    }
+
+    void startAndHandEditsArePreviewedFromTheEditors()
+    {
+        PreviewWindow ui;
+        ui.ShowPreviewPage();
+        const qsizetype first = (ui.NextPage(0), ui.PagesSoFar());
+        ui.ClickStart();
+        ui.ShowPreviewPage();
+        QVERIFY(ui.NextPage(first).contains(QStringLiteral("</html>")));
+        const qsizetype afterStart = ui.PagesSoFar();
+
+        CodeEditor* index = ui.Editor("index.php");
+        QTextCursor cursor(index->document()->findBlockByNumber(index->document()->blockCount() - 1));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QStringLiteral("<p>Ręczna zmiana</p>"));
+        const QString page = ui.NextPage(afterStart);
+        QVERIFY2(page.contains(QStringLiteral("<p>Ręczna zmiana</p>")), qPrintable(page.right(400)));
+    }
+
+    void theButtonsChooseTheLayout()
+    {
+        PreviewWindow ui;
+        ui.Find<NumberField>(QStringLiteral("IndexWidth"))->SetText(QStringLiteral("761"));
+        ui.Find<NumberField>(QStringLiteral("NormalWidth"))->SetText(QStringLiteral("762"));
+        ui.Find<NumberField>(QStringLiteral("NoMenuWidth"))->SetText(QStringLiteral("763"));
+        ui.ShowPreviewPage();
+        QTRY_VERIFY_WITH_TIMEOUT(ui.browser && ui.browser->LastPage().contains(QStringLiteral("761")), kPreviewTimeout);
+        for (const auto& [button, width] :
+             {std::pair {"previewLayout_normal.php", "762"}, std::pair {"previewLayout_no_menu.php", "763"},
+              std::pair {"previewLayout_index.php", "761"}}) {
+            const qsizetype before = ui.PagesSoFar();
+            QTest::mouseClick(ui.Find(QString::fromUtf8(button)), Qt::LeftButton);
+            const QString page = ui.NextPage(before);
+            QVERIFY2(page.contains(QStringLiteral("width=\"") + QString::fromUtf8(width)), button);
+        }
+    }
+
+    void aMessageOfPhpOpensItsDocumentAtItsLine()
+    {
+        PreviewWindow ui;
+        ui.ClickStart();
+        CodeEditor* functions = ui.Editor("functions.inc.php");
+        QTextCursor cursor(functions->document()->findBlockByNumber(9));
+        cursor.insertText(QStringLiteral("$broken = ;"));
+        ui.ShowPreviewPage();
+        const auto rowOfTheError = [&] {
+            for (int row = 0; row < ui.Messages()->count(); ++row) {
+                if (ui.Messages()->item(row)->text().startsWith(
+                        QStringLiteral("functions.inc.php, wiersz 10: Parse error")))
+                    return row;
+            }
+            return -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(rowOfTheError() >= 0, kPreviewTimeout);
+
+        functions->moveCursor(QTextCursor::Start);
+        ClickRow(ui.Messages(), rowOfTheError());
+        QCOMPARE(ui.Pages()->tabText(ui.Pages()->currentIndex()), QStringLiteral("Wygenerowano"));
+        QCOMPARE(ui.GeneratedTabs()->currentWidget(), functions);
+        QCOMPARE(functions->textCursor().blockNumber(), 9);
+    }
+
+    void failingPairsOfTheDefaultsAreListedAndAClickShowsTheField()
+    {
+        PreviewWindow ui;
+        ui.ShowPreviewPage();
+        // Black on black in the list header, white on white in the input.
+        const auto rowOf = [&](const QString& text, const QString& background) {
+            const QStringList rows = Rows(ui.Check());
+            for (int row = 0; row < rows.size(); ++row) {
+                if (rows[row].startsWith(QStringLiteral("1.00:1"))
+                    && rows[row].contains(QStringLiteral("tekst: ") + text + u'\n')
+                    && rows[row].endsWith(QStringLiteral("tło: ") + background))
+                    return row;
+            }
+            return -1;
+        };
+        const int listHead =
+            rowOf(QStringLiteral("Ogólne › Kolory systemu 2 › kolor czcionki naglowkow listy"),
+                  QStringLiteral("Ogólne › Kolory systemu 2 › naglowek listy (opis kolumn na forum itp.)"));
+        const int input = rowOf(QStringLiteral("Form Objects › Input › Kolor tekstu"),
+                                QStringLiteral("Form Objects › Input › Kolor wnętrza"));
+        QVERIFY2(listHead >= 0 && input >= 0, qPrintable(Rows(ui.Check()).join(QStringLiteral("\n---\n"))));
+        QVERIFY(!ui.Check()->item(listHead)->icon().isNull());
+
+        ClickRow(ui.Check(), listHead);
+        QCOMPARE(ui.Pages()->tabText(ui.Pages()->currentIndex()), QStringLiteral("Ogólne"));
+        QTRY_VERIFY(ui.Field("ListHeadTextColor")->hasFocus());
+        QVERIFY(ui.colourDialog->owners.empty());  // showing the field opens no dialog
+
+        ui.ShowPreviewPage();
+        ClickRow(ui.Check(), input);
+        QCOMPARE(ui.Pages()->tabText(ui.Pages()->currentIndex()), QStringLiteral("Form Objects"));
+        QTRY_VERIFY(ui.Field("InputText")->hasFocus());
+    }
+
+    void aValueThatIsNoColourIsListedByItsField()
+    {
+        PreviewWindow ui;
+        ui.Field("PageBg")->setText(QStringLiteral("red;}"));
+        ui.ShowPreviewPage();
+        QTRY_VERIFY(Rows(ui.Check()).size() > 2);
+        int row = -1;
+        for (int i = 0; i < ui.Check()->count(); ++i) {
+            if (ui.Check()->item(i)->text().contains(QStringLiteral("red;}")))
+                row = i;
+        }
+        QVERIFY2(row >= 0, qPrintable(Rows(ui.Check()).join(QLatin1Char('\n'))));
+        ClickRow(ui.Check(), row);
+        QTRY_VERIFY(ui.Field("PageBg")->hasFocus());
+    }
+
+    void aStartingDesignAsksOnlyWhenFieldsWereChanged()
+    {
+        PreviewWindow ui;
+        auto* presets = ui.Find<QComboBox>(QStringLiteral("presets"));
+        QVERIFY(presets->count() >= 6);
+
+        ui.window->StartFromPreset(1);
+        QVERIFY(ui.questions->questions.isEmpty());
+        const QString designed = ui.Field("PageBg")->text();
+        QVERIFY(designed != QStringLiteral("#FFFFFF"));
+
+        ui.Field("SiteName")->setText(QStringLiteral("Moja strona"));
+        ui.questions->answer = false;
+        presets->setCurrentIndex(2);
+        ui.window->StartFromPreset(2);
+        QCOMPARE(ui.questions->questions.size(), 1);
+        QCOMPARE(ui.Field("PageBg")->text(), designed);
+        QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("Moja strona"));
+        QCOMPARE(presets->currentIndex(), 1);
+
+        ui.questions->answer = true;
+        ui.window->StartFromPreset(0);
+        QCOMPARE(ui.questions->questions.size(), 2);
+        QCOMPARE(ui.Field("PageBg")->text(), QStringLiteral("#FFFFFF"));
+        QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("YOUR WWW"));
+    }
+
+    void withoutPhpThePageSaysHowToInstallIt()
+    {
+        QTemporaryDir emptyPath;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", emptyPath.path().toLocal8Bit());
+        {
+            PreviewWindow ui;
+            ui.ShowPreviewPage();
+            QTRY_VERIFY_WITH_TIMEOUT(ui.Notice()->isVisible(), kPreviewTimeout);
+            QTRY_VERIFY2(ui.Notice()->text().contains(QStringLiteral("apt-get install php-cli")),
+                         qPrintable(ui.Notice()->text()));
+            QVERIFY(ui.browser->pages.isEmpty());
+            // Nothing else is affected: the run and the check work as ever.
+            ui.ClickStart();
+            QVERIFY(!ui.Editor("index.php")->toPlainText().isEmpty());
+            QVERIFY(ui.Check()->count() > 0);
+        }
+        qputenv("PATH", path);
+    }
+};
+
+QTEST_MAIN(PreviewPageTest)
+#include "PreviewPageTest.moc"
