@@ -182,6 +182,10 @@ void LivePreview::ShowMessages(const PreviewOutcome& outcome)
     messages_->clear();
     for (const PreviewMessage& message : outcome.messages) {
         auto* row = new QListWidgetItem(message.text, messages_);
+        if (message.fromTemplates) {
+            row->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+            row->setToolTip(QStringLiteral("Ostrzeżenie samego szablonu, nie twoich zmian"));
+        }
         if (message.document) {
             row->setData(Qt::UserRole, static_cast<int>(*message.document));
             row->setData(Qt::UserRole + 1, message.line);

@@ -106,8 +106,13 @@ PreviewOutcome PhpPreviewRun::Read(bool stopped, bool cut, int exitCode, const Q
 
     PreviewOutcome outcome;
     outcome.skinFolder = SkinFolder();
-    for (const PhpMessage& message : page.messages)
-        outcome.messages.push_back({message.document, message.line, MessageText(message)});
+    // What the user's documents caused comes first, the templates' own warnings after it.
+    for (const bool own : {false, true}) {
+        for (const PhpMessage& message : page.messages) {
+            if (IsTemplatesOwnWarning(message) == own)
+                outcome.messages.push_back({message.document, message.line, MessageText(message), own});
+        }
+    }
     if (page.stopped) {
         outcome.notice = QStringLiteral("PHP liczył tę stronę dłużej niż %1 s i został zatrzymany.")
                              .arg(kPhpKillAfter.count() / 1000);

@@ -25,6 +25,8 @@ struct PreviewMessage {
     std::optional<DocumentId> document;
     int line = 0;
     QString text;
+    // A warning the templates themselves give, whatever the user changed.
+    bool fromTemplates = false;
 };
 
 // What one preview came to: the page PHP printed, PHP's messages, or why there is none.

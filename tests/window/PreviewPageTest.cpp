@@ -79,9 +79,13 @@ private slots:
         const QString page = ui.NextPage(0);
         QVERIFY2(page.contains(QStringLiteral("</html>")), qPrintable(page.left(400)));
         QVERIFY(ui.Find<QPushButton>(QStringLiteral("previewLayout_index.php"))->isChecked());
-        // The defaults make no error, only the portal's own warnings.
-        for (const QString& message : Rows(ui.Messages()))
-            QVERIFY2(!message.contains(QStringLiteral("error"), Qt::CaseInsensitive), qPrintable(message));
+        // The defaults give only the templates' own warnings, shown apart, and no error.
+        const QColor apart = ui.Messages()->palette().color(QPalette::Disabled, QPalette::Text);
+        for (int row = 0; row < ui.Messages()->count(); ++row) {
+            QListWidgetItem* message = ui.Messages()->item(row);
+            QVERIFY2(message->foreground().color() == apart, qPrintable(message->text()));
+            QVERIFY2(!message->text().contains(QStringLiteral("error"), Qt::CaseInsensitive), qPrintable(message->text()));
+        }
     }
 
     void aPickedColourReachesThePreviewWithoutTouchingTheEditors()
