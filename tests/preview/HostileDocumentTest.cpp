@@ -90,7 +90,10 @@ TEST_P(ReadingOutside, FindsNothing)
 INSTANTIATE_TEST_SUITE_P(Ways, ReadingOutside,
                          testing::Values("echo file_get_contents('FILE');", "readfile('FILE');",
                                          "include 'FILE';", "echo implode('', file('FILE'));",
-                                         "echo file_get_contents('file://FILE');"));
+                                         "echo file_get_contents('file://FILE');",
+                                         "echo file_get_contents('php://filter/resource=FILE');",
+                                         "echo file_get_contents('compress.zlib://FILE');",
+                                         "echo file_get_contents('/proc/self/root' . 'FILE');"));
 
 // A local server that counts who connects: nothing may reach it.
 class Listener {
