@@ -21,10 +21,12 @@ void Report(const PreviewPage& page, std::ostream& err)
     const std::string pageName = PageFileName(page.layout);
     for (const PhpMessage& message : page.messages) {
         err << kToolName << ": " << pageName << ": PHP " << message.kind << ": " << message.text;
-        if (!message.file.empty()) {
-            err << " (" << message.file;
+        // A skin document by its own name; the stand-in portal and anything else as PHP named it.
+        const std::string where = message.document ? SkinDocumentSet()[*message.document].name : message.file;
+        if (!where.empty()) {
+            err << " (" << where;
             if (message.line > 0)
-                err << ":" << message.line;
+                err << " line " << message.line;
             err << ")";
         }
         err << "\n";

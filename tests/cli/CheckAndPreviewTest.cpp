@@ -217,6 +217,26 @@ TEST_F(PreviewProgram, WritesThePagesWithTheirStyleSheetAndPictures)
             << line;
 }
 
+TEST_F(PreviewProgram, AHandEditThatBreaksPhpExitsOneWithPhpsMessage)
+{
+    const fs::path skin = folder_ / "skin";
+    ASSERT_EQ(RunTool({"--preset", "light", "--output", skin.string()}).status, 0);
+    std::string normal = test::ReadBytes(skin / "normal.php");
+    normal.insert(normal.find("\r\n") + 2, "<? echo 'a' 'b'; ?>\r\n");
+    test::WriteBytes(skin / "normal.php", normal);
+
+    const fs::path out = folder_ / "podglad";
+    const test::ProcessResult result = RunTool({"--from", skin.string(), "--preview", out.string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("kelvora-skin: normal.html: PHP Parse error: syntax error, unexpected single-quoted "
+                              "string \"b\", expecting \",\" or \";\" (normal.php line 2)\n"),
+              std::string::npos)
+        << result.err;
+    // The other pages are whole, and the broken one is written as far as PHP got.
+    EXPECT_TRUE(fs::exists(out / "normal.html"));
+    EXPECT_NE(test::ReadBytes(out / "index.html").find("</html>"), std::string::npos);
+}
+
 TEST_F(PreviewProgram, WithoutPhpSaysHowToInstallIt)
 {
     const fs::path out = folder_ / "podglad";
