@@ -278,3 +278,25 @@ TEST(HandEditedDocument, AWarningLetsThePageFinish)
 
 }  // namespace
 }  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+// No ini file is read, not even one the environment of the program points PHP to.
+TEST(HostileDocument, RunsWithoutAnyIniFile)
+{
+    test::TestFolder folder;
+    test::WriteBytes(folder / "php.ini", "memory_limit = 1G\nauto_prepend_file = /etc/hostname\n");
+    ::setenv("PHPRC", folder.Path().c_str(), 1);
+    ::setenv("PHP_INI_SCAN_DIR", folder.Path().c_str(), 1);
+    WrittenPreview preview;
+    preview.Inject("echo 'ini=', var_export(php_ini_loaded_file(), true), ' scanned=', "
+                   "var_export(php_ini_scanned_files(), true), ' memory=', ini_get('memory_limit'), ';';");
+    const PreviewPage page = preview.Render(DocumentId::NoMenu);
+    ::unsetenv("PHPRC");
+    ::unsetenv("PHP_INI_SCAN_DIR");
+    EXPECT_NE(page.html.find("ini=false scanned=false memory=64M;"), std::string::npos) << page.html.substr(0, 200);
+}
+
+}  // namespace
+}  // namespace kelvora
