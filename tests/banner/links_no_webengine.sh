@@ -5,9 +5,13 @@
 set -euo pipefail
 program=$1
 plugin=$2
-if ldd "$program" | grep -iE 'WebEngine|Qt6Quick|Qt6Qml'; then
+# ldd's output is taken whole first: under pipefail, a grep that stops at its first match
+# would make ldd fail on the closed pipe.
+program_libraries=$(ldd "$program")
+plugin_libraries=$(ldd "$plugin")
+if grep -iE 'WebEngine|Qt6Quick|Qt6Qml' <<<"$program_libraries"; then
     echo "$program links the lines above"
     exit 1
 fi
-ldd "$plugin" | grep -q 'libQt6WebEngineWidgets' || { echo "$plugin does not link Qt WebEngine"; exit 1; }
-echo "$(basename "$program") links: $(ldd "$program" | grep -o 'libQt6[A-Za-z]*' | sort -u | tr '\n' ' ')"
+grep -q 'libQt6WebEngineWidgets' <<<"$plugin_libraries" || { echo "$plugin does not link Qt WebEngine"; exit 1; }
+echo "$(basename "$program") links: $(grep -o 'libQt6[A-Za-z]*' <<<"$program_libraries" | sort -u | tr '\n' ' ')"
