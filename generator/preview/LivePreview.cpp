@@ -140,7 +140,10 @@ void LivePreview::showEvent(QShowEvent* event)
 
 void LivePreview::MakeBrowser()
 {
-    browser_ = makeBrowser_(stack_, runner_.Folder());
+    // Without its folder the browser would have nothing to keep the pages to.
+    const QString folder = runner_.Folder();
+    if (!folder.isEmpty())
+        browser_ = makeBrowser_(stack_, folder);
     if (!browser_) {
         noBrowser_ = true;
         return;

@@ -46,14 +46,15 @@ QString MessageText(const PhpMessage& message)
 
 }  // namespace
 
-PhpPreviewRun::PhpPreviewRun(const SkinDocumentSet& documents, PreviewLayout layout, const QString& folder)
-    : folder_(folder.toStdU16String()), layout_(DocumentOf(layout))
+PhpPreviewRun::PhpPreviewRun(const SkinDocumentSet& documents, PreviewLayout layout,
+                             std::shared_ptr<PreviewFolder> folder)
+    : folder_(std::move(folder)), layout_(DocumentOf(layout))
 {
     const std::optional<std::filesystem::path> php = FindPhp();
     if (!php)
         throw std::runtime_error(PhpMissingNotice().toStdString());
-    folder_.Write(documents, ProgramFolder());
-    command_ = PreviewCommand(*php, folder_, layout_);
+    folder_->Write(documents, ProgramFolder());
+    command_ = PreviewCommand(*php, *folder_, layout_);
 }
 
 QString PhpPreviewRun::Program() const
@@ -90,7 +91,7 @@ QString PhpPreviewRun::WorkingFolder() const
 
 QString PhpPreviewRun::SkinFolder() const
 {
-    return PathText(folder_.SkinFolder());
+    return PathText(folder_->SkinFolder());
 }
 
 PreviewOutcome PhpPreviewRun::Read(bool stopped, bool cut, int exitCode, const QByteArray& output,
@@ -102,7 +103,7 @@ PreviewOutcome PhpPreviewRun::Read(bool stopped, bool cut, int exitCode, const Q
     php.exitCode = stopped || cut ? -1 : exitCode;
     php.stopped = stopped;
     php.outputCut = cut;
-    const PreviewPage page = ReadPreviewPage(layout_, php, folder_.Root());
+    const PreviewPage page = ReadPreviewPage(layout_, php, folder_->Root());
 
     PreviewOutcome outcome;
     outcome.skinFolder = SkinFolder();

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace kelvora {
 
 // One preview's PHP run as the window starts it: the preview folder written from the
@@ -17,9 +19,9 @@ namespace kelvora {
 // PHP printed.
 class PhpPreviewRun {
 public:
-    // Writes the documents, the pictures and the stand-in portal into a new preview folder
-    // inside folder. Throws std::exception when that fails or there is no PHP.
-    PhpPreviewRun(const SkinDocumentSet& documents, PreviewLayout layout, const QString& folder);
+    // Writes the documents into folder, with the pictures and the stand-in portal where they
+    // are not there yet. Throws std::exception when that fails or there is no PHP.
+    PhpPreviewRun(const SkinDocumentSet& documents, PreviewLayout layout, std::shared_ptr<PreviewFolder> folder);
 
     QString Program() const;
     QStringList Arguments() const;
@@ -35,7 +37,7 @@ public:
     static QString PhpMissingNotice();
 
 private:
-    PreviewFolder folder_;
+    std::shared_ptr<PreviewFolder> folder_;
     DocumentId layout_;
     PhpCommand command_;
 };

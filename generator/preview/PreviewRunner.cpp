@@ -1,6 +1,7 @@
 #include "generator/preview/PreviewRunner.h"
 
 #include "generator/preview/PhpPreviewRun.h"
+#include "preview/PreviewFolder.h"
 
 #include <QProcess>
 #include <QTimer>
@@ -24,9 +25,20 @@ PreviewRunner::~PreviewRunner()
     Abandon();
 }
 
-QString PreviewRunner::Folder() const
+std::shared_ptr<PreviewFolder> PreviewRunner::MadeFolder()
 {
-    return folder_.path();
+    if (!folder_)
+        folder_ = std::make_shared<PreviewFolder>();
+    return folder_;
+}
+
+QString PreviewRunner::Folder()
+{
+    try {
+        return QString::fromStdU16String(MadeFolder()->Root().u16string());
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 bool PreviewRunner::Busy() const
@@ -47,7 +59,7 @@ void PreviewRunner::Render(const SkinDocumentSet& documents, PreviewLayout layou
     if (const QString missing = PhpPreviewRun::PhpMissingNotice(); !missing.isEmpty())
         return report(missing);
     try {
-        run_ = std::make_shared<PhpPreviewRun>(documents, layout, folder_.path());
+        run_ = std::make_shared<PhpPreviewRun>(documents, layout, MadeFolder());
     } catch (const std::exception& error) {
         return report(QString::fromUtf8(error.what()));
     }

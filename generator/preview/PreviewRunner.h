@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -16,6 +15,7 @@ class QProcess;
 namespace kelvora {
 
 class PhpPreviewRun;
+class PreviewFolder;
 
 // Which of the three page layouts a preview shows.
 enum class PreviewLayout { Index, Normal, NoMenu };
@@ -53,8 +53,9 @@ public:
     void Render(const SkinDocumentSet& documents, PreviewLayout layout);
     // Whether a preview is being made.
     bool Busy() const;
-    // The folder every preview's skin folder lies in, for as long as the runner lasts.
-    QString Folder() const;
+    // The folder every preview of this runner is made in, for as long as the runner lasts;
+    // empty when it cannot be made.
+    QString Folder();
 
 signals:
     void Rendered(const kelvora::PreviewOutcome& outcome);
@@ -63,7 +64,10 @@ private:
     void Abandon();
     void Finish(QProcess* process);
 
-    QTemporaryDir folder_;
+    // One folder for every preview: the pictures and the portal are written once, and each
+    // refresh replaces only the documents.
+    std::shared_ptr<PreviewFolder> MadeFolder();
+    std::shared_ptr<PreviewFolder> folder_;
     QPointer<QProcess> process_;
     std::shared_ptr<PhpPreviewRun> run_;
     bool stopped_ = false;  // killed for running too long

@@ -136,6 +136,29 @@ private slots:
         QVERIFY(!web.waitForNewConnection(200));
     }
 
+    void aPageShownAgainTakesTheFilesAsTheyAreNow()
+    {
+        // A preview folder serves one refresh after another: the style sheet and pictures of
+        // the last refresh must never stand in for the new ones.
+        QTemporaryDir skin;
+        WriteText(skin.filePath(QStringLiteral("style.css")), "body { background-color: #FF0000 }");
+        QWidget parent;
+        std::unique_ptr<PreviewBrowser> preview = MakePreview(&parent, skin.path());
+        parent.show();
+        int loads = 0;
+        preview->loaded = [&](bool) { ++loads; };
+        const QString html =
+            QStringLiteral("<html><head><link rel='stylesheet' href='style.css'></head><body>x</body></html>");
+        const QString colour = QStringLiteral("getComputedStyle(document.body).backgroundColor");
+        preview->ShowPage(html, skin.path());
+        QTRY_COMPARE_WITH_TIMEOUT(loads, 1, 60000);
+        QCOMPARE(Evaluate(PageOf(*preview), colour).toString(), QStringLiteral("rgb(255, 0, 0)"));
+        WriteText(skin.filePath(QStringLiteral("style.css")), "body { background-color: #0000FF }");
+        preview->ShowPage(html, skin.path());
+        QTRY_COMPARE_WITH_TIMEOUT(loads, 2, 60000);
+        QCOMPARE(Evaluate(PageOf(*preview), colour).toString(), QStringLiteral("rgb(0, 0, 255)"));
+    }
+
     void linksOfThePageGoNowhere()
     {
         QTemporaryDir skin;
