@@ -206,6 +206,13 @@ void LivePreview::MessageClicked(QListWidgetItem* item)
 void LivePreview::ShowCheck(const std::vector<CheckRow>& rows)
 {
     check_->clear();
+    if (rows.empty()) {
+        auto* item = new QListWidgetItem(QStringLiteral("Każdy tekst jest czytelny na swoim tle, a każda wartość "
+                                                        "jest kolorem."),
+                                         check_);
+        item->setFlags(Qt::NoItemFlags);
+        return;
+    }
     for (const CheckRow& row : rows) {
         auto* item = new QListWidgetItem(Swatches(row.text, row.background), row.description, check_);
         item->setData(Qt::UserRole, static_cast<int>(row.setting));
@@ -214,6 +221,8 @@ void LivePreview::ShowCheck(const std::vector<CheckRow>& rows)
 
 void LivePreview::CheckClicked(QListWidgetItem* item)
 {
+    if (!item->data(Qt::UserRole).isValid())
+        return;
     if (settingChosen)
         settingChosen(static_cast<SettingId>(item->data(Qt::UserRole).toInt()));
 }

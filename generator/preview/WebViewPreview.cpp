@@ -8,8 +8,9 @@
 namespace kelvora {
 namespace {
 
-// The portal's pages are laid out for about 760 pixels; at this zoom they fit the view.
-constexpr double kZoom = 0.8;
+// The portal's pages are laid out for 760 pixels and a margin; at this zoom they fit the
+// view's width beside its scroll bar.
+constexpr double kZoom = 0.75;
 
 class WebViewPreview : public PreviewBrowser {
 public:

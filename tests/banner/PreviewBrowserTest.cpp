@@ -115,7 +115,7 @@ private slots:
         QVERIFY(lastOk);
 
         QWebEnginePage* page = PageOf(*preview);
-        QCOMPARE(qobject_cast<QWebEngineView*>(preview->Widget())->zoomFactor(), 0.8);
+        QCOMPARE(qobject_cast<QWebEngineView*>(preview->Widget())->zoomFactor(), 0.75);
         const QVariantList look =
             Evaluate(page,
                      QStringLiteral("['inside', 'dotdot', 'absolute', 'link', 'web']"

@@ -239,6 +239,10 @@ private slots:
         QVERIFY(ui.questions->questions.isEmpty());
         const QString designed = ui.Field("PageBg")->text();
         QVERIFY(designed != QStringLiteral("#FFFFFF"));
+        // A designed start passes the check, and the page says so.
+        ui.ShowPreviewPage();
+        QTRY_COMPARE(Rows(ui.Check()), QStringList {QStringLiteral("Każdy tekst jest czytelny na swoim tle, a każda "
+                                                                   "wartość jest kolorem.")});
 
         ui.Field("SiteName")->setText(QStringLiteral("Moja strona"));
         ui.questions->answer = false;

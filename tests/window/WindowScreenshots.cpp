@@ -31,7 +31,7 @@ constexpr std::array kPageFiles {"kolory",    "ogolne",           "czcionki",   
                                  "szerokosc", "generowanie-skina", "wygenerowano"};
 // The starting designs shown on the page "Podgląd" besides the defaults, by their place in
 // the list "Zacznij od:", and the pictures' names.
-constexpr std::array<std::pair<int, const char*>, 2> kPresetPictures {{{1, "podglad-wzor-1"}, {2, "podglad-wzor-2"}}};
+constexpr std::array<std::pair<int, const char*>, 2> kPresetPictures {{{1, "podglad-light"}, {2, "podglad-dark"}}};
 
 // Lets the banner page load before the pictures are taken.
 void WaitForBanner()
