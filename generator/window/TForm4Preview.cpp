@@ -117,10 +117,11 @@ void TForm4::BuildPreviewPage(QWidget* page)
 void TForm4::AddPresetChoice(QWidget* page)
 {
     auto* label = new QLabel(QStringLiteral("Zacznij od:"), page);
-    label->setGeometry(500, 8, 200, 13);
+    // In the right column, under the settings files' buttons.
+    label->setGeometry(497, 100, 161, 13);
     presets_ = new QComboBox(page);
     presets_->setObjectName(QStringLiteral("presets"));
-    presets_->setGeometry(500, 24, 200, 21);
+    presets_->setGeometry(497, 115, 161, 22);
     for (const PresetChoice& choice : PresetChoices())
         presets_->addItem(choice.name);
     connect(presets_, &QComboBox::activated, this, &TForm4::StartFromPreset);

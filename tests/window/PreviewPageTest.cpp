@@ -232,8 +232,15 @@ private slots:
     void aStartingDesignAsksOnlyWhenFieldsWereChanged()
     {
         PreviewWindow ui;
+        ui.ShowPageOf(ui.Find(QStringLiteral("start")));
         auto* presets = ui.Find<QComboBox>(QStringLiteral("presets"));
         QVERIFY(presets->count() >= 6);
+        QCOMPARE(presets->currentText(), QStringLiteral("Ustawienia domyślne"));
+        // The list stands clear of every other control of its page.
+        for (QWidget* other : presets->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != presets && other->isVisible())
+                QVERIFY2(!other->geometry().intersects(presets->geometry()), qPrintable(other->objectName()));
+        }
 
         ui.window->StartFromPreset(1);
         QVERIFY(ui.questions->questions.isEmpty());
