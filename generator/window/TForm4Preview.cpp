@@ -216,8 +216,9 @@ void TForm4::BringSettingToFront(SettingId id)
 
 void TForm4::ShowDocumentLine(DocumentId document, int line)
 {
-    CodeEditor* editor = editors_[static_cast<std::size_t>(document)];
+    // Showing the page fills it first, editors included, when it has never been shown.
     pages_->setCurrentWidget(generatedPage_);
+    CodeEditor* editor = editors_[static_cast<std::size_t>(document)];
     generatedTabs_->setCurrentWidget(editor);
     const QTextBlock block = editor->document()->findBlockByNumber(std::max(line, 1) - 1);
     if (block.isValid()) {

@@ -84,7 +84,8 @@ private slots:
         for (int row = 0; row < ui.Messages()->count(); ++row) {
             QListWidgetItem* message = ui.Messages()->item(row);
             QVERIFY2(message->foreground().color() == apart, qPrintable(message->text()));
-            QVERIFY2(!message->text().contains(QStringLiteral("error"), Qt::CaseInsensitive), qPrintable(message->text()));
+            QVERIFY2(!message->text().contains(QStringLiteral("error"), Qt::CaseInsensitive),
+                     qPrintable(message->text()));
         }
     }
 
@@ -179,6 +180,18 @@ private slots:
         QCOMPARE(functions->textCursor().blockNumber(), 9);
     }
 
+    void aMessageBeforeAnyRunOpensTheEditorAllTheSame()
+    {
+        // The templates' own warnings come with the first look, before any run has made the
+        // editors or their page.
+        PreviewWindow ui;
+        ui.ShowPreviewPage();
+        QTRY_VERIFY_WITH_TIMEOUT(ui.Messages()->count() > 0, kPreviewTimeout);
+        ClickRow(ui.Messages(), 0);
+        QCOMPARE(ui.Pages()->tabText(ui.Pages()->currentIndex()), QStringLiteral("Wygenerowano"));
+        QCOMPARE(ui.GeneratedTabs()->currentWidget(), ui.Editor("functions.inc.php"));
+    }
+
     void failingPairsOfTheDefaultsAreListedAndAClickShowsTheField()
     {
         PreviewWindow ui;
@@ -248,8 +261,9 @@ private slots:
         QVERIFY(designed != QStringLiteral("#FFFFFF"));
         // A designed start passes the check, and the page says so.
         ui.ShowPreviewPage();
-        QTRY_COMPARE(Rows(ui.Check()), QStringList {QStringLiteral("Każdy tekst jest czytelny na swoim tle, a każda "
-                                                                   "wartość jest kolorem.")});
+        QTRY_COMPARE(Rows(ui.Check()),
+                     QStringList {QStringLiteral("Każdy tekst jest czytelny na swoim tle, a każda "
+                                                 "wartość jest kolorem.")});
 
         ui.Field("SiteName")->setText(QStringLiteral("Moja strona"));
         ui.questions->answer = false;
