@@ -180,6 +180,7 @@ void TForm4::MakePreview()
 
 void TForm4::StartFromPreset(int index)
 {
+    EnsurePage(static_cast<int>(SettingPage::Generation));
     const std::vector<PresetChoice>& choices = PresetChoices();
     if (index < 0 || static_cast<std::size_t>(index) >= choices.size())
         return;
