@@ -438,6 +438,8 @@ void TForm4::LoadSettings(const QString& file)
     settings_ = loaded;
     ShowSettings();
     ShowSettingPreviews();
+    // Fields of pages not filled yet change no field now, so the preview is told here.
+    SettingsChanged();
 }
 
 void TForm4::dragEnterEvent(QDragEnterEvent* event)
@@ -525,7 +527,9 @@ void TForm4::ShowDocuments()
         editors_[i]->SetLines(documents_.documents[i].lines);
     fillingEditors_ = false;
     // New documents in the editors, an opened skin's hand edits included, are what the
-    // preview shows next.
+    // preview shows next; they stand for the settings as they are now, so a page filled
+    // later with these settings changes nothing.
+    followedSettings_ = settings_;
     previewSource_ = PreviewSource::Editors;
     previewTimer_->start();
 }

@@ -3,11 +3,14 @@
 // starting designs, and a machine without PHP.
 #include "WindowFixture.h"
 
+#include "generation/GenerationRun.h"
 #include "generator/controls/CodeEditor.h"
 #include "generator/controls/NumberField.h"
 #include "generator/preview/LivePreview.h"
+#include "saving/SkinFolderWriter.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -135,6 +138,49 @@ private slots:
         cursor.insertText(QStringLiteral("<p>Ręczna zmiana</p>"));
         const QString page = ui.NextPage(afterStart);
         QVERIFY2(page.contains(QStringLiteral("<p>Ręczna zmiana</p>")), qPrintable(page.right(400)));
+    }
+
+    void anOpenedSkinIsPreviewedWithItsHandEdits()
+    {
+        SkinSettings settings;
+        settings.SetText(SettingId::SiteName, "Portal Niebieski");
+        SkinDocumentSet documents;
+        ProgressLog log;
+        RunGeneration(settings, documents, log);
+        std::vector<std::string>& index = documents[DocumentId::Index].lines;
+        index.insert(index.end() - 1, "<p>Licznik odwiedzin dopisany ręcznie</p>");
+        QTemporaryDir skin;
+        (void)SaveSkin(documents, skin.path().toStdU16String(), ProgramFolder());
+
+        PreviewWindow ui;
+        ui.ShowPreviewPage();
+        ui.NextPage(0);
+        ui.window->OpenSkinFolder(skin.path());
+        QCOMPARE(ui.errorBox->errors, QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ui.browser->LastPage().contains(QStringLiteral("<p>Licznik odwiedzin dopisany ręcznie</p>")),
+            kPreviewTimeout);
+        QVERIFY(ui.browser->LastPage().contains(QStringLiteral(">Portal Niebieski</a>")));
+        // No later preview of the settings alone takes the hand edit away.
+        QTest::qWait(600);
+        QVERIFY(ui.browser->LastPage().contains(QStringLiteral("<p>Licznik odwiedzin dopisany ręcznie</p>")));
+    }
+
+    void aLoadedSettingsFileIsPreviewed()
+    {
+        // The name fields' page is not filled yet, so no field changes as the file loads.
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("design.json"));
+        QFile json(file);
+        QVERIFY(json.open(QIODevice::WriteOnly));
+        json.write(R"({"SiteName": "Z pliku"})");
+        json.close();
+        PreviewWindow ui;
+        ui.ShowPreviewPage();
+        ui.NextPage(0);
+        ui.window->LoadSettingsFile(file);
+        QCOMPARE(ui.errorBox->errors, QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(ui.browser->LastPage().contains(QStringLiteral(">Z pliku</a>")), kPreviewTimeout);
     }
 
     void theButtonsChooseTheLayout()
