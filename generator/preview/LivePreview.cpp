@@ -171,6 +171,7 @@ void LivePreview::Show(const PreviewOutcome& outcome)
         notice_->setText(
             QStringLiteral("Podglądu nie można pokazać: brak przeglądarki programu (wtyczki kelvora-webview)."));
         stack_->setCurrentWidget(notice_);
+        emit PreviewShown();
         return;
     }
     if (!browser_)

@@ -1,6 +1,8 @@
 #include "generator/preview/PreviewRunner.h"
 
 #include "generator/preview/PhpPreviewRun.h"
+#include "preview/PhpCommand.h"
+#include "preview/PhpProcess.h"
 #include "preview/PreviewFolder.h"
 
 #include <QProcess>
@@ -9,14 +11,6 @@
 #include <exception>
 
 namespace kelvora {
-namespace {
-
-// PHP limits its own time; a process that outlives that by far is stopped from outside.
-constexpr int kKillAfterMs = 5000;
-// Far more than any page of the portal prints.
-constexpr qint64 kOutputLimit = 16 * 1024 * 1024;
-
-}  // namespace
 
 PreviewRunner::PreviewRunner(QObject* parent) : QObject(parent) {}
 
@@ -79,12 +73,13 @@ void PreviewRunner::Render(const SkinDocumentSet& documents, PreviewLayout layou
             Finish(process);
     });
     connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
-        if (process == process_ && !cut_ && process->bytesAvailable() > kOutputLimit) {
+        if (process == process_ && !cut_ && process->bytesAvailable() > static_cast<qint64>(kPhpOutputLimit)) {
             cut_ = true;
             process->kill();
         }
     });
-    QTimer::singleShot(kKillAfterMs, process, [this, process] {
+    // PHP limits its own processor time; one still running long after that is stopped here.
+    QTimer::singleShot(kPhpKillAfter, process, [this, process] {
         if (process == process_ && process->state() != QProcess::NotRunning) {
             stopped_ = true;
             process->kill();
