@@ -10,26 +10,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 
 namespace kelvora {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunInProcess(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunSkinTool(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::vector<std::string> LinesStartingWith(const std::string& text, std::string_view start)
 {
@@ -44,7 +30,7 @@ std::vector<std::string> LinesStartingWith(const std::string& text, std::string_
 
 TEST(Check, TheDefaultsFailWhereTextMeetsItsOwnColour)
 {
-    const RunResult result = RunInProcess({"--check"});
+    const test::ProcessResult result = test::RunToolInProcess({"--check"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "");
     const std::vector<std::string> failures = LinesStartingWith(result.out, "FAIL");
@@ -62,7 +48,7 @@ TEST(Check, TheDefaultsFailWhereTextMeetsItsOwnColour)
 TEST(Check, ADesignedPresetPasses)
 {
     for (const Preset& preset : Presets().subspan(1)) {
-        const RunResult result = RunInProcess({"--check", "--preset", std::string(preset.name)});
+        const test::ProcessResult result = test::RunToolInProcess({"--check", "--preset", std::string(preset.name)});
         EXPECT_EQ(result.status, 0) << preset.name << "\n" << result.out;
         EXPECT_TRUE(LinesStartingWith(result.out, "FAIL").empty()) << preset.name;
     }
@@ -70,7 +56,7 @@ TEST(Check, ADesignedPresetPasses)
 
 TEST(Check, AsJsonRatesAndWarns)
 {
-    const RunResult result = RunInProcess({"--check", "--json", "--preset", "light", "--set", "PageBg=red;}", "--set",
+    const test::ProcessResult result = test::RunToolInProcess({"--check", "--json", "--preset", "light", "--set", "PageBg=red;}", "--set",
                                   "BlockText=#777777", "--set", "MenuText=#000"});
     EXPECT_EQ(result.status, 1);
     const nlohmann::json json = nlohmann::json::parse(result.out);
@@ -104,7 +90,7 @@ TEST(Check, SettingsApplyOverThePresetInTheirOrder)
 {
     test::TestFolder folder;
     test::WriteBytes(folder / "s.json", R"({"LinkText": "#111111", "PageBg": "#222222"})");
-    const RunResult result = RunInProcess({"--check", "--json", "--preset", "dark", "--settings", (folder / "s.json").string(),
+    const test::ProcessResult result = test::RunToolInProcess({"--check", "--json", "--preset", "dark", "--settings", (folder / "s.json").string(),
                                   "--set", "PageBg=#333333"});
     const nlohmann::json json = nlohmann::json::parse(result.out);
     const SkinSettings dark = PresetSettings(*FindPreset("dark"));
@@ -125,17 +111,17 @@ TEST(Check, RatesASavedSkinReadBackWithFrom)
 {
     test::TestFolder folder;
     const fs::path skin = folder / "skin";
-    ASSERT_EQ(RunInProcess({"--preset", "forest", "--output", skin.string()}).status, 0);
-    const RunResult clean = RunInProcess({"--check", "--from", skin.string()});
+    ASSERT_EQ(test::RunToolInProcess({"--preset", "forest", "--output", skin.string()}).status, 0);
+    const test::ProcessResult clean = test::RunToolInProcess({"--check", "--from", skin.string()});
     EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
-    const RunResult failing = RunInProcess({"--check", "--from", skin.string(), "--set", "InputBg=#DCEBD9"});
+    const test::ProcessResult failing = test::RunToolInProcess({"--check", "--from", skin.string(), "--set", "InputBg=#DCEBD9"});
     EXPECT_EQ(failing.status, 1);
     EXPECT_EQ(LinesStartingWith(failing.out, "FAIL").size(), 1u) << failing.out;
 }
 
 TEST(PrintSettings, StartsFromThePreset)
 {
-    const RunResult result = RunInProcess({"--print-settings", "--preset", "amber", "--set", "SkinName=moja"});
+    const test::ProcessResult result = test::RunToolInProcess({"--print-settings", "--preset", "amber", "--set", "SkinName=moja"});
     EXPECT_EQ(result.status, 0);
     SkinSettings expected = PresetSettings(*FindPreset("amber"));
     expected.SetText(SettingId::SkinName, "moja");
@@ -144,7 +130,7 @@ TEST(PrintSettings, StartsFromThePreset)
 
 TEST(ListPresets, NamesEveryDesignWithItsLabel)
 {
-    const RunResult result = RunInProcess({"--list-presets"});
+    const test::ProcessResult result = test::RunToolInProcess({"--list-presets"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "defaults\tUstawienia domyślne\nlight\tJasny\ndark\tCiemny\nocean\tMorski\nforest\tLeśny\n"
                           "amber\tBursztynowy\n");
@@ -166,7 +152,7 @@ TEST_P(CheckAndPreviewRefusal, ExitsWithStatusTwoAndWritesNothing)
         if (argument == "DIR")
             argument = (folder / "out").string();
     }
-    const RunResult result = RunInProcess(arguments);
+    const test::ProcessResult result = test::RunToolInProcess(arguments);
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find(GetParam().fragment), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");

@@ -1,5 +1,7 @@
 #include "CliTestSupport.h"
 
+#include "cli/SkinTool.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -8,12 +10,21 @@
 #include <cerrno>
 #include <csignal>
 
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
 namespace kelvora::test {
 
 namespace fs = std::filesystem;
+
+ProcessResult RunToolInProcess(const std::vector<std::string>& arguments)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunSkinTool(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
 
 ProcessResult RunProcess(const fs::path& program, const std::vector<std::string>& arguments,
                          const fs::path& scratchFolder, std::optional<std::uint64_t> fileSizeLimit,

@@ -17,6 +17,10 @@ struct ProcessResult {
     std::string err;
 };
 
+// Runs kelvora-skin's run in this process on arguments (without the program's name), its
+// output and error caught as text.
+ProcessResult RunToolInProcess(const std::vector<std::string>& arguments);
+
 // Where a child's standard output goes: a file, or a pipe whose reader has gone already,
 // as for `kelvora-skin ... | head -1`.
 enum class StandardOutput { File, ClosedPipe };

@@ -6,26 +6,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 
 namespace kelvora {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunTool(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunSkinTool(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::vector<std::string> CrLfLines(const fs::path& file)
 {
@@ -55,7 +41,7 @@ class SkinToolFromTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(RunTool({"--set", "PageBg=#102030", "--set", "SiteName=Zielona", "--output", skin_.string()}).status,
+        ASSERT_EQ(test::RunToolInProcess({"--set", "PageBg=#102030", "--set", "SiteName=Zielona", "--output", skin_.string()}).status,
                   0);
     }
 
@@ -71,7 +57,7 @@ TEST_F(SkinToolFromTest, RegeneratesKeepingHandEditsAndReportsThem)
     style.at(17) = "  color: #000000; /* mine */";  // CalendarTitleText
     WriteCrLfLines(skin_ / "style.css", style);
 
-    const RunResult run = RunTool({"--from", skin_.string(), "--set", "PageBg=#405060", "--set",
+    const test::ProcessResult run = test::RunToolInProcess({"--from", skin_.string(), "--set", "PageBg=#405060", "--set",
                                    "CalendarTitleText=#FF0000", "--output", skin_.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Contains(run.out, "Rozpoczynam generowanie skina zielona\n")) << run.out;
@@ -99,8 +85,8 @@ TEST_F(SkinToolFromTest, PrintsTheSettingsReadBackWithSettingsAndSetOnTop)
 {
     const fs::path file = folder_ / "extra.json";
     test::WriteBytes(file, R"({"TopWidth": 900, "SiteName": "z pliku"})");
-    const RunResult run =
-        RunTool({"--from", skin_.string(), "--settings", file.string(), "--set", "SiteName=Nowa", "--print-settings"});
+    const test::ProcessResult run =
+        test::RunToolInProcess({"--from", skin_.string(), "--settings", file.string(), "--set", "SiteName=Nowa", "--print-settings"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto printed = nlohmann::json::parse(run.out);
     EXPECT_EQ(printed["PageBg"], "#102030");
@@ -112,12 +98,12 @@ TEST_F(SkinToolFromTest, PrintsTheSettingsReadBackWithSettingsAndSetOnTop)
 
 TEST_F(SkinToolFromTest, PrintedDesignRebuildsTheSameSkin)
 {
-    const RunResult printed = RunTool({"--from", skin_.string(), "--print-settings"});
+    const test::ProcessResult printed = test::RunToolInProcess({"--from", skin_.string(), "--print-settings"});
     ASSERT_EQ(printed.status, 0);
     const fs::path design = folder_ / "design.json";
     test::WriteBytes(design, printed.out);
     const fs::path copy = folder_ / "copy";
-    ASSERT_EQ(RunTool({"--settings", design.string(), "--output", copy.string()}).status, 0);
+    ASSERT_EQ(test::RunToolInProcess({"--settings", design.string(), "--output", copy.string()}).status, 0);
     for (const char* name : {"functions.inc.php", "index.php", "normal.php", "no_menu.php", "style.css"})
         EXPECT_EQ(test::ReadBytes(copy / name), test::ReadBytes(skin_ / name)) << name;
 }
@@ -126,7 +112,7 @@ TEST_F(SkinToolFromTest, FolderThatIsNoSkinWritesNothing)
 {
     fs::remove(skin_ / "normal.php");
     const fs::path out = folder_ / "out";
-    const RunResult run = RunTool({"--from", skin_.string(), "--output", out.string()});
+    const test::ProcessResult run = test::RunToolInProcess({"--from", skin_.string(), "--output", out.string()});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err,
               "kelvora-skin: " + skin_.string() + " is not a skin: " + (skin_ / "normal.php").string()
@@ -138,7 +124,7 @@ TEST_F(SkinToolFromTest, FolderThatIsNoSkinWritesNothing)
 TEST_F(SkinToolFromTest, BadSetOnTopOfASkinWritesNothing)
 {
     const std::string before = test::ReadBytes(skin_ / "style.css");
-    const RunResult run = RunTool({"--from", skin_.string(), "--set", "PageBG=#000000", "--output", skin_.string()});
+    const test::ProcessResult run = test::RunToolInProcess({"--from", skin_.string(), "--set", "PageBG=#000000", "--output", skin_.string()});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(Contains(run.err, "did you mean \"PageBg\"?")) << run.err;
     EXPECT_EQ(test::ReadBytes(skin_ / "style.css"), before);

@@ -18,19 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunInProcess(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunSkinTool(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
 
 class SkinToolBadInputTest : public testing::TestWithParam<test::BadInputCase> {
 protected:
@@ -45,7 +32,7 @@ TEST_P(SkinToolBadInputTest, RefusesWithMessageBeforeWritingAnything)
     if (badCase.settingsJson)
         test::WriteBytes(file, *badCase.settingsJson);
 
-    const RunResult result = RunInProcess(test::ExpandArguments(badCase, file.string(), out.string()));
+    const test::ProcessResult result = test::RunToolInProcess(test::ExpandArguments(badCase, file.string(), out.string()));
 
     EXPECT_EQ(result.status, badCase.status);
     EXPECT_NE(result.err.find(badCase.messageFragment), std::string::npos) << result.err;
@@ -59,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SkinToolBadInputTest, testing::ValuesIn(test::Ba
 
 TEST(SkinToolPrintSettingsTest, PrintsEverySettingInRecordOrderWithItsDefaultAndJsonType)
 {
-    const RunResult result = RunInProcess({"--print-settings"});
+    const test::ProcessResult result = test::RunToolInProcess({"--print-settings"});
     ASSERT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
 
@@ -107,12 +94,12 @@ TEST(SkinToolPrintSettingsTest, OutputThatCannotBeWrittenFailsWithStatusOne)
 
 TEST(SkinToolHelpTest, HelpNamesEveryOptionAndVersionNamesTheBuild)
 {
-    const RunResult help = RunInProcess({"--help"});
+    const test::ProcessResult help = test::RunToolInProcess({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--from", "--settings", "--set", "--output", "--print-settings", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
-    const RunResult version = RunInProcess({"--version"});
+    const test::ProcessResult version = test::RunToolInProcess({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "kelvora-skin 0.8 RC1\n");
 }
