@@ -10,12 +10,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-
 namespace kelvora {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 std::vector<std::string> LinesStartingWith(const std::string& text, std::string_view start)
 {
@@ -35,12 +33,15 @@ TEST(Check, TheDefaultsFailWhereTextMeetsItsOwnColour)
     EXPECT_EQ(result.err, "");
     const std::vector<std::string> failures = LinesStartingWith(result.out, "FAIL");
     EXPECT_EQ(failures.size(), 19u);
-    EXPECT_NE(result.out.find("FAIL        1.00 (needs 4.50) ListHeadTextColor #000000 on ListHeadColor #000000: nagłówek listy\n"),
+    EXPECT_NE(result.out.find(
+                  "FAIL        1.00 (needs 4.50) ListHeadTextColor #000000 on ListHeadColor #000000: nagłówek listy\n"),
               std::string::npos)
         << result.out;
-    EXPECT_NE(result.out.find("FAIL        1.00 (needs 4.50) InputText #FFFFFF on InputBg #FFFFFF: pola formularzy (input)\n"),
+    EXPECT_NE(result.out.find(
+                  "FAIL        1.00 (needs 4.50) InputText #FFFFFF on InputBg #FFFFFF: pola formularzy (input)\n"),
               std::string::npos);
-    EXPECT_NE(result.out.find("PASS       21.00 (needs 4.50) TitleText #000000 on LeftBlockTitleBg #FFFFFF: tytuł lewego bloku\n"),
+    EXPECT_NE(result.out.find(
+                  "PASS       21.00 (needs 4.50) TitleText #000000 on LeftBlockTitleBg #FFFFFF: tytuł lewego bloku\n"),
               std::string::npos);
     EXPECT_TRUE(result.out.ends_with("pass, 19 fail, 0 not rated; 0 warnings\n")) << result.out;
 }
@@ -56,8 +57,9 @@ TEST(Check, ADesignedPresetPasses)
 
 TEST(Check, AsJsonRatesAndWarns)
 {
-    const test::ProcessResult result = test::RunToolInProcess({"--check", "--json", "--preset", "light", "--set", "PageBg=red;}", "--set",
-                                  "BlockText=#777777", "--set", "MenuText=#000"});
+    const test::ProcessResult result =
+        test::RunToolInProcess({"--check", "--json", "--preset", "light", "--set", "PageBg=red;}", "--set",
+                                "BlockText=#777777", "--set", "MenuText=#000"});
     EXPECT_EQ(result.status, 1);
     const nlohmann::json json = nlohmann::json::parse(result.out);
     EXPECT_FALSE(json["passed"].get<bool>());
@@ -90,8 +92,9 @@ TEST(Check, SettingsApplyOverThePresetInTheirOrder)
 {
     test::TestFolder folder;
     test::WriteBytes(folder / "s.json", R"({"LinkText": "#111111", "PageBg": "#222222"})");
-    const test::ProcessResult result = test::RunToolInProcess({"--check", "--json", "--preset", "dark", "--settings", (folder / "s.json").string(),
-                                  "--set", "PageBg=#333333"});
+    const test::ProcessResult result =
+        test::RunToolInProcess({"--check", "--json", "--preset", "dark", "--settings", (folder / "s.json").string(),
+                                "--set", "PageBg=#333333"});
     const nlohmann::json json = nlohmann::json::parse(result.out);
     const SkinSettings dark = PresetSettings(*FindPreset("dark"));
     for (const nlohmann::json& pair : json["pairs"]) {
@@ -114,14 +117,16 @@ TEST(Check, RatesASavedSkinReadBackWithFrom)
     ASSERT_EQ(test::RunToolInProcess({"--preset", "forest", "--output", skin.string()}).status, 0);
     const test::ProcessResult clean = test::RunToolInProcess({"--check", "--from", skin.string()});
     EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
-    const test::ProcessResult failing = test::RunToolInProcess({"--check", "--from", skin.string(), "--set", "InputBg=#DCEBD9"});
+    const test::ProcessResult failing =
+        test::RunToolInProcess({"--check", "--from", skin.string(), "--set", "InputBg=#DCEBD9"});
     EXPECT_EQ(failing.status, 1);
     EXPECT_EQ(LinesStartingWith(failing.out, "FAIL").size(), 1u) << failing.out;
 }
 
 TEST(PrintSettings, StartsFromThePreset)
 {
-    const test::ProcessResult result = test::RunToolInProcess({"--print-settings", "--preset", "amber", "--set", "SkinName=moja"});
+    const test::ProcessResult result =
+        test::RunToolInProcess({"--print-settings", "--preset", "amber", "--set", "SkinName=moja"});
     EXPECT_EQ(result.status, 0);
     SkinSettings expected = PresetSettings(*FindPreset("amber"));
     expected.SetText(SettingId::SkinName, "moja");
@@ -132,8 +137,9 @@ TEST(ListPresets, NamesEveryDesignWithItsLabel)
 {
     const test::ProcessResult result = test::RunToolInProcess({"--list-presets"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "defaults\tUstawienia domyślne\nlight\tJasny\ndark\tCiemny\nocean\tMorski\nforest\tLeśny\n"
-                          "amber\tBursztynowy\n");
+    EXPECT_EQ(result.out,
+              "defaults\tUstawienia domyślne\nlight\tJasny\ndark\tCiemny\nocean\tMorski\nforest\tLeśny\n"
+              "amber\tBursztynowy\n");
 }
 
 struct Refusal {
@@ -161,16 +167,16 @@ TEST_P(CheckAndPreviewRefusal, ExitsWithStatusTwoAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckAndPreviewRefusal,
-    testing::Values(Refusal{"UnknownPreset", {"--check", "--preset", "neon"}, "no design is called \"neon\""},
-                    Refusal{"PresetOfTheWrongCase", {"--preview", "DIR", "--preset", "Dark"}, "--list-presets"},
-                    Refusal{"CheckAndOutput", {"--check", "--output", "DIR"}, "give one"},
-                    Refusal{"CheckAndPreview", {"--check", "--preview", "DIR"}, "give one"},
-                    Refusal{"JsonAlone", {"--json", "--output", "DIR"}, "--json goes with --check"},
-                    Refusal{"BadSetWithCheck", {"--check", "--set", "NoSuchSetting=1"}, "NoSuchSetting"},
-                    Refusal{"BadSetWithPreview", {"--preview", "DIR", "--set", "PageBg"}, "PageBg"},
-                    Refusal{"ListPresetsWithMore", {"--list-presets", "--check"}, "--list-presets"},
-                    Refusal{"PrintSettingsAndCheck", {"--print-settings", "--check"}, "give one"},
-                    Refusal{"FromAndPreset", {"--from", "DIR", "--preset", "dark", "--check"}, "give one"}),
+    testing::Values(Refusal {"UnknownPreset", {"--check", "--preset", "neon"}, "no design is called \"neon\""},
+                    Refusal {"PresetOfTheWrongCase", {"--preview", "DIR", "--preset", "Dark"}, "--list-presets"},
+                    Refusal {"CheckAndOutput", {"--check", "--output", "DIR"}, "give one"},
+                    Refusal {"CheckAndPreview", {"--check", "--preview", "DIR"}, "give one"},
+                    Refusal {"JsonAlone", {"--json", "--output", "DIR"}, "--json goes with --check"},
+                    Refusal {"BadSetWithCheck", {"--check", "--set", "NoSuchSetting=1"}, "NoSuchSetting"},
+                    Refusal {"BadSetWithPreview", {"--preview", "DIR", "--set", "PageBg"}, "PageBg"},
+                    Refusal {"ListPresetsWithMore", {"--list-presets", "--check"}, "--list-presets"},
+                    Refusal {"PrintSettingsAndCheck", {"--print-settings", "--check"}, "give one"},
+                    Refusal {"FromAndPreset", {"--from", "DIR", "--preset", "dark", "--check"}, "give one"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class PreviewProgram : public testing::Test {
@@ -189,7 +195,7 @@ TEST_F(PreviewProgram, WritesThePagesWithTheirStyleSheetAndPictures)
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(test::EntriesOf(out),
-              (std::set<std::string>{"index.html", "normal.html", "no_menu.html", "style.css", "gfx", "kv_img"}));
+              (std::set<std::string> {"index.html", "normal.html", "no_menu.html", "style.css", "gfx", "kv_img"}));
     EXPECT_EQ(test::EntriesOf(out / "gfx").size(), 6u);
     EXPECT_EQ(test::EntriesOf(out / "kv_img").size(), 28u);
     const std::string index = test::ReadBytes(out / "index.html");
@@ -226,17 +232,16 @@ TEST_F(PreviewProgram, AHandEditThatBreaksPhpExitsOneWithPhpsMessage)
 TEST_F(PreviewProgram, WithoutPhpSaysHowToInstallIt)
 {
     const fs::path out = folder_ / "podglad";
-    const test::ProcessResult result =
-        test::RunProcess("/usr/bin/env", {"PATH=/nonexistent", KELVORA_SKIN_PROGRAM, "--preview", out.string()},
-                         folder_.Path());
+    const test::ProcessResult result = test::RunProcess(
+        "/usr/bin/env", {"PATH=/nonexistent", KELVORA_SKIN_PROGRAM, "--preview", out.string()}, folder_.Path());
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "kelvora-skin: the preview needs PHP, and there is no php on the PATH; install it with: "
-                          "apt-get install php-cli\n");
+    EXPECT_EQ(result.err,
+              "kelvora-skin: the preview needs PHP, and there is no php on the PATH; install it with: "
+              "apt-get install php-cli\n");
     EXPECT_FALSE(fs::exists(out));
     // Nothing else needs PHP.
-    const test::ProcessResult check =
-        test::RunProcess("/usr/bin/env", {"PATH=/nonexistent", KELVORA_SKIN_PROGRAM, "--check", "--preset", "dark"},
-                         folder_.Path());
+    const test::ProcessResult check = test::RunProcess(
+        "/usr/bin/env", {"PATH=/nonexistent", KELVORA_SKIN_PROGRAM, "--check", "--preset", "dark"}, folder_.Path());
     EXPECT_EQ(check.status, 0) << check.err;
 }
 

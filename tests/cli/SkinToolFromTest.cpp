@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-
 namespace kelvora {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 std::vector<std::string> CrLfLines(const fs::path& file)
 {
@@ -41,8 +39,10 @@ class SkinToolFromTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(test::RunToolInProcess({"--set", "PageBg=#102030", "--set", "SiteName=Zielona", "--output", skin_.string()}).status,
-                  0);
+        ASSERT_EQ(
+            test::RunToolInProcess({"--set", "PageBg=#102030", "--set", "SiteName=Zielona", "--output", skin_.string()})
+                .status,
+            0);
     }
 
     test::TestFolder folder_;
@@ -57,8 +57,9 @@ TEST_F(SkinToolFromTest, RegeneratesKeepingHandEditsAndReportsThem)
     style.at(17) = "  color: #000000; /* mine */";  // CalendarTitleText
     WriteCrLfLines(skin_ / "style.css", style);
 
-    const test::ProcessResult run = test::RunToolInProcess({"--from", skin_.string(), "--set", "PageBg=#405060", "--set",
-                                   "CalendarTitleText=#FF0000", "--output", skin_.string()});
+    const test::ProcessResult run =
+        test::RunToolInProcess({"--from", skin_.string(), "--set", "PageBg=#405060", "--set",
+                                "CalendarTitleText=#FF0000", "--output", skin_.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Contains(run.out, "Rozpoczynam generowanie skina zielona\n")) << run.out;
 
@@ -85,8 +86,8 @@ TEST_F(SkinToolFromTest, PrintsTheSettingsReadBackWithSettingsAndSetOnTop)
 {
     const fs::path file = folder_ / "extra.json";
     test::WriteBytes(file, R"({"TopWidth": 900, "SiteName": "z pliku"})");
-    const test::ProcessResult run =
-        test::RunToolInProcess({"--from", skin_.string(), "--settings", file.string(), "--set", "SiteName=Nowa", "--print-settings"});
+    const test::ProcessResult run = test::RunToolInProcess(
+        {"--from", skin_.string(), "--settings", file.string(), "--set", "SiteName=Nowa", "--print-settings"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto printed = nlohmann::json::parse(run.out);
     EXPECT_EQ(printed["PageBg"], "#102030");
@@ -124,7 +125,8 @@ TEST_F(SkinToolFromTest, FolderThatIsNoSkinWritesNothing)
 TEST_F(SkinToolFromTest, BadSetOnTopOfASkinWritesNothing)
 {
     const std::string before = test::ReadBytes(skin_ / "style.css");
-    const test::ProcessResult run = test::RunToolInProcess({"--from", skin_.string(), "--set", "PageBG=#000000", "--output", skin_.string()});
+    const test::ProcessResult run =
+        test::RunToolInProcess({"--from", skin_.string(), "--set", "PageBG=#000000", "--output", skin_.string()});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(Contains(run.err, "did you mean \"PageBg\"?")) << run.err;
     EXPECT_EQ(test::ReadBytes(skin_ / "style.css"), before);

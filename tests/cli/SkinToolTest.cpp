@@ -3,10 +3,10 @@
 #include "BadInputCases.h"
 #include "CliTestSupport.h"
 
-#include "settings/SettingsFile.h"
 #include "cli/SkinTool.h"
 #include "generation/BuildConstants.h"
 #include "settings/SettingTable.h"
+#include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,7 +17,6 @@ namespace kelvora {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 class SkinToolBadInputTest : public testing::TestWithParam<test::BadInputCase> {
 protected:
@@ -32,7 +31,8 @@ TEST_P(SkinToolBadInputTest, RefusesWithMessageBeforeWritingAnything)
     if (badCase.settingsJson)
         test::WriteBytes(file, *badCase.settingsJson);
 
-    const test::ProcessResult result = test::RunToolInProcess(test::ExpandArguments(badCase, file.string(), out.string()));
+    const test::ProcessResult result =
+        test::RunToolInProcess(test::ExpandArguments(badCase, file.string(), out.string()));
 
     EXPECT_EQ(result.status, badCase.status);
     EXPECT_NE(result.err.find(badCase.messageFragment), std::string::npos) << result.err;
