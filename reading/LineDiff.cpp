@@ -7,19 +7,21 @@ namespace {
 
 using Index = long long;
 
-// dtl compares elements of the two sequences; ours are line indices, and the question
-// whether two lines are the same goes to the caller.
-class ByIndex : public dtl::Compare<Index> {
+// dtl compares elements of the two sequences; ours are line indices into the middle, and the
+// question whether two lines are the same goes to the caller.
+class ByIndex final : public dtl::Compare<Index> {
 public:
     ByIndex() = default;
-    explicit ByIndex(const std::function<bool(std::size_t, std::size_t)>* same) : same_(same) {}
+    ByIndex(SameLine same, const void* context, std::size_t head) : same_(same), context_(context), head_(head) {}
     bool impl(const Index& from, const Index& to) const override
     {
-        return (*same_)(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+        return same_(context_, head_ + static_cast<std::size_t>(from), head_ + static_cast<std::size_t>(to));
     }
 
 private:
-    const std::function<bool(std::size_t, std::size_t)>* same_ = nullptr;
+    SameLine same_ = nullptr;
+    const void* context_ = nullptr;
+    std::size_t head_ = 0;
 };
 
 std::vector<Index> Indices(std::size_t count)
@@ -32,19 +34,12 @@ std::vector<Index> Indices(std::size_t count)
 
 }  // namespace
 
-std::vector<Hunk> Hunks(std::size_t fromCount, std::size_t toCount,
-                        const std::function<bool(std::size_t, std::size_t)>& same)
+std::vector<Hunk> MiddleHunks(std::size_t fromCount, std::size_t toCount, CommonEnds ends, SameLine same,
+                              const void* context)
 {
-    // Lines the same at both ends are taken as they stand, so dtl only sees the part between
-    // the first and the last difference; a document without hand edits never reaches it.
-    std::size_t head = 0;
-    while (head < fromCount && head < toCount && same(head, head))
-        ++head;
-    std::size_t tail = 0;
-    while (tail < fromCount - head && tail < toCount - head && same(fromCount - 1 - tail, toCount - 1 - tail))
-        ++tail;
-    const std::size_t fromMiddle = fromCount - head - tail;
-    const std::size_t toMiddle = toCount - head - tail;
+    const std::size_t head = ends.head;
+    const std::size_t fromMiddle = fromCount - head - ends.tail;
+    const std::size_t toMiddle = toCount - head - ends.tail;
 
     std::vector<Hunk> hunks;
     if (fromMiddle == 0 && toMiddle == 0)
@@ -53,10 +48,8 @@ std::vector<Hunk> Hunks(std::size_t fromCount, std::size_t toCount,
         hunks.push_back({head, head + fromMiddle, head, head + toMiddle});
         return hunks;
     }
-    const std::function<bool(std::size_t, std::size_t)> sameInMiddle = [&](std::size_t i, std::size_t j) {
-        return same(head + i, head + j);
-    };
-    dtl::Diff<Index, std::vector<Index>, ByIndex> diff(Indices(fromMiddle), Indices(toMiddle), ByIndex(&sameInMiddle));
+    dtl::Diff<Index, std::vector<Index>, ByIndex> diff(Indices(fromMiddle), Indices(toMiddle),
+                                                       ByIndex(same, context, head));
     diff.compose();
 
     // Walk the edit script, closing a hunk at each common line.

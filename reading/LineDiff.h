@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,45 @@ struct Hunk {
     std::size_t toEnd = 0;
 };
 
-// The hunks of a shortest edit script from one list of lines to another, in order; same(i, j)
-// tells whether line i of the first and line j of the second count as the same line.
-std::vector<Hunk> Hunks(std::size_t fromCount, std::size_t toCount,
-                        const std::function<bool(std::size_t, std::size_t)>& same);
+// How many lines are the same at the start (head) and, of the rest, at the end (tail).
+struct CommonEnds {
+    std::size_t head = 0;
+    std::size_t tail = 0;
+};
+
+// The lines the same at both ends, head first; same(i, j) tells whether line i of the first
+// and line j of the second count as the same line.
+template <typename Same>
+CommonEnds CommonEndsOf(std::size_t fromCount, std::size_t toCount, Same&& same)
+{
+    CommonEnds ends;
+    while (ends.head < fromCount && ends.head < toCount && same(ends.head, ends.head))
+        ++ends.head;
+    while (ends.tail < fromCount - ends.head && ends.tail < toCount - ends.head
+           && same(fromCount - 1 - ends.tail, toCount - 1 - ends.tail))
+        ++ends.tail;
+    return ends;
+}
+
+// The hunks between the common ends: a shortest edit script of the middle, from dtl. The
+// comparison goes through a plain function and its context: it runs for every pair dtl
+// looks at.
+using SameLine = bool (*)(const void* context, std::size_t from, std::size_t to);
+std::vector<Hunk> MiddleHunks(std::size_t fromCount, std::size_t toCount, CommonEnds ends, SameLine same,
+                              const void* context);
+
+// The hunks of a shortest edit script from one list of lines to another, in order. Lines the
+// same at both ends are taken as they stand, so dtl only sees the part between the first and
+// the last difference; a document without hand edits never reaches it.
+template <typename Same>
+std::vector<Hunk> Hunks(std::size_t fromCount, std::size_t toCount, const Same& same)
+{
+    const CommonEnds ends = CommonEndsOf(fromCount, toCount, same);
+    return MiddleHunks(
+        fromCount, toCount, ends,
+        [](const void* context, std::size_t from, std::size_t to) { return (*static_cast<const Same*>(context))(from, to); },
+        &same);
+}
 
 // The same for lines compared as text.
 std::vector<Hunk> Hunks(const std::vector<std::string>& from, const std::vector<std::string>& to);

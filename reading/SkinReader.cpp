@@ -226,41 +226,78 @@ void ApplyValue(SkinSettings& settings, SettingId id, const std::string& value)
 }
 
 // Lines up a document with its template, line by line, and collects the values in the lines
-// that match their template line.
+// that match their template line. The lines alike at both ends are read while they are
+// matched, so most lines are matched once; only the part between the first and the last
+// difference goes to the diff.
 void CollectPlaces(DocumentId id, const std::vector<std::string>& lines,
                    std::array<SettingReading, kSettingCount>& readings)
 {
     const Pattern& pattern = Patterns()[static_cast<std::size_t>(id)];
-    const std::vector<linediff::Hunk> hunks = linediff::Hunks(
-        pattern.size(), lines.size(), [&](std::size_t i, std::size_t j) { return Matches(pattern[i], lines[j]); });
-
-    std::vector<Capture> captures;
-    const auto readLine = [&](std::size_t templateLine, std::size_t documentLine) {
-        if (!pattern[templateLine].hasSlots)
-            return;
-        captures.clear();
-        Match(pattern[templateLine].pieces, 0, lines[documentLine], &captures);
-        for (const Capture& capture : captures) {
-            std::string value = DecodedValue(id, capture.raw);
-            if (InfoOf(capture.setting).type == SettingType::Integer && !IntegerOf(value))
+    const auto record = [&](std::size_t documentLine, const Capture* begin, const Capture* end) {
+        for (const Capture* capture = begin; capture != end; ++capture) {
+            std::string value = DecodedValue(id, capture->raw);
+            if (InfoOf(capture->setting).type == SettingType::Integer && !IntegerOf(value))
                 continue;  // digits beyond the 32-bit range: no value the generator wrote
-            readings[static_cast<std::size_t>(capture.setting)].places.push_back(
+            readings[static_cast<std::size_t>(capture->setting)].places.push_back(
                 {id, documentLine + 1, std::move(value)});
         }
     };
+    // Matches a line, appending its values to captures when it matches.
+    const auto matchInto = [&](std::size_t templateLine, std::size_t documentLine, std::vector<Capture>& captures) {
+        const PatternLine& line = pattern[templateLine];
+        if (!line.hasSlots)
+            return line.literalText == lines[documentLine];
+        return Match(line.pieces, 0, lines[documentLine], &captures);
+    };
 
-    std::size_t templateLine = 0;
-    std::size_t documentLine = 0;
+    std::vector<Capture> captures;
+    linediff::CommonEnds ends;
+    while (ends.head < pattern.size() && ends.head < lines.size()) {
+        captures.clear();
+        if (!matchInto(ends.head, ends.head, captures))
+            break;
+        record(ends.head, captures.data(), captures.data() + captures.size());
+        ++ends.head;
+    }
+    // The tail is found from the end, and its values are recorded after the middle's, so they
+    // keep document and line order: each line's captures start at its offset.
+    std::vector<Capture> tailCaptures;
+    std::vector<std::size_t> tailOffsets;
+    while (ends.tail < pattern.size() - ends.head && ends.tail < lines.size() - ends.head) {
+        const std::size_t offset = tailCaptures.size();
+        if (!matchInto(pattern.size() - 1 - ends.tail, lines.size() - 1 - ends.tail, tailCaptures))
+            break;
+        tailOffsets.push_back(offset);
+        ++ends.tail;
+    }
+
+    const auto same = [&](std::size_t i, std::size_t j) { return Matches(pattern[i], lines[j]); };
+    const std::vector<linediff::Hunk> hunks = linediff::MiddleHunks(
+        pattern.size(), lines.size(), ends,
+        [](const void* context, std::size_t i, std::size_t j) { return (*static_cast<decltype(same)*>(context))(i, j); },
+        &same);
+    std::size_t templateLine = ends.head;
+    std::size_t documentLine = ends.head;
     const auto readUpTo = [&](std::size_t templateEnd) {
-        for (; templateLine < templateEnd; ++templateLine, ++documentLine)
-            readLine(templateLine, documentLine);
+        for (; templateLine < templateEnd; ++templateLine, ++documentLine) {
+            if (!pattern[templateLine].hasSlots)
+                continue;
+            captures.clear();
+            Match(pattern[templateLine].pieces, 0, lines[documentLine], &captures);
+            record(documentLine, captures.data(), captures.data() + captures.size());
+        }
     };
     for (const linediff::Hunk& hunk : hunks) {
         readUpTo(hunk.fromBegin);
         templateLine = hunk.fromEnd;
         documentLine = hunk.toEnd;
     }
-    readUpTo(pattern.size());
+    readUpTo(pattern.size() - ends.tail);
+
+    for (std::size_t k = ends.tail; k-- > 0;) {
+        const std::size_t end = k + 1 < tailOffsets.size() ? tailOffsets[k + 1] : tailCaptures.size();
+        record(lines.size() - 1 - k, tailCaptures.data() + tailOffsets[k], tailCaptures.data() + end);
+    }
 }
 
 std::vector<HandEdit> HandEditsOf(const std::vector<std::string>& lines, const std::vector<std::string>& generated)
@@ -304,53 +341,69 @@ bool IsForeign(unsigned char byte)
     return byte == 0 || static_cast<unsigned char>(byte - 0x80) < 0x20;
 }
 
-// The scans below are plain reductions, which the compiler turns into vector code: a document
-// is read in a few microseconds, and most of it is ASCII.
-bool HoldsForeignByte(std::string_view bytes)
-{
-    unsigned char found = 0;
-    for (const char c : bytes)
-        found |= static_cast<unsigned char>(IsForeign(static_cast<unsigned char>(c)));
-    return found != 0;
-}
+// What one pass over a document's bytes finds. The pass is a plain reduction, which the
+// compiler turns into vector code: a document is read in a few microseconds, and most of it
+// is ASCII.
+struct ByteScan {
+    bool foreign = false;  // a byte no ISO-8859-2 text holds
+    bool toDecode = false;  // a byte other than ASCII, or an "&" that may begin a reference
+    std::size_t lineBreaks = 0;
+};
 
-bool HoldsNonAscii(std::string_view bytes)
+ByteScan ScanBytes(std::string_view bytes)
 {
+    unsigned char foreign = 0;
     unsigned char all = 0;
-    for (const char c : bytes)
-        all |= static_cast<unsigned char>(c);
-    return (all & 0x80) != 0;
+    unsigned char ampersand = 0;
+    std::size_t lineBreaks = 0;
+    // Line breaks are counted in bytes, a block at a time, so the counts stay as wide as the
+    // bytes they come from.
+    constexpr std::size_t kBlock = 255;
+    for (std::size_t from = 0; from < bytes.size(); from += kBlock) {
+        const std::string_view block = bytes.substr(from, kBlock);
+        unsigned char breaks = 0;
+        for (const char c : block) {
+            const auto byte = static_cast<unsigned char>(c);
+            foreign |= static_cast<unsigned char>((byte == 0) | (static_cast<unsigned char>(byte - 0x80) < 0x20));
+            all |= byte;
+            ampersand |= static_cast<unsigned char>(byte == '&');
+            breaks += static_cast<unsigned char>(byte == '\n');
+        }
+        lineBreaks += breaks;
+    }
+    return {foreign != 0, (all & 0x80) != 0 || ampersand != 0, lineBreaks};
 }
 
-// Text that is the same in ISO-8859-2 and UTF-8: ASCII without references.
-bool NeedsDecoding(std::string_view bytes)
-{
-    return HoldsNonAscii(bytes) || bytes.find('&') != std::string_view::npos;
-}
-
-// A document's bytes as UTF-8 lines, or why they are not ISO-8859-2 text.
+// A document's bytes as UTF-8 lines, or why they are not ISO-8859-2 text. The bytes are
+// decoded whole: decoding leaves line breaks where they are, and no reference holds one.
 std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::string& why)
 {
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         why = "it begins with a UTF-8 byte-order mark";
         return std::nullopt;
     }
-    if (HoldsForeignByte(bytes)) {
+    const ByteScan scan = ScanBytes(bytes);
+    if (scan.foreign) {
         const auto at =
             std::find_if(bytes.begin(), bytes.end(), [](char c) { return IsForeign(static_cast<unsigned char>(c)); });
         const std::size_t line = 1 + static_cast<std::size_t>(std::count(bytes.begin(), at, '\n'));
         why = "byte " + Hex(static_cast<unsigned char>(*at)) + " on line " + std::to_string(line);
         return std::nullopt;
     }
-    const bool anyToDecode = NeedsDecoding(bytes);
+    std::string decoded;
+    std::string_view text = bytes;
+    if (scan.toDecode) {
+        decoded = DecodeIso88592(bytes);
+        text = decoded;
+    }
 
     DocumentFile file;
-    file.lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    file.lines.reserve(scan.lineBreaks + 1);
     bool crLf = false;
     bool lf = false;
-    while (!bytes.empty()) {
-        const std::size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
         if (end != std::string_view::npos) {
             if (line.ends_with('\r')) {
                 line.remove_suffix(1);
@@ -359,8 +412,8 @@ std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::string& 
                 lf = true;
             }
         }
-        file.lines.push_back(anyToDecode && NeedsDecoding(line) ? DecodeIso88592(line) : std::string(line));
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        file.lines.emplace_back(line);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
     file.lineEnds = crLf && lf ? LineEnds::Mixed : crLf ? LineEnds::CrLf : lf ? LineEnds::Lf : LineEnds::None;
     return file;
@@ -376,39 +429,41 @@ struct OpenFile {
     }
 };
 
-// Reads one document, or says why it is none.
-std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& path, std::string& problem)
+// Reads one document of the folder open as folderFd, or says why it is none; bytes is a
+// buffer the documents of one skin share. The path only goes into messages.
+std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& folder, const std::string& name,
+                                             std::string& bytes, std::string& problem)
 {
+    const auto path = [&] { return (folder / name).string(); };
     // Not blocking: a pipe in a document's place is refused below instead of waited for.
-    const OpenFile file {::openat(folderFd, path.filename().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    const OpenFile file {::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) {
         const int error = errno;
-        problem = error == ENOENT || error == ENOTDIR
-            ? path.string() + " is missing"
-            : "Cannot read file " + path.string() + ": " + std::strerror(error);
+        problem = error == ENOENT || error == ENOTDIR ? path() + " is missing"
+                                                      : "Cannot read file " + path() + ": " + std::strerror(error);
         return std::nullopt;
     }
     struct stat status {};
     if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        problem = path.string() + " is not a file";
+        problem = path() + " is not a file";
         return std::nullopt;
     }
     const auto tooLarge = [&] {
-        problem = path.string() + " is larger than 1 MiB";
+        problem = path() + " is larger than 1 MiB";
         return std::nullopt;
     };
     if (static_cast<std::uintmax_t>(status.st_size) > kMaxDocumentBytes)
         return tooLarge();
     // Room for one byte more than the size, for a file whose size the system does not know
     // (those of /proc say 0) or one that grows while it is read.
-    std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
     std::size_t length = 0;
     while (length < bytes.size()) {
         const ssize_t got = ::read(file.fd, bytes.data() + length, bytes.size() - length);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            problem = "Cannot read file " + path.string() + ": " + std::strerror(errno);
+            problem = "Cannot read file " + path() + ": " + std::strerror(errno);
             return std::nullopt;
         }
         if (got == 0)
@@ -419,13 +474,12 @@ std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& path,
         if (length == bytes.size() && length <= kMaxDocumentBytes)
             bytes.resize(std::min(bytes.size() * 2, kMaxDocumentBytes + 1));
     }
-    bytes.resize(length);
-    if (bytes.size() > kMaxDocumentBytes)
+    if (length > kMaxDocumentBytes)
         return tooLarge();
     std::string why;
-    std::optional<DocumentFile> decoded = DecodeDocument(bytes, why);
+    std::optional<DocumentFile> decoded = DecodeDocument(std::string_view(bytes).substr(0, length), why);
     if (!decoded)
-        problem = path.string() + " is not ISO-8859-2 text: " + why;
+        problem = path() + " is not ISO-8859-2 text: " + why;
     return decoded;
 }
 
@@ -527,10 +581,11 @@ SkinReading ReadSkin(const fs::path& folder, const DocumentAddresses& addresses)
     SkinDocumentSet documents;
     std::array<LineEnds, kDocumentCount> lineEnds {};
     std::string problems;
+    std::string bytes;
     for (std::size_t i = 0; i < kDocumentCount; ++i) {
         SkinDocument& document = documents.documents[i];
         std::string problem;
-        std::optional<DocumentFile> file = ReadDocumentFile(folderFile.fd, folder / document.name, problem);
+        std::optional<DocumentFile> file = ReadDocumentFile(folderFile.fd, folder, document.name, bytes, problem);
         if (!file) {
             problems += (problems.empty() ? "" : "; ") + problem;
             continue;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace kelvora {
@@ -127,6 +128,25 @@ std::optional<char32_t> ReferenceAt(std::string_view text, std::size_t& length)
     return value;
 }
 
+// Where the run of bytes from pos that decode as themselves ends: ASCII other than "&".
+// Eight bytes are looked at a time, as most of a document is such a run.
+std::size_t AsciiRunEnd(std::string_view bytes, std::size_t pos)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kAmpersands = kOnes * '&';
+    for (; pos + 8 <= bytes.size(); pos += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + pos, 8);
+        const std::uint64_t noAmpersand = word ^ kAmpersands;  // a zero byte where "&" was
+        if (((word | ((noAmpersand - kOnes) & ~noAmpersand)) & kHighBits) != 0)
+            break;
+    }
+    while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80 && bytes[pos] != '&')
+        ++pos;
+    return pos;
+}
+
 }  // namespace
 
 std::string DecodeIso88592(std::string_view bytes)
@@ -135,9 +155,7 @@ std::string DecodeIso88592(std::string_view bytes)
     text.reserve(bytes.size() + bytes.size() / 8);
     for (std::size_t pos = 0; pos < bytes.size();) {
         // ASCII is the same in both, and a document is mostly ASCII: copy it in runs.
-        std::size_t run = pos;
-        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80 && bytes[run] != '&')
-            ++run;
+        std::size_t run = AsciiRunEnd(bytes, pos);
         if (run > pos) {
             text.append(bytes, pos, run - pos);
             pos = run;
