@@ -24,8 +24,7 @@ struct CommonEnds {
 
 // The lines the same at both ends, head first; same(i, j) tells whether line i of the first
 // and line j of the second count as the same line.
-template <typename Same>
-CommonEnds CommonEndsOf(std::size_t fromCount, std::size_t toCount, Same&& same)
+template <typename Same> CommonEnds CommonEndsOf(std::size_t fromCount, std::size_t toCount, Same&& same)
 {
     CommonEnds ends;
     while (ends.head < fromCount && ends.head < toCount && same(ends.head, ends.head))
@@ -46,13 +45,14 @@ std::vector<Hunk> MiddleHunks(std::size_t fromCount, std::size_t toCount, Common
 // The hunks of a shortest edit script from one list of lines to another, in order. Lines the
 // same at both ends are taken as they stand, so dtl only sees the part between the first and
 // the last difference; a document without hand edits never reaches it.
-template <typename Same>
-std::vector<Hunk> Hunks(std::size_t fromCount, std::size_t toCount, const Same& same)
+template <typename Same> std::vector<Hunk> Hunks(std::size_t fromCount, std::size_t toCount, const Same& same)
 {
     const CommonEnds ends = CommonEndsOf(fromCount, toCount, same);
     return MiddleHunks(
         fromCount, toCount, ends,
-        [](const void* context, std::size_t from, std::size_t to) { return (*static_cast<const Same*>(context))(from, to); },
+        [](const void* context, std::size_t from, std::size_t to) {
+            return (*static_cast<const Same*>(context))(from, to);
+        },
         &same);
 }
 

@@ -274,7 +274,9 @@ void CollectPlaces(DocumentId id, const std::vector<std::string>& lines,
     const auto same = [&](std::size_t i, std::size_t j) { return Matches(pattern[i], lines[j]); };
     const std::vector<linediff::Hunk> hunks = linediff::MiddleHunks(
         pattern.size(), lines.size(), ends,
-        [](const void* context, std::size_t i, std::size_t j) { return (*static_cast<decltype(same)*>(context))(i, j); },
+        [](const void* context, std::size_t i, std::size_t j) {
+            return (*static_cast<decltype(same)*>(context))(i, j);
+        },
         &same);
     std::size_t templateLine = ends.head;
     std::size_t documentLine = ends.head;
@@ -347,7 +349,6 @@ bool IsForeign(unsigned char byte)
 struct ByteScan {
     bool foreign = false;  // a byte no ISO-8859-2 text holds
     bool toDecode = false;  // a byte other than ASCII, or an "&" that may begin a reference
-    std::size_t lineBreaks = 0;
 };
 
 ByteScan ScanBytes(std::string_view bytes)
@@ -355,28 +356,19 @@ ByteScan ScanBytes(std::string_view bytes)
     unsigned char foreign = 0;
     unsigned char all = 0;
     unsigned char ampersand = 0;
-    std::size_t lineBreaks = 0;
-    // Line breaks are counted in bytes, a block at a time, so the counts stay as wide as the
-    // bytes they come from.
-    constexpr std::size_t kBlock = 255;
-    for (std::size_t from = 0; from < bytes.size(); from += kBlock) {
-        const std::string_view block = bytes.substr(from, kBlock);
-        unsigned char breaks = 0;
-        for (const char c : block) {
-            const auto byte = static_cast<unsigned char>(c);
-            foreign |= static_cast<unsigned char>((byte == 0) | (static_cast<unsigned char>(byte - 0x80) < 0x20));
-            all |= byte;
-            ampersand |= static_cast<unsigned char>(byte == '&');
-            breaks += static_cast<unsigned char>(byte == '\n');
-        }
-        lineBreaks += breaks;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        foreign |= static_cast<unsigned char>((byte == 0) | (static_cast<unsigned char>(byte - 0x80) < 0x20));
+        all |= byte;
+        ampersand |= static_cast<unsigned char>(byte == '&');
     }
-    return {foreign != 0, (all & 0x80) != 0 || ampersand != 0, lineBreaks};
+    return {foreign != 0, (all & 0x80) != 0 || ampersand != 0};
 }
 
-// A document's bytes as UTF-8 lines, or why they are not ISO-8859-2 text. The bytes are
-// decoded whole: decoding leaves line breaks where they are, and no reference holds one.
-std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::string& why)
+// A document's bytes as UTF-8 lines, or why they are not ISO-8859-2 text; expectedLines is
+// the number of lines its template has, room made beforehand. The bytes are decoded whole:
+// decoding leaves line breaks where they are, and no reference holds one.
+std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::size_t expectedLines, std::string& why)
 {
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         why = "it begins with a UTF-8 byte-order mark";
@@ -398,7 +390,7 @@ std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::string& 
     }
 
     DocumentFile file;
-    file.lines.reserve(scan.lineBreaks + 1);
+    file.lines.reserve(expectedLines);
     bool crLf = false;
     bool lf = false;
     while (!text.empty()) {
@@ -432,7 +424,7 @@ struct OpenFile {
 // Reads one document of the folder open as folderFd, or says why it is none; bytes is a
 // buffer the documents of one skin share. The path only goes into messages.
 std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& folder, const std::string& name,
-                                             std::string& bytes, std::string& problem)
+                                             std::size_t expectedLines, std::string& bytes, std::string& problem)
 {
     const auto path = [&] { return (folder / name).string(); };
     // Not blocking: a pipe in a document's place is refused below instead of waited for.
@@ -477,7 +469,7 @@ std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& folde
     if (length > kMaxDocumentBytes)
         return tooLarge();
     std::string why;
-    std::optional<DocumentFile> decoded = DecodeDocument(std::string_view(bytes).substr(0, length), why);
+    std::optional<DocumentFile> decoded = DecodeDocument(std::string_view(bytes).substr(0, length), expectedLines, why);
     if (!decoded)
         problem = path() + " is not ISO-8859-2 text: " + why;
     return decoded;
@@ -585,7 +577,8 @@ SkinReading ReadSkin(const fs::path& folder, const DocumentAddresses& addresses)
     for (std::size_t i = 0; i < kDocumentCount; ++i) {
         SkinDocument& document = documents.documents[i];
         std::string problem;
-        std::optional<DocumentFile> file = ReadDocumentFile(folderFile.fd, folder, document.name, bytes, problem);
+        std::optional<DocumentFile> file =
+            ReadDocumentFile(folderFile.fd, folder, document.name, Patterns()[i].size(), bytes, problem);
         if (!file) {
             problems += (problems.empty() ? "" : "; ") + problem;
             continue;
