@@ -253,7 +253,8 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
     SkinDocumentSet documents;
     ProgressLog log;
     if (reading) {
-        MergedRun run = MergeRun(reading->settings, reading->documents, settings, log);
+        // The reading filled the templates with the settings read back already: that is the base.
+        MergedRun run = MergeRun(reading->generated, reading->documents, settings, log);
         documents = std::move(run.documents);
         ReportMerge(run, err);
     } else {

@@ -225,12 +225,27 @@ void ApplyValue(SkinSettings& settings, SettingId id, const std::string& value)
     }
 }
 
+// How a document lined up with its template: the common ends, the hunks between them, and
+// every comparison the diff made there with its answer. The diff is deterministic, so another
+// comparison that gives the same ends and the same answers gives the same hunks.
+struct Alignment {
+    std::size_t templateLines = 0;
+    linediff::CommonEnds ends;
+    std::vector<linediff::Hunk> hunks;
+    struct Comparison {
+        std::size_t templateLine;
+        std::size_t documentLine;
+        bool same;
+    };
+    std::vector<Comparison> compared;
+};
+
 // Lines up a document with its template, line by line, and collects the values in the lines
 // that match their template line. The lines alike at both ends are read while they are
 // matched, so most lines are matched once; only the part between the first and the last
 // difference goes to the diff.
-void CollectPlaces(DocumentId id, const std::vector<std::string>& lines,
-                   std::array<SettingReading, kSettingCount>& readings)
+Alignment CollectPlaces(DocumentId id, const std::vector<std::string>& lines,
+                        std::array<SettingReading, kSettingCount>& readings)
 {
     const Pattern& pattern = Patterns()[static_cast<std::size_t>(id)];
     const auto record = [&](std::size_t documentLine, const Capture* begin, const Capture* end) {
@@ -271,8 +286,13 @@ void CollectPlaces(DocumentId id, const std::vector<std::string>& lines,
         ++ends.tail;
     }
 
-    const auto same = [&](std::size_t i, std::size_t j) { return Matches(pattern[i], lines[j]); };
-    const std::vector<linediff::Hunk> hunks = linediff::MiddleHunks(
+    Alignment alignment {pattern.size(), ends, {}, {}};
+    const auto same = [&](std::size_t i, std::size_t j) {
+        const bool matches = Matches(pattern[i], lines[j]);
+        alignment.compared.push_back({i, j, matches});
+        return matches;
+    };
+    alignment.hunks = linediff::MiddleHunks(
         pattern.size(), lines.size(), ends,
         [](const void* context, std::size_t i, std::size_t j) {
             return (*static_cast<decltype(same)*>(context))(i, j);
@@ -289,7 +309,7 @@ void CollectPlaces(DocumentId id, const std::vector<std::string>& lines,
             record(documentLine, captures.data(), captures.data() + captures.size());
         }
     };
-    for (const linediff::Hunk& hunk : hunks) {
+    for (const linediff::Hunk& hunk : alignment.hunks) {
         readUpTo(hunk.fromBegin);
         templateLine = hunk.fromEnd;
         documentLine = hunk.toEnd;
@@ -300,12 +320,36 @@ void CollectPlaces(DocumentId id, const std::vector<std::string>& lines,
         const std::size_t end = k + 1 < tailOffsets.size() ? tailOffsets[k + 1] : tailCaptures.size();
         record(lines.size() - 1 - k, tailCaptures.data() + tailOffsets[k], tailCaptures.data() + end);
     }
+    return alignment;
 }
 
-std::vector<HandEdit> HandEditsOf(const std::vector<std::string>& lines, const std::vector<std::string>& generated)
+// The hunks between a document and its filled template. Where the lines compare as they did
+// against the template while reading (the usual case: the values read back fill it as they
+// stood), the hunks found then are taken instead of diffing again.
+std::vector<linediff::Hunk> FilledTemplateHunks(const std::vector<std::string>& lines,
+                                                const std::vector<std::string>& generated, const Alignment* known)
+{
+    const auto same = [&](std::size_t i, std::size_t j) { return generated[i] == lines[j]; };
+    const linediff::CommonEnds ends = linediff::CommonEndsOf(generated.size(), lines.size(), same);
+    if (known && known->templateLines == generated.size() && known->ends.head == ends.head
+        && known->ends.tail == ends.tail
+        && std::all_of(known->compared.begin(), known->compared.end(), [&](const Alignment::Comparison& comparison) {
+               return same(comparison.templateLine, comparison.documentLine) == comparison.same;
+           }))
+        return known->hunks;
+    return linediff::MiddleHunks(
+        generated.size(), lines.size(), ends,
+        [](const void* context, std::size_t i, std::size_t j) {
+            return (*static_cast<decltype(same)*>(context))(i, j);
+        },
+        &same);
+}
+
+std::vector<HandEdit> HandEditsOf(const std::vector<std::string>& lines, const std::vector<std::string>& generated,
+                                  const Alignment* known = nullptr)
 {
     std::vector<HandEdit> edits;
-    for (const linediff::Hunk& hunk : linediff::Hunks(generated, lines)) {
+    for (const linediff::Hunk& hunk : FilledTemplateHunks(lines, generated, known)) {
         const std::size_t removed = hunk.fromEnd - hunk.fromBegin;
         const std::size_t added = hunk.toEnd - hunk.toBegin;
         const std::size_t changed = std::min(removed, added);
@@ -492,8 +536,10 @@ SkinReading ReadFrom(SkinDocumentSet documents, std::string skinName, const Docu
 {
     SkinReading reading;
     reading.documents = std::move(documents);
+    std::array<Alignment, kDocumentCount> alignments;
     for (std::size_t i = 0; i < kDocumentCount; ++i)
-        CollectPlaces(static_cast<DocumentId>(i), reading.documents.documents[i].lines, reading.readings);
+        alignments[i] =
+            CollectPlaces(static_cast<DocumentId>(i), reading.documents.documents[i].lines, reading.readings);
 
     for (const SettingInfo& info : SettingTable()) {
         SettingReading& setting = reading.readings[static_cast<std::size_t>(info.id)];
@@ -519,7 +565,7 @@ SkinReading ReadFrom(SkinDocumentSet documents, std::string skinName, const Docu
     RunGeneration(reading.settings, reading.generated, log, addresses);
     for (std::size_t i = 0; i < kDocumentCount; ++i) {
         reading.perDocument[i].handEdits =
-            HandEditsOf(reading.documents.documents[i].lines, reading.generated.documents[i].lines);
+            HandEditsOf(reading.documents.documents[i].lines, reading.generated.documents[i].lines, &alignments[i]);
     }
     return reading;
 }

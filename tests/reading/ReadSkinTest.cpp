@@ -94,6 +94,11 @@ TEST_P(HandEditTest, ReadsBackAndKeepsTheEdits)
     c.edit(skin);
 
     const SkinReading reading = ReadSkin(skin);
+    // Reading takes the alignment it found against the template where it can; a fresh diff
+    // against the filled template finds the same edits.
+    const std::array<std::vector<HandEdit>, 5> diffed = FindHandEdits(reading.documents, reading.settings);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(reading.perDocument[i].handEdits, diffed[i]) << reading.documents.documents[i].name;
     std::vector<ExpectedEdit> edits;
     for (std::size_t i = 0; i < 5; ++i) {
         for (const HandEdit& edit : reading.perDocument[i].handEdits)
