@@ -33,19 +33,39 @@ constexpr std::string_view kDisabledFunctions[] = {
     "flock", "fflush", "file_put_contents", "copy", "rename", "unlink", "mkdir", "rmdir", "touch", "chmod", "chown",
     "chgrp", "lchown", "lchgrp", "link", "symlink", "umask", "move_uploaded_file", "error_log", "gzopen", "gzwrite",
     "gzputs", "readgzfile", "session_start", "session_write_close", "session_commit", "session_save_path",
-    "openssl_x509_export_to_file", "openssl_pkcs12_export_to_file", "openssl_csr_export_to_file",
-    "openssl_pkey_export_to_file", "openssl_pkcs7_verify", "openssl_pkcs7_encrypt", "openssl_pkcs7_sign",
-    "openssl_pkcs7_decrypt", "openssl_cms_verify", "openssl_cms_encrypt", "openssl_cms_sign", "openssl_cms_decrypt",
     "stream_context_set_default", "stream_wrapper_register", "stream_wrapper_restore", "stream_filter_register",
     "set_include_path", "highlight_file", "show_source", "php_strip_whitespace", "readline_write_history",
     "image2wbmp", "imagepng", "imagejpeg", "imagegif", "imagewebp", "imagebmp", "imageavif", "imagewbmp",
     "imagexbm", "imagegd", "imagegd2", "xmlwriter_open_uri", "finfo_open", "sqlite_open", "shmop_open",
     "msg_get_queue", "sem_get", "shm_attach",
+    // Every function of OpenSSL: a page needs none, and OpenSSL opens the files it is given
+    // (a "config" option, PKCS#7 and CMS files) itself, past open_basedir.
+    "openssl_x509_export_to_file", "openssl_x509_export", "openssl_x509_fingerprint", "openssl_x509_check_private_key",
+    "openssl_x509_verify", "openssl_x509_parse", "openssl_x509_checkpurpose", "openssl_x509_read", "openssl_x509_free",
+    "openssl_pkcs12_export_to_file", "openssl_pkcs12_export", "openssl_pkcs12_read", "openssl_csr_export_to_file",
+    "openssl_csr_export", "openssl_csr_sign", "openssl_csr_new", "openssl_csr_get_subject",
+    "openssl_csr_get_public_key", "openssl_pkey_new", "openssl_pkey_export_to_file", "openssl_pkey_export",
+    "openssl_pkey_get_public", "openssl_get_publickey", "openssl_pkey_free", "openssl_free_key",
+    "openssl_pkey_get_private", "openssl_get_privatekey", "openssl_pkey_get_details", "openssl_pbkdf2",
+    "openssl_pkcs7_verify", "openssl_pkcs7_encrypt", "openssl_pkcs7_sign", "openssl_pkcs7_decrypt",
+    "openssl_pkcs7_read", "openssl_cms_verify", "openssl_cms_encrypt", "openssl_cms_sign", "openssl_cms_decrypt",
+    "openssl_cms_read", "openssl_private_encrypt", "openssl_private_decrypt", "openssl_public_encrypt",
+    "openssl_public_decrypt", "openssl_error_string", "openssl_sign", "openssl_verify", "openssl_seal", "openssl_open",
+    "openssl_get_md_methods", "openssl_get_cipher_methods", "openssl_get_curve_names", "openssl_digest",
+    "openssl_encrypt", "openssl_decrypt", "openssl_cipher_iv_length", "openssl_cipher_key_length",
+    "openssl_dh_compute_key", "openssl_pkey_derive", "openssl_random_pseudo_bytes", "openssl_spki_new",
+    "openssl_spki_verify", "openssl_spki_export", "openssl_spki_export_challenge", "openssl_get_cert_locations",
+    // chroot looks a path up without open_basedir, and as root would move the process.
+    "chroot",
     // The limits themselves.
     "ini_set", "ini_alter", "ini_restore", "set_time_limit", "ignore_user_abort",
 };
 
-constexpr std::string_view kDisabledClasses = "SplFileObject,SplTempFileObject";
+// Every class of SPL that stands for a file: SplFileInfo's getRealPath and getLinkTarget look
+// paths up past open_basedir, and the iterators inherit them.
+constexpr std::string_view kDisabledClasses =
+    "SplFileInfo,DirectoryIterator,FilesystemIterator,RecursiveDirectoryIterator,GlobIterator,SplFileObject,"
+    "SplTempFileObject";
 
 std::string Joined(std::span<const std::string_view> names)
 {

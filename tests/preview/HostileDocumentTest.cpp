@@ -95,6 +95,42 @@ INSTANTIATE_TEST_SUITE_P(Ways, ReadingOutside,
                                          "echo file_get_contents('compress.zlib://FILE');",
                                          "echo file_get_contents('/proc/self/root' . 'FILE');"));
 
+// Functions that look a path up themselves rather than through PHP's streams, past
+// open_basedir: what they say about a file outside must not differ from a missing one, and
+// they must not work at all.
+class LookingOutside : public testing::TestWithParam<const char*> {};
+
+TEST_P(LookingOutside, CannotTellAFileFromAMissingOne)
+{
+    test::TestFolder outside;
+    test::WriteBytes(outside / "secret.txt", "no equal sign here\n");
+    std::string printed[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string code = GetParam();
+        const std::string path = i == 0 ? (outside / "secret.txt").string() : "/no/such/file";
+        code.replace(code.find("FILE"), 4, path);
+        WrittenPreview preview;
+        preview.Inject("echo '[', " + code + ", ']';");
+        const PreviewPage page = preview.Render(DocumentId::NoMenu);
+        EXPECT_TRUE(HasMessage(page, PhpSeverity::Error, "Call to undefined", 2)) << Describe(page);
+        EXPECT_TRUE(page.Failed());
+        printed[i] = Describe(page);
+        const std::size_t at = printed[i].find(path);
+        if (at != std::string::npos)
+            printed[i].replace(at, path.size(), "PATH");
+    }
+    EXPECT_EQ(printed[0], printed[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LookingOutside,
+    testing::Values("var_export(openssl_pkey_new(['config' => 'FILE'])), openssl_error_string()",
+                    "var_export(openssl_csr_new([], $key, ['config' => 'FILE'])), openssl_error_string()",
+                    "var_export((new SplFileInfo('FILE'))->getRealPath())",
+                    "var_export((new SplFileInfo('FILE'))->getLinkTarget())",
+                    "var_export((new DirectoryIterator(dirname('FILE')))->getRealPath())",
+                    "var_export(chroot('FILE'))"));
+
 // A local server that counts who connects: nothing may reach it.
 class Listener {
 public:
