@@ -110,7 +110,7 @@ std::string PlatformList(const std::vector<std::string>& arguments, const Enviro
 }  // namespace
 
 std::optional<std::string> MissingDisplay(const std::vector<std::string>& arguments,
-                                          const EnvironmentReader& environment)
+                                          const EnvironmentReader& environment, const PlatformFinder& platformInstalled)
 {
     // The toolkit tries the platforms of a list in order and takes the first that starts.
     const std::string list = PlatformList(arguments, environment);
@@ -122,14 +122,16 @@ std::optional<std::string> MissingDisplay(const std::vector<std::string>& argume
         const std::string name = entry.substr(0, entry.find(':'));  // options follow a colon
         start = end + 1;
         std::optional<std::string> reason;
-        if (name == "xcb")
+        if (name.empty())
+            continue;
+        if (!platformInstalled(name))
+            reason = "the window platform \"" + name + "\" is not installed";
+        else if (name == "xcb")
             reason = MissingX11(environment);
         else if (name == "wayland" || name == "wayland-egl")
             reason = MissingWayland(environment);
-        else if (!name.empty())
-            return std::nullopt;
         else
-            continue;
+            return std::nullopt;
         if (!reason)
             return std::nullopt;
         if (!firstReason)

@@ -11,12 +11,63 @@
 #include "generator/window/TForm4.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
 #include <QTextStream>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace kelvora {
+
+namespace {
+
+// The folders the toolkit looks for its window platforms in, before the application exists.
+QStringList PlatformFolders()
+{
+    QStringList folders;
+    if (const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !own.isEmpty())
+        folders << own;
+    for (const QString& path : qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts))
+        folders << path + QStringLiteral("/platforms");
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    return folders;
+}
+
+// Whether a platform plugin of this name is installed: its usual file name is looked for
+// first, which is all a normal start costs; otherwise the names the plugins declare are read
+// (some plugins serve names other than their file's, as the Wayland ones do).
+bool PlatformInstalled(const std::string& name)
+{
+    const QString wanted = QString::fromStdString(name);
+    const QStringList folders = PlatformFolders();
+    for (const QString& folder : folders) {
+        if (QFileInfo::exists(folder + QStringLiteral("/libq") + wanted + QStringLiteral(".so")))
+            return true;
+    }
+    for (const QString& folder : folders) {
+        const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.so")}, QDir::Files);
+        for (const QFileInfo& file : files) {
+            const QJsonArray keys = QPluginLoader(file.filePath())
+                                        .metaData()
+                                        .value(QStringLiteral("MetaData"))
+                                        .toObject()
+                                        .value(QStringLiteral("Keys"))
+                                        .toArray();
+            for (const auto& key : keys) {
+                if (key.toString().compare(wanted, Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 ProgramWindows::ProgramWindows(WindowServices services)
     // The About window is a tool window of the main window, so it stays in front of it.
@@ -47,8 +98,9 @@ WindowServices ProgramServices()
 int RunProgram(int argc, char* argv[], const StartupHooks& hooks)
 {
     // Without a display the toolkit aborts with a core dump; a clear word is kinder.
-    if (const auto missing = MissingDisplay(std::vector<std::string>(argv, argv + argc),
-                                            [](const char* name) -> const char* { return std::getenv(name); })) {
+    if (const auto missing = MissingDisplay(
+            std::vector<std::string>(argv, argv + argc),
+            [](const char* name) -> const char* { return std::getenv(name); }, PlatformInstalled)) {
         std::fprintf(stderr,
                      "kelvora-skin-generator: cannot open its window: %s. The window needs a display; "
                      "kelvora-skin builds skins without one.\n",

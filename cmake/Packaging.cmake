@@ -29,4 +29,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core, fonts-dejavu-extra")
 # The generated documents are PHP; php-cli checks them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS php-cli)
+
+# What Debian expects of every package: the copyright and a changelog, compressed the way
+# dpkg tools do it (no name or time stamp inside, so the package builds the same each time).
+set(package_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
+configure_file(${PROJECT_SOURCE_DIR}/app/changelog.Debian.in ${PROJECT_BINARY_DIR}/changelog.Debian @ONLY)
+execute_process(COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/changelog.Debian
+                OUTPUT_FILE ${PROJECT_BINARY_DIR}/changelog.Debian.gz COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${PROJECT_SOURCE_DIR}/app/copyright ${PROJECT_BINARY_DIR}/changelog.Debian.gz
+        DESTINATION ${package_doc_dir})
 include(CPack)

@@ -1,11 +1,13 @@
 # Starts the window program without a display: it must say so in one line and exit 1,
-# not abort. PROGRAM is the program. Cases: nothing set at all, and X11 asked for by name
-# with a display number no server answers on.
-set(cases "unset" "xcb")
+# not abort. PROGRAM is the program. Cases: nothing set at all, X11 asked for by name
+# with a display number no server answers on, and a platform that is not installed.
+set(cases "unset" "xcb" "bogus")
 foreach(case ${cases})
     set(env_args --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=XDG_SESSION_TYPE)
     if(case STREQUAL "xcb")
         list(APPEND env_args QT_QPA_PLATFORM=xcb DISPLAY=:6093)
+    elseif(case STREQUAL "bogus")
+        list(APPEND env_args QT_QPA_PLATFORM=bogus)
     else()
         list(APPEND env_args --unset=QT_QPA_PLATFORM)
     endif()

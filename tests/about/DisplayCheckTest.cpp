@@ -77,7 +77,8 @@ std::optional<std::string> Check(const std::map<std::string, std::string>& envir
                                  const std::vector<std::string>& arguments = {"kelvora-skin-generator"})
 {
     const FakeEnvironment fake(environment);
-    return MissingDisplay(arguments, fake.Reader());
+    // Every platform counts as installed but "bogus".
+    return MissingDisplay(arguments, fake.Reader(), [](const std::string& name) { return name != "bogus"; });
 }
 
 TEST(DisplayCheckTest, WithoutAnyDisplayNamesWhatIsMissing)
@@ -127,6 +128,16 @@ TEST(DisplayCheckTest, PlatformsWithoutDisplayServerAreLeftToTheToolkit)
     // The argument wins over the environment, as in the toolkit.
     EXPECT_EQ(Check({{"QT_QPA_PLATFORM", "offscreen"}}, {"kelvora-skin-generator", "-platform", "xcb"}),
               "DISPLAY is not set");
+}
+
+TEST(DisplayCheckTest, PlatformThatIsNotInstalledIsNamed)
+{
+    EXPECT_EQ(Check({{"QT_QPA_PLATFORM", "bogus"}}), "the window platform \"bogus\" is not installed");
+    EXPECT_EQ(Check({}, {"kelvora-skin-generator", "-platform", "bogus"}),
+              "the window platform \"bogus\" is not installed");
+    // The next platform of a list is tried, as the toolkit does.
+    EXPECT_EQ(Check({{"QT_QPA_PLATFORM", "bogus;offscreen"}}), std::nullopt);
+    EXPECT_EQ(Check({{"QT_QPA_PLATFORM", "bogus;xcb"}}), "the window platform \"bogus\" is not installed");
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ expected=(
     usr/share/metainfo/kelvora-skin-generator.metainfo.xml
     usr/share/man/man1/kelvora-skin.1.gz
     usr/share/man/man1/kelvora-skin-generator.1.gz
+    usr/share/doc/kelvora-skin-generator/copyright
+    usr/share/doc/kelvora-skin-generator/changelog.Debian.gz
 )
 for size in 16 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/kelvora-skin-generator.png")
