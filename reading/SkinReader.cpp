@@ -471,19 +471,37 @@ std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& folde
                                              std::size_t expectedLines, std::string& bytes, std::string& problem)
 {
     const auto path = [&] { return (folder / name).string(); };
-    // Not blocking: a pipe in a document's place is refused below instead of waited for.
-    const OpenFile file {::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    const auto isLink = [&] {
+        problem = path() + " is a symbolic link, not a file";
+        return std::nullopt;
+    };
+    const auto notAFile = [&] {
+        problem = path() + " is not a file";
+        return std::nullopt;
+    };
+    // A skin folder may come from anyone: a document that is a link would bring any file of
+    // this machine into the editors and the next save, so links are never followed. Anything
+    // but a plain file is refused before it is opened, as opening a device may act on it.
+    struct stat status {};
+    if (::fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(status.st_mode))
+            return isLink();
+        if (!S_ISREG(status.st_mode))
+            return notAFile();
+    }
+    // O_NOFOLLOW and the second look hold even if the name is replaced in between. Not
+    // blocking: a pipe put in a document's place then is refused instead of waited for.
+    const OpenFile file {::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY)};
     if (file.fd < 0) {
         const int error = errno;
+        if (error == ELOOP)
+            return isLink();
         problem = error == ENOENT || error == ENOTDIR ? path() + " is missing"
                                                       : "Cannot read file " + path() + ": " + std::strerror(error);
         return std::nullopt;
     }
-    struct stat status {};
-    if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        problem = path() + " is not a file";
-        return std::nullopt;
-    }
+    if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return notAFile();
     const auto tooLarge = [&] {
         problem = path() + " is larger than 1 MiB";
         return std::nullopt;

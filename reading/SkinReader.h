@@ -97,8 +97,10 @@ public:
 inline constexpr std::size_t kMaxDocumentBytes = 1024 * 1024;
 
 // Reads the five documents of the skin in folder (ISO-8859-2, CR LF or LF) and the settings
-// they were made from. Throws SkinReadError when a document is missing, unreadable, not
-// ISO-8859-2 text (a NUL byte, a byte from 0x80 to 0x9F, a UTF-8 byte-order mark) or too large.
+// they were made from. Throws SkinReadError when a document is missing, unreadable, not a
+// plain file of the folder (a symbolic link, even one to a file, is refused; the folder itself
+// may be a link to a folder), not ISO-8859-2 text (a NUL byte, a byte from 0x80 to 0x9F, a
+// UTF-8 byte-order mark) or too large.
 // A value that held the very text of a reference such as "&#8364;", or of the layouts'
 // escape "\3C ", reads back as the character it stands for: the documents cannot tell them apart.
 SkinReading ReadSkin(const std::filesystem::path& folder,

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace kelvora {
 namespace {
@@ -167,6 +168,35 @@ TEST_F(SkinToolProcessTest, SettingsFromAnEndlessPipeAreRefusedAtTheLimit)
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("is larger than 1 MiB"), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(SkinToolProcessTest, FromASkinWithALinkedDocumentRefusesAndWritesNothing)
+{
+    // Someone's skin folder whose normal.php leads to a file of this machine.
+    const fs::path skin = Scratch("skin");
+    ASSERT_EQ(RunTool({"--output", skin.string()}).status, 0);
+    const fs::path secret = Scratch("secret.txt");
+    test::WriteBytes(secret, "root:tajne\n");
+    fs::remove(skin / "normal.php");
+    fs::create_symlink(secret, skin / "normal.php");
+    const std::set<std::string> entries = test::EntriesOf(skin);
+    const std::string style = test::ReadBytes(skin / "style.css");
+
+    const std::string refusal = "kelvora-skin: " + skin.string() + " is not a skin: " + (skin / "normal.php").string()
+        + " is a symbolic link, not a file\n";
+    const fs::path out = Scratch("out");
+    for (const fs::path& target : {out, skin}) {
+        SCOPED_TRACE(target.string());
+        const test::ProcessResult result = RunTool({"--from", skin.string(), "--output", target.string()});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, refusal);
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(test::EntriesOf(skin), entries);
+    EXPECT_TRUE(fs::is_symlink(skin / "normal.php"));
+    EXPECT_EQ(test::ReadBytes(secret), "root:tajne\n");
+    EXPECT_EQ(test::ReadBytes(skin / "style.css"), style);
 }
 
 class SkinToolProcessBadInputTest : public testing::TestWithParam<test::BadInputCase> {

@@ -394,6 +394,41 @@ INSTANTIATE_TEST_SUITE_P(
                           ASSERT_EQ(mkfifo((skin / "index.php").c_str(), 0600), 0);
                       },
                       {"@/index.php is not a file"}},
+        // A skin folder may come from anyone: a link in a document's place is never followed,
+        // whatever it leads to.
+        NotASkinCase {"LinkToAFileOutside",
+                      [](const fs::path& skin) {
+                          test::WriteBytes(skin.parent_path() / "secret.txt", "hasło\r\n");
+                          Remove(skin / "normal.php");
+                          fs::create_symlink(skin.parent_path() / "secret.txt", skin / "normal.php");
+                      },
+                      {"@ is not a skin: @/normal.php is a symbolic link, not a file"}},
+        NotASkinCase {"LinkToAnotherDocument",
+                      [](const fs::path& skin) {
+                          Remove(skin / "no_menu.php");
+                          fs::create_symlink("index.php", skin / "no_menu.php");
+                      },
+                      {"@ is not a skin: @/no_menu.php is a symbolic link, not a file"}},
+        NotASkinCase {"DanglingLink",
+                      [](const fs::path& skin) {
+                          Remove(skin / "style.css");
+                          fs::create_symlink(skin / "gone.css", skin / "style.css");
+                      },
+                      {"@ is not a skin: @/style.css is a symbolic link, not a file"}},
+        NotASkinCase {"LinkToADevice",
+                      [](const fs::path& skin) {
+                          Remove(skin / "functions.inc.php");
+                          fs::create_symlink("/dev/zero", skin / "functions.inc.php");
+                      },
+                      {"@ is not a skin: @/functions.inc.php is a symbolic link, not a file"}},
+        NotASkinCase {"TwoLinks",
+                      [](const fs::path& skin) {
+                          Remove(skin / "index.php");
+                          Remove(skin / "normal.php");
+                          fs::create_symlink("/etc/hostname", skin / "index.php");
+                          fs::create_symlink("/etc/passwd", skin / "normal.php");
+                      },
+                      {"@/index.php is a symbolic link, not a file; @/normal.php is a symbolic link, not a file"}},
         NotASkinCase {"Utf8Text",
                       [](const fs::path& skin) {
                           // "nagłówek" on line 2, as UTF-8: ł is 0xC5 0x82
@@ -418,6 +453,20 @@ INSTANTIATE_TEST_SUITE_P(
             [](const fs::path& skin) { test::WriteBytes(skin / "index.php", std::string(kMaxDocumentBytes + 1, 'x')); },
             {"@/index.php is larger than 1 MiB"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadSkin, ReadsAFolderGivenAsALinkToAFolder)
+{
+    // The folder is the user's choice: a link to it is followed, only its documents must not be links.
+    test::TestFolder folder;
+    SkinSettings settings;
+    settings.SetText(SettingId::PageBg, "#102030");
+    test::SaveGenerated(settings, folder / "real");
+    fs::create_symlink(folder / "real", folder / "linked");
+    const SkinReading reading = ReadSkin(folder / "linked");
+    EXPECT_EQ(reading.HandEditCount(), 0u);
+    EXPECT_EQ(reading.settings.Text(SettingId::PageBg), "#102030");
+    EXPECT_EQ(reading.settings.Text(SettingId::SkinName), "linked");
+}
 
 TEST(ReadSkin, TakesADocumentOfOneMebibyte)
 {

@@ -311,12 +311,30 @@ private slots:
         QCOMPARE(Rows(ui).size(), 14);
     }
 
+    void notASkinShowsTheErrorAndChangesNothing_data()
+    {
+        QTest::addColumn<bool>("linkToAFileOutside");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("document missing") << false << QStringLiteral("normal.php is missing");
+        // A folder from someone else must not bring a file of this machine into the editors.
+        QTest::newRow("document a link") << true << QStringLiteral("normal.php is a symbolic link, not a file");
+    }
+
     void notASkinShowsTheErrorAndChangesNothing()
     {
+        QFETCH(bool, linkToAFileOutside);
+        QFETCH(QString, why);
         QTemporaryDir temporary;
-        const QString folder = temporary.path();
+        const QString folder = QDir(temporary.path()).filePath(QStringLiteral("skin"));
+        QVERIFY(QDir().mkpath(folder));
         SaveSkinWith(SkinSettings(), folder);
-        QVERIFY(QFile::remove(QDir(folder).filePath(QStringLiteral("normal.php"))));
+        const QString normal = QDir(folder).filePath(QStringLiteral("normal.php"));
+        QVERIFY(QFile::remove(normal));
+        if (linkToAFileOutside) {
+            const QString secret = QDir(temporary.path()).filePath(QStringLiteral("secret.txt"));
+            WriteFileLines(secret, {"tajne"});
+            QVERIFY(QFile::link(secret, normal));
+        }
 
         WindowUnderTest ui;
         ui.Field("SiteName")->setText(QStringLiteral("moja"));
@@ -326,8 +344,7 @@ private slots:
         ui.folderPicker->answer = folder;
         ui.ClickOpen();
         QCOMPARE(ui.errorBox->errors.size(), 1);
-        QVERIFY2(ui.errorBox->errors.front().contains(QStringLiteral("normal.php")),
-                 qPrintable(ui.errorBox->errors.front()));
+        QVERIFY2(ui.errorBox->errors.front().contains(why), qPrintable(ui.errorBox->errors.front()));
         QCOMPARE(ui.window->Settings(), settingsBefore);
         QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("moja"));
         QCOMPARE(InEditors(ui), before);
