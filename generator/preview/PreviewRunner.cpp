@@ -62,6 +62,8 @@ void PreviewRunner::Render(const SkinDocumentSet& documents, PreviewLayout layou
     process_ = process;
     stopped_ = false;
     cut_ = false;
+    output_.clear();
+    errors_.clear();
     process->setProgram(run_->Program());
     process->setArguments(run_->Arguments());
     process->setProcessEnvironment(run_->Environment());
@@ -72,12 +74,10 @@ void PreviewRunner::Render(const SkinDocumentSet& documents, PreviewLayout layou
         if (error == QProcess::FailedToStart)
             Finish(process);
     });
-    connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
-        if (process == process_ && !cut_ && process->bytesAvailable() > static_cast<qint64>(kPhpOutputLimit)) {
-            cut_ = true;
-            process->kill();
-        }
-    });
+    // Both outputs are taken as they come and counted together: a loop of warnings fills the
+    // error output as fast as a loop of echoes the page.
+    connect(process, &QProcess::readyReadStandardOutput, this, [this, process] { Take(process); });
+    connect(process, &QProcess::readyReadStandardError, this, [this, process] { Take(process); });
     // PHP limits its own processor time; one still running long after that is stopped here.
     QTimer::singleShot(kPhpKillAfter, process, [this, process] {
         if (process == process_ && process->state() != QProcess::NotRunning) {
@@ -106,17 +106,34 @@ void PreviewRunner::Abandon()
     process->kill();
 }
 
+void PreviewRunner::Take(QProcess* process)
+{
+    if (process != process_ || cut_)
+        return;
+    output_ += process->readAllStandardOutput();
+    errors_ += process->readAllStandardError();
+    if (static_cast<std::size_t>(output_.size() + errors_.size()) > kPhpOutputLimit) {
+        cut_ = true;
+        output_.clear();
+        errors_.clear();
+        process->kill();
+    }
+}
+
 void PreviewRunner::Finish(QProcess* process)
 {
     if (process != process_)
         return;
+    Take(process);
     const bool started = process->error() != QProcess::FailedToStart;
     const int exitCode = started && process->exitStatus() == QProcess::NormalExit ? process->exitCode() : 127;
     PreviewOutcome outcome =
-        run_->Read(stopped_, cut_, exitCode, process->readAllStandardOutput(), process->readAllStandardError());
+        run_->Read(stopped_, cut_, exitCode, output_, errors_);
     outcome.keepAlive = run_;
     process_ = nullptr;
     run_.reset();
+    output_.clear();
+    errors_.clear();
     process->deleteLater();
     emit Rendered(outcome);
 }

@@ -2,6 +2,7 @@
 
 #include "generation/SkinDocument.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -63,6 +64,9 @@ signals:
 private:
     void Abandon();
     void Finish(QProcess* process);
+    // Reads what process printed so far; one that printed more than kPhpOutputLimit in all
+    // is killed.
+    void Take(QProcess* process);
 
     // One folder for every preview: the pictures and the portal are written once, and each
     // refresh replaces only the documents.
@@ -72,6 +76,8 @@ private:
     std::shared_ptr<PhpPreviewRun> run_;
     bool stopped_ = false;  // killed for running too long
     bool cut_ = false;  // killed for printing too much
+    QByteArray output_;
+    QByteArray errors_;
 };
 
 }  // namespace kelvora

@@ -90,6 +90,35 @@ private slots:
         QVERIFY(!runner.Busy());
     }
 
+    // Neither output alone goes past the limit, both together do; PHP would end by itself
+    // soon after.
+    void outputAndErrorsAreLimitedTogether()
+    {
+        PreviewRunner runner;
+        Recorder recorder(runner);
+        runner.Render(WithIndex("<?php echo str_repeat('x', 12 << 20);"
+                                " for ($i = 0; $i < 12000; ++$i) trigger_error(str_repeat('y', 1000));"
+                                " echo 'the end';"),
+                      PreviewLayout::Index);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.outcomes.size(), std::size_t(1), 20000);
+        const PreviewOutcome& outcome = recorder.outcomes[0];
+        QVERIFY2(outcome.notice.contains(QStringLiteral("za dużo")), qPrintable(outcome.notice));
+        QVERIFY(outcome.html.isEmpty());
+        QVERIFY(outcome.messages.empty());
+        QVERIFY(!runner.Busy());
+    }
+
+    void errorsWithoutEndAreCut()
+    {
+        PreviewRunner runner;
+        Recorder recorder(runner);
+        runner.Render(WithIndex("<?php for (;;) trigger_error(str_repeat('y', 1000));"), PreviewLayout::Index);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.outcomes.size(), std::size_t(1), 20000);
+        QVERIFY2(recorder.outcomes[0].notice.contains(QStringLiteral("za dużo")),
+                 qPrintable(recorder.outcomes[0].notice));
+        QTRY_COMPARE_WITH_TIMEOUT(ProcessesIn(runner.Folder()), 0, 10000);
+    }
+
     void eachLayoutIsRenderedFromItsOwnDocument()
     {
         SkinDocumentSet documents = Documents();
