@@ -36,7 +36,9 @@ void Report(const PreviewPage& page, std::ostream& err)
             << kPhpKillAfter.count() / 1000 << " s and was stopped\n";
     if (page.outputCut)
         err << kToolName << ": " << pageName << ": PHP printed more than a page can hold and was stopped\n";
-    if (page.exitCode != 0 && !page.stopped && !page.outputCut)
+    if (page.signal != 0)
+        err << kToolName << ": " << pageName << ": PHP ended on signal " << SignalText(page.signal) << "\n";
+    else if (page.exitCode != 0 && !page.stopped && !page.outputCut)
         err << kToolName << ": " << pageName << ": PHP exited with status " << page.exitCode << "\n";
 }
 

@@ -140,7 +140,17 @@ PhpOutcome RunPhp(const PhpCommand& command, std::chrono::milliseconds killAfter
     }
     if (!killed && WIFEXITED(status))
         outcome.exitCode = WEXITSTATUS(status);
+    if (!killed && WIFSIGNALED(status))
+        outcome.signal = WTERMSIG(status);
     return outcome;
+}
+
+std::string SignalText(int signal)
+{
+    std::string text = std::to_string(signal);
+    if (const char* description = ::sigdescr_np(signal))
+        text += std::string(" (") + description + ")";
+    return text;
 }
 
 }  // namespace kelvora

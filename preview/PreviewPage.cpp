@@ -23,6 +23,7 @@ PreviewPage ReadPreviewPage(DocumentId layout, const PhpOutcome& outcome, const 
     page.stopped = outcome.stopped;
     page.outputCut = outcome.outputCut;
     page.exitCode = outcome.exitCode;
+    page.signal = outcome.signal;
     return page;
 }
 

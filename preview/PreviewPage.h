@@ -26,6 +26,7 @@ struct PreviewPage {
     bool stopped = false;  // PHP was killed after kPhpKillAfter
     bool outputCut = false;  // PHP was killed for printing too much
     int exitCode = -1;
+    int signal = 0;  // PHP ended on this signal (it crashed)
 
     // The page did not come out whole: an error, a kill, or PHP failing.
     bool Failed() const;

@@ -94,7 +94,7 @@ QString PhpPreviewRun::SkinFolder() const
     return PathText(folder_->SkinFolder());
 }
 
-PreviewOutcome PhpPreviewRun::Read(bool stopped, bool cut, int exitCode, const QByteArray& output,
+PreviewOutcome PhpPreviewRun::Read(bool stopped, bool cut, int exitCode, int signal, const QByteArray& output,
                                    const QByteArray& errors) const
 {
     PhpOutcome php;
@@ -103,6 +103,7 @@ PreviewOutcome PhpPreviewRun::Read(bool stopped, bool cut, int exitCode, const Q
     php.exitCode = stopped || cut ? -1 : exitCode;
     php.stopped = stopped;
     php.outputCut = cut;
+    php.signal = stopped || cut ? 0 : signal;
     const PreviewPage page = ReadPreviewPage(layout_, php, folder_->Root());
 
     PreviewOutcome outcome;
@@ -121,6 +122,12 @@ PreviewOutcome PhpPreviewRun::Read(bool stopped, bool cut, int exitCode, const Q
     }
     if (page.outputCut) {
         outcome.notice = QStringLiteral("PHP wypisał za dużo i został zatrzymany.");
+        return outcome;
+    }
+    // What a crashed PHP printed is no page.
+    if (page.signal != 0) {
+        outcome.notice =
+            QStringLiteral("PHP zakończył się sygnałem %1.").arg(QString::fromStdString(SignalText(page.signal)));
         return outcome;
     }
     // The page comes as PHP printed it, in the encoding it declares.

@@ -126,9 +126,11 @@ void PreviewRunner::Finish(QProcess* process)
         return;
     Take(process);
     const bool started = process->error() != QProcess::FailedToStart;
-    const int exitCode = started && process->exitStatus() == QProcess::NormalExit ? process->exitCode() : 127;
-    PreviewOutcome outcome =
-        run_->Read(stopped_, cut_, exitCode, output_, errors_);
+    const bool crashed = started && process->exitStatus() == QProcess::CrashExit;
+    const int exitCode = started && !crashed ? process->exitCode() : 127;
+    // After a crash QProcess gives the signal as the exit code.
+    const int signal = crashed ? process->exitCode() : 0;
+    PreviewOutcome outcome = run_->Read(stopped_, cut_, exitCode, signal, output_, errors_);
     outcome.keepAlive = run_;
     process_ = nullptr;
     run_.reset();

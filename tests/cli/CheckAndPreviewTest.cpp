@@ -229,6 +229,26 @@ TEST_F(PreviewProgram, AHandEditThatBreaksPhpExitsOneWithPhpsMessage)
     EXPECT_NE(test::ReadBytes(out / "index.html").find("</html>"), std::string::npos);
 }
 
+// Deep recursion through a function of PHP's own runs out of the processor's stack.
+TEST_F(PreviewProgram, APhpThatCrashesIsToldByItsSignal)
+{
+    const fs::path skin = folder_ / "skin";
+    ASSERT_EQ(RunTool({"--preset", "light", "--output", skin.string()}).status, 0);
+    std::string functions = test::ReadBytes(skin / "functions.inc.php");
+    functions.insert(functions.find("\r\n") + 2, "function f() { array_map('f', [1]); } f();\r\n");
+    test::WriteBytes(skin / "functions.inc.php", functions);
+
+    const fs::path out = folder_ / "podglad";
+    const test::ProcessResult result = RunTool({"--from", skin.string(), "--preview", out.string()});
+    EXPECT_EQ(result.status, 1);
+    for (const char* page : {"index", "normal", "no_menu"})
+        EXPECT_NE(result.err.find("kelvora-skin: " + std::string(page)
+                                  + ".html: PHP ended on signal 11 (Segmentation fault)\n"),
+                  std::string::npos)
+            << result.err;
+    EXPECT_EQ(result.err.find("exited with status"), std::string::npos) << result.err;
+}
+
 TEST_F(PreviewProgram, WithoutPhpSaysHowToInstallIt)
 {
     const fs::path out = folder_ / "podglad";

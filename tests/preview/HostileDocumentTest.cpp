@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -203,6 +204,9 @@ TEST(HostileDocument, CannotWriteAFileEvenInItsOwnFolder)
                                    "$f = fopen('" + target.string() + "', 'w');",
                                    "touch('" + target.string() + "');",
                                    "$o = new SplFileObject('" + target.string() + "', 'w');",
+                                   // These made PHP crash while SplFileObject alone was disabled.
+                                   "(new SplFileInfo('" + target.string() + "'))->openFile('w');",
+                                   "(new DirectoryIterator(__DIR__))->openFile('w');",
                                    "unlink('" + preview.Folder().PortalFile().string() + "');",
                                    "copy('" + preview.Folder().PortalFile().string() + "', '" + target.string() + "');",
                                    "error_log('x', 3, '" + target.string() + "');"}) {
@@ -212,6 +216,7 @@ TEST(HostileDocument, CannotWriteAFileEvenInItsOwnFolder)
         EXPECT_TRUE(HasMessage(page, std::nullopt, "disabled", 2) || HasMessage(page, PhpSeverity::Error, "", 2))
             << code << "\n" << Describe(page);
         EXPECT_FALSE(std::filesystem::exists(target)) << code;
+        EXPECT_EQ(page.signal, 0) << code;
         EXPECT_TRUE(std::filesystem::exists(preview.Folder().PortalFile())) << code;
     }
 }
@@ -257,6 +262,20 @@ TEST(HostileDocument, AProcessStillRunningAfterFiveSecondsIsKilled)
     EXPECT_NE(page.html.find("started"), std::string::npos);
     EXPECT_GE(took, std::chrono::milliseconds(5000));
     EXPECT_LT(took, std::chrono::seconds(30));  // long before the sleep would end
+}
+
+// Deep recursion through a function of PHP's own runs out of the processor's stack, which no
+// limit of PHP's covers.
+TEST(HostileDocument, ACrashIsToldByItsSignal)
+{
+    WrittenPreview preview;
+    preview.Inject("function f() { array_map('f', [1]); } f();");
+    const PreviewPage page = preview.Render(DocumentId::NoMenu);
+    EXPECT_EQ(page.signal, SIGSEGV);
+    EXPECT_EQ(page.exitCode, -1);
+    EXPECT_FALSE(page.stopped);
+    EXPECT_TRUE(page.Failed());
+    EXPECT_EQ(SignalText(page.signal), "11 (Segmentation fault)");
 }
 
 TEST(HostileDocument, MemoryIsLimitedTo64Megabytes)
