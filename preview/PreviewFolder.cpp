@@ -4,9 +4,15 @@
 #include "saving/Iso88592.h"
 #include "saving/SkinFolderWriter.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <optional>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -26,9 +32,63 @@ fs::path DefaultPreviewParent()
     return fs::temp_directory_path();
 }
 
+namespace {
+
+constexpr std::string_view kPrefix = "kelvora-preview-";
+
+// The process a folder named as PreviewFolder names them belongs to: kelvora-preview-PID-XXXXXX,
+// the last six as mkdtemp makes them. Any other name is none of ours.
+std::optional<pid_t> OwnerOf(std::string_view name)
+{
+    if (!name.starts_with(kPrefix))
+        return std::nullopt;
+    name.remove_prefix(kPrefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 9 || name.size() != dash + 7)
+        return std::nullopt;
+    pid_t pid = 0;
+    for (const char c : name.substr(0, dash)) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        pid = pid * 10 + (c - '0');
+    }
+    for (const char c : name.substr(dash + 1)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return std::nullopt;
+    }
+    return pid > 0 ? std::optional<pid_t>(pid) : std::nullopt;
+}
+
+// A preview folder goes with the object that made it; a process killed before that leaves its
+// folder behind, in memory where it is in /dev/shm. Such folders of this user are removed:
+// real folders only, never what a link points to, and only where the process is gone.
+void RemoveLeftFolders(const fs::path& parent)
+{
+    DIR* entries = ::opendir(parent.c_str());
+    if (entries == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::optional<pid_t> owner = OwnerOf(entry->d_name);
+        struct stat status {};
+        if (!owner || *owner == ::getpid()
+            || ::fstatat(::dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+            continue;
+        if (::kill(*owner, 0) != 0 && errno == ESRCH) {
+            // remove_all takes a link inside for itself, never what it points to.
+            std::error_code ignored;
+            fs::remove_all(parent / entry->d_name, ignored);
+        }
+    }
+    ::closedir(entries);
+}
+
+}  // namespace
+
 PreviewFolder::PreviewFolder(const fs::path& parent)
 {
-    std::string pattern = (parent / "kelvora-preview-XXXXXX").string();
+    RemoveLeftFolders(parent);
+    std::string pattern = (parent / (std::string(kPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         throw std::system_error(errno, std::generic_category(), "Cannot create a preview folder in " + parent.string());
     root_ = fs::canonical(pattern);

@@ -15,7 +15,8 @@ std::filesystem::path DefaultPreviewParent();
 // skin/, and the stand-in portal beside it, so PHP can be kept to this folder alone.
 class PreviewFolder {
 public:
-    // Creates a fresh folder that only the user may enter, under parent. Throws
+    // Creates a fresh folder that only the user may enter, under parent, named for this
+    // process; first removes those there that processes now gone left behind. Throws
     // std::system_error.
     explicit PreviewFolder(const std::filesystem::path& parent = DefaultPreviewParent());
     PreviewFolder(const PreviewFolder&) = delete;

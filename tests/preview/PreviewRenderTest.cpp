@@ -3,6 +3,10 @@
 #include "presets/Presets.h"
 #include "saving/Iso88592.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -137,6 +141,71 @@ TEST(PreviewFolder, HoldsTheSkinAsSavedAndIsGoneAfterwards)
         EXPECT_NE(test::ReadBytes(preview.Folder().PortalFile()).find("Podgl\xB1" "d sk\xF3rki"), std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(root));
+}
+
+// A process that makes a preview folder and is killed with it still there; its pid and folder.
+std::pair<pid_t, std::filesystem::path> KilledWithAFolder(const std::filesystem::path& parent)
+{
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        PreviewFolder folder(parent);
+        const std::string root = folder.Root().string() + "\n";
+        [[maybe_unused]] const ssize_t written = ::write(ends[1], root.data(), root.size());
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    std::string root;
+    char c = 0;
+    while (::read(ends[0], &c, 1) == 1 && c != '\n')
+        root += c;
+    ::close(ends[0]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return {child, root};
+}
+
+TEST(PreviewFolder, FoldersOfKilledProcessesAreRemovedByTheNextOne)
+{
+    namespace fs = std::filesystem;
+    test::TestFolder parent;
+    test::TestFolder outside;
+    test::WriteBytes(outside / "kept.txt", "x");
+    const auto [gone, left] = KilledWithAFolder(parent.Path());
+    ASSERT_TRUE(fs::is_directory(left)) << left;
+    EXPECT_EQ(left.filename().string().rfind("kelvora-preview-" + std::to_string(gone) + "-", 0), 0u) << left;
+    // A link in it is taken away, never followed.
+    fs::create_directory_symlink(outside.Path(), left / "link");
+    // What is not the folder of a gone process of this user stays.
+    const fs::path living = parent / "kelvora-preview-1-abcdef";  // init runs as long as the system
+    const fs::path link = parent / ("kelvora-preview-" + std::to_string(gone) + "-linked");
+    const fs::path foreign = parent / ("kelvora-previews-" + std::to_string(gone) + "-abcdef");
+    const fs::path oldStyle = parent / "kelvora-preview-abcdef";
+    const fs::path others = parent / ("kelvora-preview-" + std::to_string(gone) + "-others");
+    for (const fs::path& folder : {living, foreign, oldStyle, others})
+        fs::create_directory(folder);
+    fs::create_directory_symlink(outside.Path(), link);
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::chown(others.c_str(), 65534, 65534), 0);
+    }
+
+    {
+        PreviewFolder next(parent.Path());
+        EXPECT_FALSE(fs::exists(fs::symlink_status(left)));
+        EXPECT_TRUE(fs::is_directory(next.Root()));
+        EXPECT_TRUE(fs::exists(outside / "kept.txt"));
+        EXPECT_TRUE(fs::is_symlink(link));
+        for (const fs::path& folder : {living, foreign, oldStyle})
+            EXPECT_TRUE(fs::is_directory(folder)) << folder;
+        EXPECT_EQ(fs::is_directory(others), asRoot);
+        // This process's own folder lives on while a second one is made.
+        PreviewFolder another(parent.Path());
+        EXPECT_TRUE(fs::is_directory(next.Root()));
+    }
 }
 
 TEST(PreviewFolder, ANewerDesignReplacesTheDocuments)
