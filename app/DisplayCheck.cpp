@@ -12,19 +12,22 @@
 namespace kelvora {
 namespace {
 
-bool ConnectsTo(int family, const sockaddr* address, socklen_t length)
+bool ConnectsTo(int family, const sockaddr* address, socklen_t length, DisplayConnection* held)
 {
     const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
     const bool connected = ::connect(fd, address, length) == 0;
-    ::close(fd);
+    if (connected && held)
+        held->Hold(fd);
+    else
+        ::close(fd);
     return connected;
 }
 
 // A Unix socket by path; abstract tells the Linux abstract name space, where X servers
 // listen too.
-bool UnixSocketAccepts(const std::string& path, bool abstract)
+bool UnixSocketAccepts(const std::string& path, bool abstract, DisplayConnection* held)
 {
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
@@ -34,10 +37,10 @@ bool UnixSocketAccepts(const std::string& path, bool abstract)
     std::memcpy(address.sun_path + offset, path.data(), path.size());
     const auto length =
         static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
-    return ConnectsTo(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length);
+    return ConnectsTo(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length, held);
 }
 
-bool TcpAccepts(const std::string& host, int port)
+bool TcpAccepts(const std::string& host, int port, DisplayConnection* held)
 {
     addrinfo hints {};
     hints.ai_socktype = SOCK_STREAM;
@@ -46,13 +49,13 @@ bool TcpAccepts(const std::string& host, int port)
         return false;
     bool accepted = false;
     for (const addrinfo* entry = found; entry && !accepted; entry = entry->ai_next)
-        accepted = ConnectsTo(entry->ai_family, entry->ai_addr, entry->ai_addrlen);
+        accepted = ConnectsTo(entry->ai_family, entry->ai_addr, entry->ai_addrlen, held);
     ::freeaddrinfo(found);
     return accepted;
 }
 
 // DISPLAY is [host]:number[.screen]; no host (or "unix") means the local socket.
-std::optional<std::string> MissingX11(const EnvironmentReader& environment)
+std::optional<std::string> MissingX11(const EnvironmentReader& environment, DisplayConnection* held)
 {
     const char* value = environment("DISPLAY");
     if (!value || !*value)
@@ -71,15 +74,15 @@ std::optional<std::string> MissingX11(const EnvironmentReader& environment)
         return "DISPLAY \"" + display + "\" names no display";
     const std::string host = display.substr(0, colon);
     const bool reached = host.empty() || host == "unix"
-        ? UnixSocketAccepts("/tmp/.X11-unix/X" + std::to_string(number), true)
-            || UnixSocketAccepts("/tmp/.X11-unix/X" + std::to_string(number), false)
-        : TcpAccepts(host, 6000 + number);
+        ? UnixSocketAccepts("/tmp/.X11-unix/X" + std::to_string(number), true, held)
+            || UnixSocketAccepts("/tmp/.X11-unix/X" + std::to_string(number), false, held)
+        : TcpAccepts(host, 6000 + number, held);
     if (!reached)
         return "the display " + display + " does not answer";
     return std::nullopt;
 }
 
-std::optional<std::string> MissingWayland(const EnvironmentReader& environment)
+std::optional<std::string> MissingWayland(const EnvironmentReader& environment, DisplayConnection* held)
 {
     const char* value = environment("WAYLAND_DISPLAY");
     const std::string name = value && *value ? value : "wayland-0";
@@ -90,7 +93,7 @@ std::optional<std::string> MissingWayland(const EnvironmentReader& environment)
             return "XDG_RUNTIME_DIR is not set, so no Wayland display can be found";
         path = std::string(runtime) + "/" + name;
     }
-    if (!UnixSocketAccepts(path, false))
+    if (!UnixSocketAccepts(path, false, held))
         return "the Wayland display " + name + " does not answer";
     return std::nullopt;
 }
@@ -109,8 +112,22 @@ std::string PlatformList(const std::vector<std::string>& arguments, const Enviro
 
 }  // namespace
 
+void DisplayConnection::Hold(int fd)
+{
+    Close();
+    fd_ = fd;
+}
+
+void DisplayConnection::Close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
 std::optional<std::string> MissingDisplay(const std::vector<std::string>& arguments,
-                                          const EnvironmentReader& environment, const PlatformFinder& platformInstalled)
+                                          const EnvironmentReader& environment, const PlatformFinder& platformInstalled,
+                                          DisplayConnection* held)
 {
     // The toolkit tries the platforms of a list in order and takes the first that starts.
     const std::string list = PlatformList(arguments, environment);
@@ -127,9 +144,9 @@ std::optional<std::string> MissingDisplay(const std::vector<std::string>& argume
         if (!platformInstalled(name))
             reason = "the window platform \"" + name + "\" is not installed";
         else if (name == "xcb")
-            reason = MissingX11(environment);
+            reason = MissingX11(environment, held);
         else if (name == "wayland" || name == "wayland-egl")
-            reason = MissingWayland(environment);
+            reason = MissingWayland(environment, held);
         else
             return std::nullopt;
         if (!reason)

@@ -98,9 +98,10 @@ WindowServices ProgramServices()
 int RunProgram(int argc, char* argv[], const StartupHooks& hooks)
 {
     // Without a display the toolkit aborts with a core dump; a clear word is kinder.
+    DisplayConnection checked;
     if (const auto missing = MissingDisplay(
             std::vector<std::string>(argv, argv + argc),
-            [](const char* name) -> const char* { return std::getenv(name); }, PlatformInstalled)) {
+            [](const char* name) -> const char* { return std::getenv(name); }, PlatformInstalled, &checked)) {
         std::fprintf(stderr,
                      "kelvora-skin-generator: cannot open its window: %s. The window needs a display; "
                      "kelvora-skin builds skins without one.\n",
@@ -109,6 +110,7 @@ int RunProgram(int argc, char* argv[], const StartupHooks& hooks)
     }
     PrepareApplicationForWebViews();
     QApplication application(argc, argv);
+    checked.Close();  // the toolkit's own connection is open now
     SetUpApplication();
 
     WindowServices services = ProgramServices();

@@ -69,9 +69,19 @@ public:
         return -1;
     }
 
+    // The next connection made to it; -1 when none is waiting.
+    int Accept() const { return ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK); }
+
 private:
     int fd_ = -1;
 };
+
+// Whether the client at the other end of a connection the listener accepted has closed it.
+bool PeerClosed(int accepted)
+{
+    char byte = 0;
+    return ::recv(accepted, &byte, 1, 0) == 0;
+}
 
 std::optional<std::string> Check(const std::map<std::string, std::string>& environment,
                                  const std::vector<std::string>& arguments = {"kelvora-skin-generator"})
@@ -118,6 +128,32 @@ TEST(DisplayCheckTest, ServerThatAnswersIsADisplay)
     // In a Wayland session without a Wayland server, X11 is tried next.
     EXPECT_EQ(Check({{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", "localhost:" + std::to_string(number)}}),
               std::nullopt);
+}
+
+// An X server with no other client starts over when the check's connection closes, so the
+// program holds it until the toolkit has connected.
+TEST(DisplayCheckTest, TheConnectionThatAnsweredStaysOpenUntilClosed)
+{
+    Listener x;
+    const int number = x.ListenAsXDisplay();
+    ASSERT_GE(number, 0);
+    const FakeEnvironment environment({{"DISPLAY", "localhost:" + std::to_string(number)}});
+    DisplayConnection held;
+    const auto installed = [](const std::string&) { return true; };
+    ASSERT_EQ(MissingDisplay({"kelvora-skin-generator"}, environment.Reader(), installed, &held), std::nullopt);
+    EXPECT_TRUE(held.IsOpen());
+    const int accepted = x.Accept();
+    ASSERT_GE(accepted, 0);
+    EXPECT_FALSE(PeerClosed(accepted));
+    held.Close();
+    EXPECT_FALSE(held.IsOpen());
+    EXPECT_TRUE(PeerClosed(accepted));
+    ::close(accepted);
+
+    // Without an answer nothing is held.
+    const FakeEnvironment nobody(std::map<std::string, std::string> {{"DISPLAY", ":6093"}});
+    EXPECT_NE(MissingDisplay({"kelvora-skin-generator"}, nobody.Reader(), installed, &held), std::nullopt);
+    EXPECT_FALSE(held.IsOpen());
 }
 
 TEST(DisplayCheckTest, PlatformsWithoutDisplayServerAreLeftToTheToolkit)
