@@ -4,6 +4,7 @@
 #include "generator/WebViewPlugin.h"
 
 #include <QDir>
+#include <QSaveFile>
 
 namespace kelvora {
 namespace {
@@ -24,9 +25,21 @@ public:
 
     QWidget* Widget() override { return view_->Widget(); }
 
+    // A page given as text travels as a data: URL, which the engine refuses past 2 MB of
+    // percent-encoding: a long page would show as nothing. So the page goes into the skin
+    // folder, where its style sheet and pictures are, and is loaded from there.
     void ShowPage(const QString& html, const QString& skinFolder) override
     {
-        view_->SetHtml(html, QUrl::fromLocalFile(QDir(skinFolder).absolutePath() + u'/'));
+        const QDir skin(skinFolder);
+        const QString path = skin.absoluteFilePath(QStringLiteral(".kelvora-preview.html"));
+        QSaveFile file(path);
+        // The mark of UTF-8 first: it outweighs the character set the page declares.
+        if (file.open(QIODevice::WriteOnly) && file.write("\xEF\xBB\xBF") == 3 && file.write(html.toUtf8()) >= 0
+            && file.commit()) {
+            view_->Load(QUrl::fromLocalFile(path));
+            return;
+        }
+        view_->SetHtml(html, QUrl::fromLocalFile(skin.absolutePath() + u'/'));
     }
 
 private:

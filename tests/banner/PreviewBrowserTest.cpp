@@ -159,6 +159,37 @@ private slots:
         QCOMPARE(Evaluate(PageOf(*preview), colour).toString(), QStringLiteral("rgb(0, 0, 255)"));
     }
 
+    // Past 2 MB a page given as text shows as nothing; the preview's must show whole, in the
+    // character set it declares or not.
+    void aLongPageShowsWhole()
+    {
+        QTemporaryDir skin;
+        QWidget parent;
+        std::unique_ptr<PreviewBrowser> preview = MakePreview(&parent, skin.path());
+        parent.show();
+        int loads = 0;
+        bool lastOk = false;
+        preview->loaded = [&](bool ok) {
+            ++loads;
+            lastOk = ok;
+        };
+        QString html = QStringLiteral("<html><head><meta http-equiv='Content-Type' content='text/html; "
+                                      "charset=iso-8859-2'></head><body>");
+        while (html.size() < 3 * 1024 * 1024)
+            html += QStringLiteral("<p class='row'>Zażółć gęślą jaźń</p>\n");
+        html += QStringLiteral("<p id='last'>ostatni wiersz: łódź</p></body></html>");
+        preview->ShowPage(html, skin.path());
+        QTRY_COMPARE_WITH_TIMEOUT(loads, 1, 60000);
+        QVERIFY(lastOk);
+        QCOMPARE(Evaluate(PageOf(*preview), QStringLiteral("document.getElementById('last').innerText")).toString(),
+                 QStringLiteral("ostatni wiersz: łódź"));
+        // A shorter page after it replaces it.
+        preview->ShowPage(QStringLiteral("<p id='last'>krótka</p>"), skin.path());
+        QTRY_COMPARE_WITH_TIMEOUT(loads, 2, 60000);
+        QCOMPARE(Evaluate(PageOf(*preview), QStringLiteral("document.getElementById('last').innerText")).toString(),
+                 QStringLiteral("krótka"));
+    }
+
     void linksOfThePageGoNowhere()
     {
         QTemporaryDir skin;
