@@ -55,8 +55,8 @@ constexpr std::string_view kDisabledFunctions[] = {
     "openssl_encrypt", "openssl_decrypt", "openssl_cipher_iv_length", "openssl_cipher_key_length",
     "openssl_dh_compute_key", "openssl_pkey_derive", "openssl_random_pseudo_bytes", "openssl_spki_new",
     "openssl_spki_verify", "openssl_spki_export", "openssl_spki_export_challenge", "openssl_get_cert_locations",
-    // chroot looks a path up without open_basedir, and as root would move the process.
-    "chroot",
+    // These look a path up without open_basedir; chroot as root would move the process too.
+    "chroot", "stream_resolve_include_path",
     // The limits themselves.
     "ini_set", "ini_alter", "ini_restore", "set_time_limit", "ignore_user_abort",
 };

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "var_export((new SplFileInfo('FILE'))->getRealPath())",
                     "var_export((new SplFileInfo('FILE'))->getLinkTarget())",
                     "var_export((new DirectoryIterator(dirname('FILE')))->getRealPath())",
-                    "var_export(chroot('FILE'))"));
+                    "var_export(chroot('FILE'))", "var_export(stream_resolve_include_path('FILE'))"));
 
 // A local server that counts who connects: nothing may reach it.
 class Listener {
