@@ -1,5 +1,7 @@
 #include "preview/PhpProcess.h"
 
+#include "saving/SaveSignals.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -72,6 +74,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
         ::_exit(127);
     // Its own process group, so a kill reaches everything it might have started.
     ::setpgid(0, 0);
+    RestoreSignalsForChild();
     if (::chdir(command.workingFolder.c_str()) != 0)
         ::_exit(127);
     ::execve(command.program.c_str(), argv, envp);
@@ -136,8 +139,7 @@ PhpOutcome RunPhp(const PhpCommand& command, std::chrono::milliseconds killAfter
         killed = true;
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (!killed && WIFEXITED(status))
         outcome.exitCode = WEXITSTATUS(status);
     if (!killed && WIFSIGNALED(status))

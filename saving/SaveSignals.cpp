@@ -10,4 +10,10 @@ void IgnoreSignalsThatStopSaves()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+void RestoreSignalsForChild()
+{
+    std::signal(SIGPIPE, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_DFL);
+}
+
 }  // namespace kelvora

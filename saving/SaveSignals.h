@@ -8,4 +8,9 @@ namespace kelvora {
 // save reports it or goes on. Each program calls this first thing in main().
 void IgnoreSignalsThatStopSaves();
 
+// Gives a child process the two signals back at their defaults, as a shell would start it:
+// it is no save, and an ignored disposition would pass on through exec. Safe to call
+// between fork and exec.
+void RestoreSignalsForChild();
+
 }  // namespace kelvora

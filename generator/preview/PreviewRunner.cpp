@@ -4,6 +4,7 @@
 #include "preview/PhpCommand.h"
 #include "preview/PhpProcess.h"
 #include "preview/PreviewFolder.h"
+#include "saving/SaveSignals.h"
 
 #include <QProcess>
 #include <QTimer>
@@ -69,6 +70,7 @@ void PreviewRunner::Render(const SkinDocumentSet& documents, PreviewLayout layou
     process->setProcessEnvironment(run_->Environment());
     process->setWorkingDirectory(run_->WorkingFolder());
     process->setStandardInputFile(QProcess::nullDevice());
+    process->setChildProcessModifier([] { RestoreSignalsForChild(); });
     connect(process, &QProcess::finished, this, [this, process] { Finish(process); });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)

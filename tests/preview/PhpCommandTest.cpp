@@ -1,11 +1,12 @@
+#include "preview/PhpCommand.h"
 #include "PreviewSupport.h"
 #include "TestFolder.h"
-#include "preview/PhpCommand.h"
 #include "preview/PhpProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 
 namespace kelvora {
 namespace {
@@ -30,12 +31,10 @@ TEST(PreviewCommand, LocksPhpDown)
     PreviewFolder folder;
     const PhpCommand command = PreviewCommand("/usr/bin/php", folder, DocumentId::Normal);
     EXPECT_EQ(command.program, "/usr/bin/php");
-    EXPECT_EQ(command.environment, std::vector<std::string>{"LC_ALL=C"});
+    EXPECT_EQ(command.environment, std::vector<std::string> {"LC_ALL=C"});
     EXPECT_EQ(command.workingFolder, folder.Root());
     const auto& args = command.arguments;
-    auto has = [&](const std::string& setting) {
-        return std::find(args.begin(), args.end(), setting) != args.end();
-    };
+    auto has = [&](const std::string& setting) { return std::find(args.begin(), args.end(), setting) != args.end(); };
     EXPECT_EQ(args.front(), "-n");
     EXPECT_TRUE(has("open_basedir=" + folder.Root().string() + "/"));
     EXPECT_TRUE(has("allow_url_fopen=0"));
@@ -43,7 +42,7 @@ TEST(PreviewCommand, LocksPhpDown)
     EXPECT_TRUE(has("max_execution_time=2"));
     EXPECT_TRUE(has("memory_limit=64M"));
     EXPECT_EQ(std::vector<std::string>(args.end() - 4, args.end()),
-              (std::vector<std::string>{"-f", folder.PortalFile().string(), "--", "normal.php"}));
+              (std::vector<std::string> {"-f", folder.PortalFile().string(), "--", "normal.php"}));
     EXPECT_THROW(PreviewCommand("/usr/bin/php", folder, DocumentId::Style), std::invalid_argument);
 }
 
@@ -73,6 +72,24 @@ TEST(RunPhp, AProgramThatCannotRunExits127)
     const PhpOutcome outcome = RunPhp(command);
     EXPECT_EQ(outcome.exitCode, 127);
     EXPECT_FALSE(outcome.stopped);
+}
+
+// The programs ignore SIGPIPE and SIGXFSZ for their saves; PHP is no save and starts with
+// both at their defaults, as from a shell.
+TEST(RunPhp, StartsWithTheSignalsOfASaveAtTheirDefaults)
+{
+    const auto pipeBefore = std::signal(SIGPIPE, SIG_IGN);
+    const auto sizeBefore = std::signal(SIGXFSZ, SIG_IGN);
+    PreviewFolder folder;
+    const PhpCommand command {"/bin/sh", {"-c", "grep SigIgn /proc/self/status"}, {}, folder.Root()};
+    const PhpOutcome outcome = RunPhp(command);
+    std::signal(SIGPIPE, pipeBefore);
+    std::signal(SIGXFSZ, sizeBefore);
+
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
+    const unsigned long long ignored = std::stoull(outcome.output.substr(outcome.output.find(':') + 1), nullptr, 16);
+    EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << outcome.output;
+    EXPECT_EQ(ignored & (1ull << (SIGXFSZ - 1)), 0u) << outcome.output;
 }
 
 }  // namespace
