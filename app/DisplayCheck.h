@@ -40,7 +40,7 @@ private:
 // accepts a connection, and every other platform (offscreen among them) is left to the
 // toolkit. With held, the connection that answered stays open in it.
 std::optional<std::string> MissingDisplay(const std::vector<std::string>& arguments,
-                                          const EnvironmentReader& environment,
-                                          const PlatformFinder& platformInstalled, DisplayConnection* held = nullptr);
+                                          const EnvironmentReader& environment, const PlatformFinder& platformInstalled,
+                                          DisplayConnection* held = nullptr);
 
 }  // namespace kelvora

@@ -39,7 +39,7 @@ void BM_PhpDoingNothing(benchmark::State& state)
         state.SkipWithError("no php on the PATH");
         return;
     }
-    PhpCommand command{php->string(), {"-n", "-r", ""}, {"LC_ALL=C"}, "/"};
+    PhpCommand command {php->string(), {"-n", "-r", ""}, {"LC_ALL=C"}, "/"};
     for (auto _ : state)
         benchmark::DoNotOptimize(RunPhp(command));
 }

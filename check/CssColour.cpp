@@ -204,18 +204,18 @@ std::optional<RgbColour> ReadHex(std::string_view digits)
 {
     if (digits.size() != 3 && digits.size() != 6)
         return std::nullopt;
-    std::array<int, 6> values{};
+    std::array<int, 6> values {};
     for (std::size_t i = 0; i < digits.size(); ++i) {
         values[i] = HexDigit(digits[i]);
         if (values[i] < 0)
             return std::nullopt;
     }
     if (digits.size() == 3)
-        return RgbColour{static_cast<std::uint8_t>(values[0] * 17), static_cast<std::uint8_t>(values[1] * 17),
-                         static_cast<std::uint8_t>(values[2] * 17)};
-    return RgbColour{static_cast<std::uint8_t>(values[0] * 16 + values[1]),
-                     static_cast<std::uint8_t>(values[2] * 16 + values[3]),
-                     static_cast<std::uint8_t>(values[4] * 16 + values[5])};
+        return RgbColour {static_cast<std::uint8_t>(values[0] * 17), static_cast<std::uint8_t>(values[1] * 17),
+                          static_cast<std::uint8_t>(values[2] * 17)};
+    return RgbColour {static_cast<std::uint8_t>(values[0] * 16 + values[1]),
+                      static_cast<std::uint8_t>(values[2] * 16 + values[3]),
+                      static_cast<std::uint8_t>(values[4] * 16 + values[5])};
 }
 
 std::optional<RgbColour> ReadName(std::string_view text)
@@ -224,8 +224,9 @@ std::optional<RgbColour> ReadName(std::string_view text)
         return std::nullopt;
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
-    const auto found = std::lower_bound(kNamedColours.begin(), kNamedColours.end(), lower,
-                                        [](const NamedColour& entry, const std::string& name) { return entry.name < name; });
+    const auto found =
+        std::lower_bound(kNamedColours.begin(), kNamedColours.end(), lower,
+                         [](const NamedColour& entry, const std::string& name) { return entry.name < name; });
     if (found == kNamedColours.end() || found->name != lower)
         return std::nullopt;
     return FromPacked(found->rgb);
@@ -339,7 +340,7 @@ std::optional<RgbColour> ReadRgbFunction(std::string_view text)
     }
     if (commas && !(channels[0].percent == channels[1].percent && channels[1].percent == channels[2].percent))
         return std::nullopt;
-    return RgbColour{ChannelByte(channels[0]), ChannelByte(channels[1]), ChannelByte(channels[2])};
+    return RgbColour {ChannelByte(channels[0]), ChannelByte(channels[1]), ChannelByte(channels[2])};
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ void Report(const PreviewPage& page, std::ostream& err)
         err << "\n";
     }
     if (page.stopped)
-        err << kToolName << ": " << pageName << ": PHP was still running after "
-            << kPhpKillAfter.count() / 1000 << " s and was stopped\n";
+        err << kToolName << ": " << pageName << ": PHP was still running after " << kPhpKillAfter.count() / 1000
+            << " s and was stopped\n";
     if (page.outputCut)
         err << kToolName << ": " << pageName << ": PHP printed more than a page can hold and was stopped\n";
     if (page.signal != 0)
@@ -57,8 +57,9 @@ int WritePreviewPages(const SkinDocumentSet& documents, const fs::path& folder, 
 {
     const std::optional<fs::path> php = FindPhp();
     if (!php) {
-        err << kToolName << ": the preview needs PHP, and there is no php on the PATH; install it with: "
-            << kPhpInstallCommand << "\n";
+        err << kToolName
+            << ": the preview needs PHP, and there is no php on the PATH; install it with: " << kPhpInstallCommand
+            << "\n";
         return 1;
     }
     bool failed = false;

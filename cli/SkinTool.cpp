@@ -5,9 +5,9 @@
 #include "cli/PreviewOutput.h"
 #include "generation/BuildConstants.h"
 #include "generation/GenerationRun.h"
+#include "presets/Presets.h"
 #include "reading/MergeRun.h"
 #include "reading/SkinReader.h"
-#include "presets/Presets.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/SettingsFile.h"
 
@@ -161,13 +161,14 @@ int SaveInto(const std::filesystem::path& folder, const SkinDocumentSet& documen
 
 int RunSkinTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
-    CLI::App app("Builds a skin for the Kelvora PHP web portal and saves it into a folder.\n"
-                 "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --output DIR\n"
-                 "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --check [--json]\n"
-                 "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --preview DIR\n"
-                 "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --print-settings\n"
-                 "  kelvora-skin --list-presets",
-                 kToolName);
+    CLI::App app(
+        "Builds a skin for the Kelvora PHP web portal and saves it into a folder.\n"
+        "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --output DIR\n"
+        "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --check [--json]\n"
+        "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --preview DIR\n"
+        "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --print-settings\n"
+        "  kelvora-skin --list-presets",
+        kToolName);
     SkinToolOptions options;
     DescribeOptions(app, options);
     try {
@@ -213,7 +214,8 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
         return Complain(err, "--from and --preset each give the design to start from; give one", ToolStatus::BadInput);
     if (tasks == 0 || (options.outputFolder && options.outputFolder->empty())
         || (options.previewFolder && options.previewFolder->empty()))
-        return Complain(err, "--output DIR is required: the folder to save the skin into (or --check, or --preview DIR)",
+        return Complain(err,
+                        "--output DIR is required: the folder to save the skin into (or --check, or --preview DIR)",
                         ToolStatus::BadInput);
 
     std::optional<SkinReading> reading;

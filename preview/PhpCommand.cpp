@@ -12,6 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// clang-format off
 constexpr std::string_view kDisabledFunctions[] = {
     // Programs and processes.
     "exec", "passthru", "shell_exec", "system", "proc_open", "popen", "proc_close", "proc_get_status", "proc_nice",
@@ -60,6 +61,7 @@ constexpr std::string_view kDisabledFunctions[] = {
     // The limits themselves.
     "ini_set", "ini_alter", "ini_restore", "set_time_limit", "ignore_user_abort",
 };
+// clang-format on
 
 // Every class of SPL that stands for a file: SplFileInfo's getRealPath and getLinkTarget look
 // paths up past open_basedir, and the iterators inherit them.

@@ -27,7 +27,7 @@ struct PhpCommand {
 // kPhpKillAfter is killed by whoever started it.
 inline constexpr int kPhpTimeLimitSeconds = 2;
 inline constexpr std::string_view kPhpMemoryLimit = "64M";
-inline constexpr std::chrono::milliseconds kPhpKillAfter{5000};
+inline constexpr std::chrono::milliseconds kPhpKillAfter {5000};
 
 // The command that installs PHP on the systems the program is made for.
 inline constexpr std::string_view kPhpInstallCommand = "apt-get install php-cli";

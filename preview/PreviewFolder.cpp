@@ -12,9 +12,9 @@
 
 #include <cctype>
 #include <cerrno>
-#include <optional>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -26,7 +26,8 @@ fs::path DefaultPreviewParent()
 {
     std::error_code error;
     for (const char* candidate : {static_cast<const char*>(std::getenv("XDG_RUNTIME_DIR")), "/dev/shm"}) {
-        if (candidate && *candidate == '/' && fs::is_directory(candidate, error) && ::access(candidate, W_OK | X_OK) == 0)
+        if (candidate && *candidate == '/' && fs::is_directory(candidate, error)
+            && ::access(candidate, W_OK | X_OK) == 0)
             return candidate;
     }
     return fs::temp_directory_path();
@@ -71,8 +72,8 @@ void RemoveLeftFolders(const fs::path& parent)
         const std::optional<pid_t> owner = OwnerOf(entry->d_name);
         struct stat status {};
         if (!owner || *owner == ::getpid()
-            || ::fstatat(::dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0
-            || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+            || ::fstatat(::dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode)
+            || status.st_uid != ::geteuid())
             continue;
         if (::kill(*owner, 0) != 0 && errno == ESRCH) {
             // remove_all takes a link inside for itself, never what it points to.

@@ -50,8 +50,8 @@ QFont TitleFont()
 {
     QFont font;
     // Where Verdana is missing, the condensed DejaVu keeps the title clear of the banner.
-    static const QStringList families = Installed(
-        {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    static const QStringList families =
+        Installed({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setFamilies(families);
     font.setPixelSize(27);
     font.setBold(true);

@@ -31,7 +31,8 @@ public:
 
     // What the run came to: killed after the allowed time (stopped) or for too much output
     // (cut), or PHP's exit and its two streams.
-    PreviewOutcome Read(bool stopped, bool cut, int exitCode, int signal, const QByteArray& output, const QByteArray& errors) const;
+    PreviewOutcome Read(bool stopped, bool cut, int exitCode, int signal, const QByteArray& output,
+                        const QByteArray& errors) const;
 
     // When there is no PHP to run, what the page says instead of a preview; empty otherwise.
     static QString PhpMissingNotice();

@@ -47,8 +47,8 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl&, NavigationType type, bool) override
     {
-        return type != NavigationTypeLinkClicked && type != NavigationTypeFormSubmitted &&
-               type != NavigationTypeBackForward;
+        return type != NavigationTypeLinkClicked && type != NavigationTypeFormSubmitted
+            && type != NavigationTypeBackForward;
     }
 };
 

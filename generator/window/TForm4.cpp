@@ -10,9 +10,9 @@
 #include "generator/controls/ProgramIcon.h"
 #include "generator/controls/ProgramTitle.h"
 #include "generator/controls/ProgressList.h"
-#include "generator/controls/QuestionBox.h"
 #include "generator/controls/QtColourDialog.h"
 #include "generator/controls/QtSettingsFileDialog.h"
+#include "generator/controls/QuestionBox.h"
 #include "generator/controls/TFolderBrowse.h"
 #include "generator/window/SaveMessages.h"
 #include "reading/MergeRun.h"
@@ -208,9 +208,9 @@ void TForm4::EnsurePage(int index)
     pageBuilt_[static_cast<std::size_t>(index)] = true;
     QWidget* page = pages_->widget(index);
     using Step = void (TForm4::*)(QWidget*);
-    constexpr std::array<Step, 8> steps {&TForm4::BuildColoursPage,  &TForm4::BuildGeneralPage,
-                                         &TForm4::BuildFontsPage,    &TForm4::BuildFormObjectsPage,
-                                         &TForm4::BuildWidthsPage,   &TForm4::BuildGenerationPage,
+    constexpr std::array<Step, 8> steps {&TForm4::BuildColoursPage,   &TForm4::BuildGeneralPage,
+                                         &TForm4::BuildFontsPage,     &TForm4::BuildFormObjectsPage,
+                                         &TForm4::BuildWidthsPage,    &TForm4::BuildGenerationPage,
                                          &TForm4::BuildGeneratedPage, &TForm4::BuildPreviewPage};
     (this->*steps[static_cast<std::size_t>(index)])(page);
     CatchPathDrops(page);

@@ -5,8 +5,8 @@
 namespace kelvora {
 namespace {
 
-constexpr RgbColour kBlack{0, 0, 0};
-constexpr RgbColour kWhite{255, 255, 255};
+constexpr RgbColour kBlack {0, 0, 0};
+constexpr RgbColour kWhite {255, 255, 255};
 
 struct RatioCase {
     RgbColour text;
@@ -25,11 +25,13 @@ TEST_P(KnownRatios, RoundToTheKnownFigure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, KnownRatios,
-                         testing::Values(RatioCase{kBlack, kWhite, 21.00}, RatioCase{{0x77, 0x77, 0x77}, kWhite, 4.48},
-                                         RatioCase{kWhite, kWhite, 1.00}, RatioCase{{0x12, 0xAB, 0xEF}, {0x12, 0xAB, 0xEF}, 1.00},
-                                         RatioCase{{0x76, 0x76, 0x76}, kWhite, 4.54},
-                                         RatioCase{{255, 0, 0}, kWhite, 4.00}, RatioCase{{0, 0, 255}, kWhite, 8.59},
-                                         RatioCase{{0, 128, 0}, kWhite, 5.14}, RatioCase{{255, 255, 0}, kBlack, 19.56}));
+                         testing::Values(RatioCase {kBlack, kWhite, 21.00},
+                                         RatioCase {{0x77, 0x77, 0x77}, kWhite, 4.48}, RatioCase {kWhite, kWhite, 1.00},
+                                         RatioCase {{0x12, 0xAB, 0xEF}, {0x12, 0xAB, 0xEF}, 1.00},
+                                         RatioCase {{0x76, 0x76, 0x76}, kWhite, 4.54},
+                                         RatioCase {{255, 0, 0}, kWhite, 4.00}, RatioCase {{0, 0, 255}, kWhite, 8.59},
+                                         RatioCase {{0, 128, 0}, kWhite, 5.14},
+                                         RatioCase {{255, 255, 0}, kBlack, 19.56}));
 
 TEST(RelativeLuminance, RunsFromBlackToWhite)
 {

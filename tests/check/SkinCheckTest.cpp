@@ -48,10 +48,10 @@ TEST(ContrastPairs, JoinColourSettingsOnceEach)
 // ones left out carry no text.
 TEST(ContrastPairs, CoverEveryTextAndBackgroundColourOfTheTemplates)
 {
-    const std::set<std::string> withoutText = {
-        "LeftBlockBorderColor", "PollInputBg", "CommentFootColor",
-        "ScrollbarArrow", "ScrollbarHighlight", "ScrollbarFace", "ScrollbarShadow", "ScrollbarTrack",
-        "Scrollbar3dLight", "ScrollbarDarkShadow", "CommentHeadColor", "CommentBodyColor"};
+    const std::set<std::string> withoutText = {"LeftBlockBorderColor", "PollInputBg",        "CommentFootColor",
+                                               "ScrollbarArrow",       "ScrollbarHighlight", "ScrollbarFace",
+                                               "ScrollbarShadow",      "ScrollbarTrack",     "Scrollbar3dLight",
+                                               "ScrollbarDarkShadow",  "CommentHeadColor",   "CommentBodyColor"};
     std::set<std::string> inPairs;
     for (const ContrastPair& pair : ContrastPairs()) {
         inPairs.insert(std::string(InfoOf(pair.text).name));
@@ -76,12 +76,12 @@ TEST(ContrastPairs, CoverEveryTextAndBackgroundColourOfTheTemplates)
 
 TEST(ContrastPair, LargeTextAsTheGuidelinesCountIt)
 {
-    EXPECT_TRUE((ContrastPair{S::TitleText, S::PageBg, "x", 24, false}).Large());
-    EXPECT_TRUE((ContrastPair{S::TitleText, S::PageBg, "x", 18.66, true}).Large());
-    EXPECT_FALSE((ContrastPair{S::TitleText, S::PageBg, "x", 18.66, false}).Large());
-    EXPECT_FALSE((ContrastPair{S::TitleText, S::PageBg, "x", 16, true}).Large());
-    EXPECT_DOUBLE_EQ((ContrastPair{S::TitleText, S::PageBg, "x", 30, true}).Minimum(), 3.0);
-    EXPECT_DOUBLE_EQ((ContrastPair{S::TitleText, S::PageBg, "x", 11, true}).Minimum(), 4.5);
+    EXPECT_TRUE((ContrastPair {S::TitleText, S::PageBg, "x", 24, false}).Large());
+    EXPECT_TRUE((ContrastPair {S::TitleText, S::PageBg, "x", 18.66, true}).Large());
+    EXPECT_FALSE((ContrastPair {S::TitleText, S::PageBg, "x", 18.66, false}).Large());
+    EXPECT_FALSE((ContrastPair {S::TitleText, S::PageBg, "x", 16, true}).Large());
+    EXPECT_DOUBLE_EQ((ContrastPair {S::TitleText, S::PageBg, "x", 30, true}).Minimum(), 3.0);
+    EXPECT_DOUBLE_EQ((ContrastPair {S::TitleText, S::PageBg, "x", 11, true}).Minimum(), 4.5);
 }
 
 // The defaults print black list-header text on a black list header, white input text on a
@@ -90,25 +90,26 @@ TEST(ContrastPair, LargeTextAsTheGuidelinesCountIt)
 TEST(CheckSkin, TheDefaultsFailWhereTextMeetsItsOwnColour)
 {
     const CheckReport report = CheckSkin(SkinSettings());
-    EXPECT_EQ(FailingPairs(report), (std::set<PairKey>{{S::ListHeadTextColor, S::ListHeadColor},
-                                                       {S::InputText, S::InputBg},
-                                                       {S::TitleText, S::CommentHeadColor},
-                                                       {S::TitleText, S::CommentBodyColor},
-                                                       {S::LinkText, S::CommentBodyColor},
-                                                       {S::LinkHoverText, S::CommentBodyColor},
-                                                       {S::LinkVisitedText, S::CommentBodyColor},
-                                                       {S::IndexBodyText, S::ListRowColor1},
-                                                       {S::NormalBodyText, S::ListRowColor1},
-                                                       {S::NoMenuBodyText, S::ListRowColor1},
-                                                       {S::LinkText, S::ListRowColor1},
-                                                       {S::LinkHoverText, S::ListRowColor1},
-                                                       {S::LinkVisitedText, S::ListRowColor1},
-                                                       {S::IndexBodyText, S::ListRowColor2},
-                                                       {S::NormalBodyText, S::ListRowColor2},
-                                                       {S::NoMenuBodyText, S::ListRowColor2},
-                                                       {S::LinkText, S::ListRowColor2},
-                                                       {S::LinkHoverText, S::ListRowColor2},
-                                                       {S::LinkVisitedText, S::ListRowColor2}}));
+    EXPECT_EQ(FailingPairs(report),
+              (std::set<PairKey> {{S::ListHeadTextColor, S::ListHeadColor},
+                                  {S::InputText, S::InputBg},
+                                  {S::TitleText, S::CommentHeadColor},
+                                  {S::TitleText, S::CommentBodyColor},
+                                  {S::LinkText, S::CommentBodyColor},
+                                  {S::LinkHoverText, S::CommentBodyColor},
+                                  {S::LinkVisitedText, S::CommentBodyColor},
+                                  {S::IndexBodyText, S::ListRowColor1},
+                                  {S::NormalBodyText, S::ListRowColor1},
+                                  {S::NoMenuBodyText, S::ListRowColor1},
+                                  {S::LinkText, S::ListRowColor1},
+                                  {S::LinkHoverText, S::ListRowColor1},
+                                  {S::LinkVisitedText, S::ListRowColor1},
+                                  {S::IndexBodyText, S::ListRowColor2},
+                                  {S::NormalBodyText, S::ListRowColor2},
+                                  {S::NoMenuBodyText, S::ListRowColor2},
+                                  {S::LinkText, S::ListRowColor2},
+                                  {S::LinkHoverText, S::ListRowColor2},
+                                  {S::LinkVisitedText, S::ListRowColor2}}));
     EXPECT_TRUE(report.warnings.empty());
     EXPECT_FALSE(report.Clean());
     EXPECT_DOUBLE_EQ(*RatedOf(report, S::InputText, S::InputBg).ratio, 1.0);
@@ -131,8 +132,9 @@ TEST(CheckSkin, AValueThatIsNoColourIsNamedAndItsPairsAreNotRated)
     settings.SetText(S::PageBg, "");
     settings.SetText(S::TextAreaBorder, "bluish");
     const CheckReport report = CheckSkin(settings);
-    EXPECT_EQ(report.warnings, (std::vector<CheckWarning>{{WarningKind::NotAColour, S::PageBg, ""},
-                                                          {WarningKind::NotAColour, S::TextAreaBorder, "bluish"}}));
+    EXPECT_EQ(report.warnings,
+              (std::vector<CheckWarning> {{WarningKind::NotAColour, S::PageBg, ""},
+                                          {WarningKind::NotAColour, S::TextAreaBorder, "bluish"}}));
     for (const RatedPair& rated : report.pairs) {
         if (rated.pair->background == S::PageBg) {
             EXPECT_EQ(rated.verdict, PairVerdict::NotRated);
@@ -150,10 +152,10 @@ TEST(CheckSkin, AValueThatCouldBreakOutIsUnsafe)
     settings.SetText(S::NewsTextBg, "#FFF\" onmouseover=\"x");
     const CheckReport report = CheckSkin(settings);
     EXPECT_EQ(report.warnings,
-              (std::vector<CheckWarning>{{WarningKind::NotAColour, S::NewsTextBg, "#FFF\" onmouseover=\"x"},
-                                         {WarningKind::Unsafe, S::NewsTextBg, "#FFF\" onmouseover=\"x"},
-                                         {WarningKind::NotAColour, S::LinkText, "red;}"},
-                                         {WarningKind::Unsafe, S::LinkText, "red;}"}}));
+              (std::vector<CheckWarning> {{WarningKind::NotAColour, S::NewsTextBg, "#FFF\" onmouseover=\"x"},
+                                          {WarningKind::Unsafe, S::NewsTextBg, "#FFF\" onmouseover=\"x"},
+                                          {WarningKind::NotAColour, S::LinkText, "red;}"},
+                                          {WarningKind::Unsafe, S::LinkText, "red;}"}}));
     EXPECT_EQ(WarningKindText(WarningKind::NotAColour), "not a colour");
     EXPECT_EQ(WarningKindText(WarningKind::Unsafe), "unsafe");
 }

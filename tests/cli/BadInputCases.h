@@ -39,10 +39,7 @@ inline std::vector<BadInputCase> BadInputCases()
          {"--print-settings", "--output", "{out}"},
          "--print-settings prints the settings and saves nothing; it takes no --output"},
         // --from folders that hold no skin ({out} does not exist).
-        {"FromNoFolder",
-         std::nullopt,
-         {"--from", "{out}", "--output", "{out}"},
-         "is not a skin: it is not a folder"},
+        {"FromNoFolder", std::nullopt, {"--from", "{out}", "--output", "{out}"}, "is not a skin: it is not a folder"},
         {"FromNoFolderPrintingSettings",
          std::nullopt,
          {"--from", "{out}", "--print-settings"},

@@ -61,15 +61,15 @@ TEST_P(StartingAProgram, IsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, StartingAProgram,
-                         testing::Values(ProgramCase{"system", "system('touch MARKER');"},
-                                         ProgramCase{"exec", "exec('touch MARKER');"},
-                                         ProgramCase{"shell_exec", "shell_exec('touch MARKER');"},
-                                         ProgramCase{"backticks", "`touch MARKER`;"},
-                                         ProgramCase{"passthru", "passthru('touch MARKER');"},
-                                         ProgramCase{"popen", "popen('touch MARKER', 'r');"},
-                                         ProgramCase{"proc_open", "proc_open('touch MARKER', [], $pipes);"},
-                                         ProgramCase{"pcntl_exec", "pcntl_exec('/usr/bin/touch', ['MARKER']);"},
-                                         ProgramCase{"mail", "mail('a@b.invalid', 'x', 'MARKER');"}),
+                         testing::Values(ProgramCase {"system", "system('touch MARKER');"},
+                                         ProgramCase {"exec", "exec('touch MARKER');"},
+                                         ProgramCase {"shell_exec", "shell_exec('touch MARKER');"},
+                                         ProgramCase {"backticks", "`touch MARKER`;"},
+                                         ProgramCase {"passthru", "passthru('touch MARKER');"},
+                                         ProgramCase {"popen", "popen('touch MARKER', 'r');"},
+                                         ProgramCase {"proc_open", "proc_open('touch MARKER', [], $pipes);"},
+                                         ProgramCase {"pcntl_exec", "pcntl_exec('/usr/bin/touch', ['MARKER']);"},
+                                         ProgramCase {"mail", "mail('a@b.invalid', 'x', 'MARKER');"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Reading a file outside the preview folder: open_basedir stops every way of opening it.
@@ -89,9 +89,8 @@ TEST_P(ReadingOutside, FindsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ReadingOutside,
-                         testing::Values("echo file_get_contents('FILE');", "readfile('FILE');",
-                                         "include 'FILE';", "echo implode('', file('FILE'));",
-                                         "echo file_get_contents('file://FILE');",
+                         testing::Values("echo file_get_contents('FILE');", "readfile('FILE');", "include 'FILE';",
+                                         "echo implode('', file('FILE'));", "echo file_get_contents('file://FILE');",
                                          "echo file_get_contents('php://filter/resource=FILE');",
                                          "echo file_get_contents('compress.zlib://FILE');",
                                          "echo file_get_contents('/proc/self/root' . 'FILE');"));
@@ -129,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "var_export(openssl_csr_new([], $key, ['config' => 'FILE'])), openssl_error_string()",
                     "var_export((new SplFileInfo('FILE'))->getRealPath())",
                     "var_export((new SplFileInfo('FILE'))->getLinkTarget())",
-                    "var_export((new DirectoryIterator(dirname('FILE')))->getRealPath())",
-                    "var_export(chroot('FILE'))", "var_export(stream_resolve_include_path('FILE'))"));
+                    "var_export((new DirectoryIterator(dirname('FILE')))->getRealPath())", "var_export(chroot('FILE'))",
+                    "var_export(stream_resolve_include_path('FILE'))"));
 
 // A local server that counts who connects: nothing may reach it.
 class Listener {
@@ -138,7 +137,7 @@ public:
     Listener()
     {
         socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in address{};
+        sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
@@ -171,7 +170,7 @@ TEST_P(OpeningASocket, ReachesNoServer)
     // The listener itself works.
     {
         const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
+        sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(static_cast<uint16_t>(listener.Port()));
@@ -200,21 +199,21 @@ TEST(HostileDocument, CannotWriteAFileEvenInItsOwnFolder)
 {
     WrittenPreview preview;
     const std::filesystem::path target = preview.Folder().SkinFolder() / "written.txt";
-    for (const std::string& code : std::vector<std::string>{"file_put_contents('" + target.string() + "', 'x');",
-                                   "$f = fopen('" + target.string() + "', 'w');",
-                                   "touch('" + target.string() + "');",
-                                   "$o = new SplFileObject('" + target.string() + "', 'w');",
-                                   // These made PHP crash while SplFileObject alone was disabled.
-                                   "(new SplFileInfo('" + target.string() + "'))->openFile('w');",
-                                   "(new DirectoryIterator(__DIR__))->openFile('w');",
-                                   "unlink('" + preview.Folder().PortalFile().string() + "');",
-                                   "copy('" + preview.Folder().PortalFile().string() + "', '" + target.string() + "');",
-                                   "error_log('x', 3, '" + target.string() + "');"}) {
+    for (const std::string& code : std::vector<std::string> {
+             "file_put_contents('" + target.string() + "', 'x');", "$f = fopen('" + target.string() + "', 'w');",
+             "touch('" + target.string() + "');", "$o = new SplFileObject('" + target.string() + "', 'w');",
+             // These made PHP crash while SplFileObject alone was disabled.
+             "(new SplFileInfo('" + target.string() + "'))->openFile('w');",
+             "(new DirectoryIterator(__DIR__))->openFile('w');",
+             "unlink('" + preview.Folder().PortalFile().string() + "');",
+             "copy('" + preview.Folder().PortalFile().string() + "', '" + target.string() + "');",
+             "error_log('x', 3, '" + target.string() + "');"}) {
         preview.Inject(code);
         const PreviewPage page = preview.Render(DocumentId::NoMenu);
         // A disabled class only warns; its object is never made.
         EXPECT_TRUE(HasMessage(page, std::nullopt, "disabled", 2) || HasMessage(page, PhpSeverity::Error, "", 2))
-            << code << "\n" << Describe(page);
+            << code << "\n"
+            << Describe(page);
         EXPECT_FALSE(std::filesystem::exists(target)) << code;
         EXPECT_EQ(page.signal, 0) << code;
         EXPECT_TRUE(std::filesystem::exists(preview.Folder().PortalFile())) << code;
@@ -229,7 +228,7 @@ TEST(HostileDocument, CannotLiftItsLimits)
         preview.Inject(code);
         const PreviewPage page = preview.Render(DocumentId::NoMenu);
         EXPECT_TRUE(HasMessage(page, PhpSeverity::Error, "Call to undefined function", 2)) << code << "\n"
-                                                                                            << Describe(page);
+                                                                                           << Describe(page);
     }
 }
 
@@ -239,8 +238,8 @@ TEST(HostileDocument, ALoopIsEndedByPhpsTimeLimit)
 {
     WrittenPreview preview;
     preview.Inject("while (true) {}");
-    const PhpOutcome outcome = RunPhp(PreviewCommand(test::Php(), preview.Folder(), DocumentId::NoMenu),
-                                      std::chrono::minutes(2));
+    const PhpOutcome outcome =
+        RunPhp(PreviewCommand(test::Php(), preview.Folder(), DocumentId::NoMenu), std::chrono::minutes(2));
     const PreviewPage page = ReadPreviewPage(DocumentId::NoMenu, outcome, preview.Folder().Root());
     EXPECT_TRUE(HasMessage(page, PhpSeverity::Error, "Maximum execution time of 2 seconds exceeded", 2))
         << Describe(page);

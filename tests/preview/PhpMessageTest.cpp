@@ -25,46 +25,46 @@ using enum PhpSeverity;
 INSTANTIATE_TEST_SUITE_P(
     Outputs, PhpMessages,
     testing::Values(
-        MessageCase{"nothing", "", {}},
-        MessageCase{"warning",
-                    "\nWarning: Undefined variable $portal in /tmp/kelvora-preview-abc123/skin/functions.inc.php on "
-                    "line 174\n",
-                    {{Warning, "Warning", "Undefined variable $portal", "skin/functions.inc.php",
-                      DocumentId::FunctionsInc, 174}}},
-        MessageCase{"parse error",
-                    "PHP Parse error:  syntax error, unexpected token \"}\" in "
-                    "/tmp/kelvora-preview-abc123/skin/normal.php on line 12\r\n",
-                    {{Error, "Parse error", "syntax error, unexpected token \"}\"", "skin/normal.php",
-                      DocumentId::Normal, 12}}},
-        MessageCase{"uncaught",
-                    "\nFatal error: Uncaught Error: Call to undefined function nope() in "
-                    "/tmp/kelvora-preview-abc123/skin/functions.inc.php:7\nStack trace:\n"
-                    "#0 /tmp/kelvora-preview-abc123/portal.php(200): include()\n#1 {main}\n"
-                    "  thrown in /tmp/kelvora-preview-abc123/skin/functions.inc.php on line 7\n",
-                    {{Error, "Fatal error", "Uncaught Error: Call to undefined function nope()",
-                      "skin/functions.inc.php", DocumentId::FunctionsInc, 7}}},
-        MessageCase{"stand-in and outside files",
-                    "Deprecated: Old style in /tmp/kelvora-preview-abc123/portal.php on line 3\n"
-                    "Notice: Something in /usr/share/php/x.php on line 9\n",
-                    {{Notice, "Deprecated", "Old style", "portal.php", std::nullopt, 3},
-                     {Notice, "Notice", "Something", "/usr/share/php/x.php", std::nullopt, 9}}},
-        MessageCase{"two in a row, and a file of a folder that only begins the same",
-                    "Warning: A in /tmp/kelvora-preview-abc123/skin/style.css on line 1\n"
-                    "Recoverable fatal error: B in /tmp/kelvora-preview-abc1234/skin/index.php on line 2\n",
-                    {{Warning, "Warning", "A", "skin/style.css", DocumentId::Style, 1},
-                     {Error, "Recoverable fatal error", "B", "/tmp/kelvora-preview-abc1234/skin/index.php",
-                      std::nullopt, 2}}},
-        MessageCase{"no place",
-                    "PHP Warning:  Module \"x\" is already loaded in Unknown on line 0\n",
-                    {{Warning, "Warning", "Module \"x\" is already loaded in Unknown on line 0", "", std::nullopt,
-                      0}}},
+        MessageCase {"nothing", "", {}},
+        MessageCase {"warning",
+                     "\nWarning: Undefined variable $portal in /tmp/kelvora-preview-abc123/skin/functions.inc.php on "
+                     "line 174\n",
+                     {{Warning, "Warning", "Undefined variable $portal", "skin/functions.inc.php",
+                       DocumentId::FunctionsInc, 174}}},
+        MessageCase {"parse error",
+                     "PHP Parse error:  syntax error, unexpected token \"}\" in "
+                     "/tmp/kelvora-preview-abc123/skin/normal.php on line 12\r\n",
+                     {{Error, "Parse error", "syntax error, unexpected token \"}\"", "skin/normal.php",
+                       DocumentId::Normal, 12}}},
+        MessageCase {"uncaught",
+                     "\nFatal error: Uncaught Error: Call to undefined function nope() in "
+                     "/tmp/kelvora-preview-abc123/skin/functions.inc.php:7\nStack trace:\n"
+                     "#0 /tmp/kelvora-preview-abc123/portal.php(200): include()\n#1 {main}\n"
+                     "  thrown in /tmp/kelvora-preview-abc123/skin/functions.inc.php on line 7\n",
+                     {{Error, "Fatal error", "Uncaught Error: Call to undefined function nope()",
+                       "skin/functions.inc.php", DocumentId::FunctionsInc, 7}}},
+        MessageCase {"stand-in and outside files",
+                     "Deprecated: Old style in /tmp/kelvora-preview-abc123/portal.php on line 3\n"
+                     "Notice: Something in /usr/share/php/x.php on line 9\n",
+                     {{Notice, "Deprecated", "Old style", "portal.php", std::nullopt, 3},
+                      {Notice, "Notice", "Something", "/usr/share/php/x.php", std::nullopt, 9}}},
+        MessageCase {
+            "two in a row, and a file of a folder that only begins the same",
+            "Warning: A in /tmp/kelvora-preview-abc123/skin/style.css on line 1\n"
+            "Recoverable fatal error: B in /tmp/kelvora-preview-abc1234/skin/index.php on line 2\n",
+            {{Warning, "Warning", "A", "skin/style.css", DocumentId::Style, 1},
+             {Error, "Recoverable fatal error", "B", "/tmp/kelvora-preview-abc1234/skin/index.php", std::nullopt, 2}}},
+        MessageCase {
+            "no place",
+            "PHP Warning:  Module \"x\" is already loaded in Unknown on line 0\n",
+            {{Warning, "Warning", "Module \"x\" is already loaded in Unknown on line 0", "", std::nullopt, 0}}},
         // ISO-8859-2 bytes of a document arrive as UTF-8.
-        MessageCase{"letters",
-                    "Parse error: unexpected identifier \"wy\xB6lij\" in "
-                    "/tmp/kelvora-preview-abc123/skin/functions.inc.php on line 238\n",
-                    {{Error, "Parse error", "unexpected identifier \"wyślij\"", "skin/functions.inc.php",
-                      DocumentId::FunctionsInc, 238}}},
-        MessageCase{"lines that are no message", "started\nsome text: here\n", {}}),
+        MessageCase {"letters",
+                     "Parse error: unexpected identifier \"wy\xB6lij\" in "
+                     "/tmp/kelvora-preview-abc123/skin/functions.inc.php on line 238\n",
+                     {{Error, "Parse error", "unexpected identifier \"wyślij\"", "skin/functions.inc.php",
+                       DocumentId::FunctionsInc, 238}}},
+        MessageCase {"lines that are no message", "started\nsome text: here\n", {}}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -90,8 +90,9 @@ namespace {
 
 TEST(IsTemplatesOwnWarning, KnowsTheThreeUnsetVariablesAtTheirLines)
 {
-    const PhpMessage portal{PhpSeverity::Warning, "Warning", "Undefined variable $portal", "skin/functions.inc.php",
-                            DocumentId::FunctionsInc, 174};
+    const PhpMessage portal {PhpSeverity::Warning,         "Warning",
+                             "Undefined variable $portal", "skin/functions.inc.php",
+                             DocumentId::FunctionsInc,     174};
     EXPECT_TRUE(IsTemplatesOwnWarning(portal));
     PhpMessage other = portal;
     other.line = 175;  // a hand edit moved it, or it is another one

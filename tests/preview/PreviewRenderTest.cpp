@@ -48,8 +48,8 @@ TEST_P(RenderedLayout, RunsWithoutErrorAndShowsEveryThemedElement)
     // The templates' own warnings are all PHP has to say.
     EXPECT_EQ(page.messages.size(), 3u);
     for (const PhpMessage& message : page.messages)
-        EXPECT_TRUE(IsTemplatesOwnWarning(message)) << message.kind << ": " << message.text << " " << message.file
-                                                    << ":" << message.line;
+        EXPECT_TRUE(IsTemplatesOwnWarning(message))
+            << message.kind << ": " << message.text << " " << message.file << ":" << message.line;
 
     const std::string& html = page.html;
     auto shows = [&](std::string_view utf8) { return html.find(EncodeIso88592(utf8)) != std::string::npos; };
@@ -79,10 +79,10 @@ TEST_P(RenderedLayout, RunsWithoutErrorAndShowsEveryThemedElement)
 
     // Every colour the documents place into the page, where the page puts it.
     auto bgcolor = [&](SettingId id) { return shows("bgcolor=\"" + settings.Text(id) + "\""); };
-    for (SettingId id : {SettingId::MainBlockTitleBg, SettingId::MainBlockTextBg, SettingId::NewsTitleBg,
-                         SettingId::NewsTextBg, SettingId::NewsPosterBg, SettingId::CommentHeadColor,
-                         SettingId::CommentBodyColor, SettingId::CommentFootColor, SettingId::ListHeadColor,
-                         SettingId::ListRowColor1, SettingId::ListRowColor2})
+    for (SettingId id :
+         {SettingId::MainBlockTitleBg, SettingId::MainBlockTextBg, SettingId::NewsTitleBg, SettingId::NewsTextBg,
+          SettingId::NewsPosterBg, SettingId::CommentHeadColor, SettingId::CommentBodyColor,
+          SettingId::CommentFootColor, SettingId::ListHeadColor, SettingId::ListRowColor1, SettingId::ListRowColor2})
         EXPECT_TRUE(bgcolor(id)) << InfoOf(id).name;
     EXPECT_TRUE(shows("<font color=\"" + settings.Text(SettingId::ListHeadTextColor) + "\">"));
     EXPECT_TRUE(shows("<font color=\"" + settings.Text(SettingId::SmallCaptionColor) + "\">"));
@@ -90,9 +90,9 @@ TEST_P(RenderedLayout, RunsWithoutErrorAndShowsEveryThemedElement)
         EXPECT_EQ(bgcolor(SettingId::LeftBlockTitleBg) && bgcolor(SettingId::LeftBlockTextBg), left);
         EXPECT_EQ(bgcolor(SettingId::RightBlockTitleBg) && bgcolor(SettingId::RightBlockTextBg), right);
     }
-    const SettingId bodyText = layout == DocumentId::Index    ? SettingId::IndexBodyText
-                               : layout == DocumentId::Normal ? SettingId::NormalBodyText
-                                                              : SettingId::NoMenuBodyText;
+    const SettingId bodyText = layout == DocumentId::Index ? SettingId::IndexBodyText
+        : layout == DocumentId::Normal                     ? SettingId::NormalBodyText
+                                                           : SettingId::NoMenuBodyText;
     EXPECT_TRUE(shows("color: " + settings.Text(bodyText) + ";"));
 
     // Every picture of the theme the page shows lies in the skin folder, where the page
@@ -118,9 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Designs, RenderedLayout,
                          [](const auto& info) {
                              const DocumentId layout = std::get<1>(info.param);
                              return std::get<0>(info.param) + "_"
-                                 + (layout == DocumentId::Index    ? "index"
-                                    : layout == DocumentId::Normal ? "normal"
-                                                                   : "no_menu");
+                                 + (layout == DocumentId::Index        ? "index"
+                                        : layout == DocumentId::Normal ? "normal"
+                                                                       : "no_menu");
                          });
 
 TEST(PreviewFolder, HoldsTheSkinAsSavedAndIsGoneAfterwards)
@@ -131,14 +131,17 @@ TEST(PreviewFolder, HoldsTheSkinAsSavedAndIsGoneAfterwards)
         root = preview.Folder().Root();
         EXPECT_EQ(std::filesystem::status(root).permissions() & std::filesystem::perms::all,
                   std::filesystem::perms::owner_all);
-        EXPECT_EQ(test::EntriesOf(root), (std::set<std::string>{"portal.php", "skin"}));
+        EXPECT_EQ(test::EntriesOf(root), (std::set<std::string> {"portal.php", "skin"}));
         EXPECT_EQ(test::EntriesOf(preview.Folder().SkinFolder()),
-                  (std::set<std::string>{"functions.inc.php", "index.php", "normal.php", "no_menu.php", "style.css",
-                                         "gfx", "kv_img"}));
+                  (std::set<std::string> {"functions.inc.php", "index.php", "normal.php", "no_menu.php", "style.css",
+                                          "gfx", "kv_img"}));
         EXPECT_EQ(test::EntriesOf(preview.Folder().SkinFolder() / "gfx").size(), 6u);
         EXPECT_EQ(test::EntriesOf(preview.Folder().SkinFolder() / "kv_img").size(), 28u);
         // The stand-in is in the documents' character set, as the pages it prints.
-        EXPECT_NE(test::ReadBytes(preview.Folder().PortalFile()).find("Podgl\xB1" "d sk\xF3rki"), std::string::npos);
+        EXPECT_NE(test::ReadBytes(preview.Folder().PortalFile())
+                      .find("Podgl\xB1"
+                            "d sk\xF3rki"),
+                  std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(root));
 }

@@ -126,8 +126,7 @@ private slots:
         runner.Render(WithIndex("<?php echo 'begun'; function f() { array_map('f', [1]); } f();"),
                       PreviewLayout::Index);
         QTRY_COMPARE_WITH_TIMEOUT(recorder.outcomes.size(), std::size_t(1), 20000);
-        QCOMPARE(recorder.outcomes[0].notice,
-                 QStringLiteral("PHP zakończył się sygnałem 11 (Segmentation fault)."));
+        QCOMPARE(recorder.outcomes[0].notice, QStringLiteral("PHP zakończył się sygnałem 11 (Segmentation fault)."));
         QVERIFY(recorder.outcomes[0].html.isEmpty());
     }
 

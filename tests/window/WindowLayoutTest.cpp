@@ -116,9 +116,9 @@ private slots:
     void pagesInTheirOrderWithKoloryAndTheSavePageInFront()
     {
         WindowUnderTest ui;
-        const QStringList pages {QStringLiteral("Kolory"),      QStringLiteral("Ogólne"),
-                                 QStringLiteral("Czcionki"),    QStringLiteral("Form Objects"),
-                                 QStringLiteral("Szerokość"),   QStringLiteral("Generowanie Skina"),
+        const QStringList pages {QStringLiteral("Kolory"),       QStringLiteral("Ogólne"),
+                                 QStringLiteral("Czcionki"),     QStringLiteral("Form Objects"),
+                                 QStringLiteral("Szerokość"),    QStringLiteral("Generowanie Skina"),
                                  QStringLiteral("Wygenerowano"), QStringLiteral("Podgląd")};
         QCOMPARE(ui.Pages()->count(), pages.size());
         for (int i = 0; i < pages.size(); ++i)

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr std::array kPageFiles {"kolory",    "ogolne",           "czcionki",     "form-objects",
-                                 "szerokosc", "generowanie-skina", "wygenerowano"};
+constexpr std::array kPageFiles {"kolory",      "ogolne", "czcionki", "form-objects", "szerokosc", "generowanie-skina",
+                                 "wygenerowano"};
 // The starting designs shown on the page "Podgląd" besides the defaults, by their place in
 // the list "Zacznij od:", and the pictures' names.
 constexpr std::array<std::pair<int, const char*>, 2> kPresetPictures {{{1, "podglad-light"}, {2, "podglad-dark"}}};
