@@ -292,11 +292,15 @@ void TForm4::FlatSpeedButton1Click()
         // The tick box is checked at start, so a page never shown keeps the edits too.
         const bool keepHandEdits = keepHandEdits_ == nullptr || keepHandEdits_->isChecked();
         if (keepHandEdits && documentsMadeFrom_) {
-            MergedRun run = MergeRun(*documentsMadeFrom_, DocumentsFromEditors(), settings_, progressLog_);
+            MergedRun run = madeFromDocuments_
+                ? MergeRun(*madeFromDocuments_, DocumentsFromEditors(), settings_, progressLog_)
+                : MergeRun(*documentsMadeFrom_, DocumentsFromEditors(), settings_, progressLog_);
             documents_ = std::move(run.documents);
+            madeFromDocuments_.reset();
             ReportKeptEdits(run);
         } else {
             RunGeneration(settings_, documents_, progressLog_);
+            madeFromDocuments_ = documents_;
         }
         documentsMadeFrom_ = settings_;
         ShowDocuments();
@@ -355,6 +359,7 @@ void TForm4::OpenSkin(const QString& folder)
     ShowSettingPreviews();
     documents_ = skin.documents;
     documentsMadeFrom_ = skin.settings;
+    madeFromDocuments_ = skin.generated;
     ShowDocuments();
     chosenFolder_ = folder;
     targetFolder_->setText(folder);

@@ -164,6 +164,9 @@ private:
     // The settings the editors' documents were made from, the base against which their
     // hand edits show; nothing before the first run or opened skin.
     std::optional<SkinSettings> documentsMadeFrom_;
+    // Those settings' templates already filled, where a plain run or the opened skin gave them,
+    // so the next run that keeps the edits does not fill them again.
+    std::optional<SkinDocumentSet> madeFromDocuments_;
     SkinDocumentSet documents_;
     ProgressLog progressLog_;
     QString chosenFolder_;
