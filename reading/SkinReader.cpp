@@ -402,7 +402,7 @@ ByteScan ScanBytes(std::string_view bytes)
     unsigned char ampersand = 0;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        foreign |= static_cast<unsigned char>((byte == 0) | (static_cast<unsigned char>(byte - 0x80) < 0x20));
+        foreign |= static_cast<unsigned char>(IsForeign(byte));
         all |= byte;
         ampersand |= static_cast<unsigned char>(byte == '&');
     }
