@@ -49,21 +49,13 @@ InsertionValues ValuesFor(const SkinSettings& settings, const DocumentAddresses&
     return values;
 }
 
-InsertionValues PhpQuoted(InsertionValues values)
+// Every value, settings and build values alike, as a document's own escaping writes it.
+InsertionValues Escaped(InsertionValues values, std::string (*escape)(std::string_view))
 {
     for (std::string& value : values.settings)
-        value = PhpSingleQuoted(value);
+        value = escape(value);
     for (std::string& value : values.build)
-        value = PhpSingleQuoted(value);
-    return values;
-}
-
-InsertionValues LessThanEscaped(InsertionValues values)
-{
-    for (std::string& value : values.settings)
-        value = CssLessThanEscaped(value);
-    for (std::string& value : values.build)
-        value = CssLessThanEscaped(value);
+        value = escape(value);
     return values;
 }
 
@@ -123,14 +115,14 @@ void RunGeneration(const SkinSettings& settings, SkinDocumentSet& documents, Pro
     const InsertionValues plain = ValuesFor(settings, addresses);
     // The portal runs the layouts as PHP: a "<" from a value could open PHP code or end the
     // style element there, so it goes in as the CSS escape, which reads as the same "<".
-    const InsertionValues layout = LessThanEscaped(plain);
+    const InsertionValues layout = Escaped(plain, CssLessThanEscaped);
     const auto fill = [&](DocumentId id, const InsertionValues& values) {
         Fill(documents[id], templates[static_cast<std::size_t>(id)], values);
     };
 
     log.push_back("Rozpoczynam generowanie skina " + settings.Text(SettingId::SkinName));
     log.push_back("Generuje functions.inc.php");
-    fill(DocumentId::FunctionsInc, PhpQuoted(plain));
+    fill(DocumentId::FunctionsInc, Escaped(plain, PhpSingleQuoted));
     log.push_back("Generuję index.php");
     fill(DocumentId::Index, layout);
     log.push_back("Generuję normal.php");
