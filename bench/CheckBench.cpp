@@ -12,6 +12,15 @@
 namespace kelvora {
 namespace {
 
+// PHP from the PATH; without one the benchmark is skipped.
+std::optional<std::filesystem::path> PhpOrSkip(benchmark::State& state)
+{
+    auto php = FindPhp();
+    if (!php)
+        state.SkipWithError("no php on the PATH");
+    return php;
+}
+
 void BM_CheckDefaults(benchmark::State& state)
 {
     const SkinSettings settings;
@@ -34,11 +43,9 @@ BENCHMARK(BM_CheckPresetWithNamesAndRgb)->Unit(benchmark::kMicrosecond);
 // The floor of any preview: starting PHP without an ini file and running nothing.
 void BM_PhpDoingNothing(benchmark::State& state)
 {
-    const auto php = FindPhp();
-    if (!php) {
-        state.SkipWithError("no php on the PATH");
+    const auto php = PhpOrSkip(state);
+    if (!php)
         return;
-    }
     PhpCommand command {php->string(), {"-n", "-r", ""}, {"LC_ALL=C"}, "/"};
     for (auto _ : state)
         benchmark::DoNotOptimize(RunPhp(command));
@@ -49,11 +56,9 @@ BENCHMARK(BM_PhpDoingNothing)->Unit(benchmark::kMillisecond);
 // (the pictures are there from the first), and PHP rendering index.php.
 void BM_PreviewRefresh(benchmark::State& state)
 {
-    const auto php = FindPhp();
-    if (!php) {
-        state.SkipWithError("no php on the PATH");
+    const auto php = PhpOrSkip(state);
+    if (!php)
         return;
-    }
     PreviewFolder folder;
     SkinSettings settings = PresetSettings(*FindPreset("dark"));
     int n = 0;
@@ -89,11 +94,9 @@ BENCHMARK(BM_PreviewFolderWrite)->Unit(benchmark::kMillisecond);
 // PHP rendering index.php of a folder already written.
 void BM_PhpRenderIndex(benchmark::State& state)
 {
-    const auto php = FindPhp();
-    if (!php) {
-        state.SkipWithError("no php on the PATH");
+    const auto php = PhpOrSkip(state);
+    if (!php)
         return;
-    }
     PreviewFolder folder;
     SkinDocumentSet documents;
     ProgressLog log;
