@@ -9,7 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(NumberTextFuzzer Iso88592Fuzzer SettingsJsonFuzzer SetArgumentFuzzer SkinReadingFuzzer)
+# Every fuzz/<target>.cpp is one target of fuzz/CMakeLists.txt.
+targets=(fuzz/*Fuzzer.cpp)
+targets=("${targets[@]##*/}")
+targets=("${targets[@]%.cpp}")
 
 bash scripts/setup-deps.sh >&2
 cmake --preset fuzz >/dev/null
