@@ -1,10 +1,11 @@
 #include "CliTestSupport.h"
 
+#include "ChildProcess.h"
+
 #include "cli/SkinTool.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,47 +33,33 @@ ProcessResult RunProcess(const fs::path& program, const std::vector<std::string>
 {
     const fs::path outFile = scratchFolder / "stdout.txt";
     const fs::path errFile = scratchFolder / "stderr.txt";
-    std::vector<std::string> words {program.string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
     int pipeOut[2] = {-1, -1};
     if (output == StandardOutput::ClosedPipe) {
         if (::pipe(pipeOut) != 0)
             throw std::system_error(errno, std::generic_category(), "pipe");
         ::close(pipeOut[0]);
     }
-    const pid_t child = fork();
-    if (child < 0)
-        throw std::system_error(errno, std::generic_category(), "fork");
-    if (child == 0) {
-        // Only calls that are safe between fork and exec.
+    const pid_t child = StartProcess(program, arguments, [&] {
         const int out = output == StandardOutput::ClosedPipe
             ? pipeOut[1]
             : ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
-            _exit(127);
+            return false;
         ::signal(SIGPIPE, SIG_DFL);
         ::signal(SIGXFSZ, SIG_DFL);
         if (fileSizeLimit) {
             const rlimit limit {*fileSizeLimit, *fileSizeLimit};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                _exit(127);
+                return false;
         }
-        ::execv(argv[0], argv.data());
-        _exit(127);
-    }
+        return true;
+    });
     if (pipeOut[1] >= 0)
         ::close(pipeOut[1]);
-    int waitStatus = 0;
-    while (::waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {}
 
     ProcessResult result;
-    result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    result.status = WaitProcess(child);
     result.out = output == StandardOutput::File ? ReadBytes(outFile) : std::string();
     result.err = ReadBytes(errFile);
     return result;

@@ -1,6 +1,7 @@
 // The real kelvora-skin saving under faults: killed, run side by side, limited, with a closed
 // standard output, a full disk, symbolic links and folders it may not write.
 
+#include "ChildProcess.h"
 #include "CliTestSupport.h"
 #include "SaveTrials.h"
 
@@ -86,14 +87,11 @@ TEST_F(SaveSafety, WaitsWhileAnotherSaveHoldsTheFolder)
     const int held = ::open(out_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
-    const pid_t save = ::fork();
-    ASSERT_GE(save, 0);
-    if (save == 0) {
+    const pid_t save = test::StartProcess(kProgram, {"--output", out_.string()}, [] {
         const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::execl(kProgram.c_str(), kProgram.c_str(), "--output", out_.c_str(), nullptr);
-        _exit(127);
-    }
+        return null >= 0 && ::dup2(null, 1) >= 0;
+    });
+    ASSERT_GE(save, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     int status = 0;
     EXPECT_EQ(::waitpid(save, &status, WNOHANG), 0) << "the save did not wait";

@@ -1,5 +1,6 @@
 #include "SaveTrials.h"
 
+#include "ChildProcess.h"
 #include "TestFolder.h"
 #include "saving/SkinFolderWriter.h"
 
@@ -12,7 +13,6 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -36,46 +36,22 @@ struct Gate {
 // Starts program with arguments, its output thrown away; with a gate, once the gate opens.
 pid_t Start(const fs::path& program, const std::vector<std::string>& arguments, Gate gate = {})
 {
-    std::vector<std::string> words {program.string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0)
-        throw std::system_error(errno, std::generic_category(), "fork");
-    if (child == 0) {
+    return StartProcess(program, arguments, [gate] {
         if (gate.read >= 0) {
             ::close(gate.write);
             char byte;
             while (::read(gate.read, &byte, 1) < 0 && errno == EINTR) {}
         }
         const int null = ::open("/dev/null", O_RDWR);
-        if (null < 0 || ::dup2(null, 1) < 0 || ::dup2(null, 2) < 0)
-            _exit(127);
-        ::execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return child;
-}
-
-// The exit status, or -1 when a signal ended the process.
-int Wait(pid_t child)
-{
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            throw std::system_error(errno, std::generic_category(), "waitpid");
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return null >= 0 && ::dup2(null, 1) >= 0 && ::dup2(null, 2) >= 0;
+    });
 }
 
 int Save(const fs::path& program, const fs::path& folder, const std::vector<std::string>& settings = {})
 {
     std::vector<std::string> arguments = settings;
     arguments.insert(arguments.end(), {"--output", folder.string()});
-    return Wait(Start(program, arguments));
+    return WaitProcess(Start(program, arguments));
 }
 
 std::vector<std::string> SaveArguments(const fs::path& folder)
@@ -170,7 +146,7 @@ KillTrials RunKillTrials(const fs::path& program, const fs::path& work, int coun
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(save, SIGKILL);
         ++trials.tried;
-        trials.killed += Wait(save) == -1 ? 1 : 0;
+        trials.killed += WaitProcess(save) == -1 ? 1 : 0;
 
         trials.partialPictures += Differing(skin.Pictures(), folder, false);
         trials.partialDocuments += Differing(skin.Documents(), folder, false);
@@ -219,7 +195,7 @@ ConcurrentTrials RunConcurrentSaves(const fs::path& program, const fs::path& wor
         const pid_t other = Start(program, secondArguments, gate);
         ::close(gate.read);
         ::close(gate.write);  // both go now
-        trials.failedSaves += (Wait(one) != 0 ? 1 : 0) + (Wait(other) != 0 ? 1 : 0);
+        trials.failedSaves += (WaitProcess(one) != 0 ? 1 : 0) + (WaitProcess(other) != 0 ? 1 : 0);
         ++trials.pairs;
 
         int ofFirst = 0;
