@@ -2,6 +2,7 @@
 
 #include "reading/LineDiff.h"
 #include "saving/Iso88592.h"
+#include "saving/PosixFile.h"
 #include "templates/Template.h"
 
 #include <fcntl.h>
@@ -455,16 +456,6 @@ std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::size_t e
     return file;
 }
 
-// Closes a file descriptor when it goes.
-struct OpenFile {
-    int fd;
-    ~OpenFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 // Reads one document of the folder open as folderFd, or says why it is none; bytes is a
 // buffer the documents of one skin share. The path only goes into messages.
 std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& folder, const std::string& name,
@@ -491,8 +482,9 @@ std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& folde
     }
     // O_NOFOLLOW and the second look hold even if the name is replaced in between. Not
     // blocking: a pipe put in a document's place then is refused instead of waited for.
-    const OpenFile file {::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY)};
-    if (file.fd < 0) {
+    const posix::UniqueFd file {
+        ::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY)};
+    if (!file.IsOpen()) {
         const int error = errno;
         if (error == ELOOP)
             return isLink();
@@ -500,7 +492,7 @@ std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& folde
                                                       : "Cannot read file " + path() + ": " + std::strerror(error);
         return std::nullopt;
     }
-    if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))
+    if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
         return notAFile();
     const auto tooLarge = [&] {
         problem = path() + " is larger than 1 MiB";
@@ -513,7 +505,7 @@ std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& folde
     bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
     std::size_t length = 0;
     while (length < bytes.size()) {
-        const ssize_t got = ::read(file.fd, bytes.data() + length, bytes.size() - length);
+        const ssize_t got = ::read(file.Get(), bytes.data() + length, bytes.size() - length);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -630,8 +622,8 @@ std::vector<SettingId> SkinReading::SettingsInConflict() const
 SkinReading ReadSkin(const fs::path& folder, const DocumentAddresses& addresses)
 {
     // The documents are opened in the folder once opened, so each name is looked up once.
-    const OpenFile folderFile {::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY)};
-    if (folderFile.fd < 0)
+    const posix::UniqueFd folderFile {::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY)};
+    if (!folderFile.IsOpen())
         throw SkinReadError(folder.string() + " is not a skin: it is not a folder");
 
     SkinDocumentSet documents;
@@ -642,7 +634,7 @@ SkinReading ReadSkin(const fs::path& folder, const DocumentAddresses& addresses)
         SkinDocument& document = documents.documents[i];
         std::string problem;
         std::optional<DocumentFile> file =
-            ReadDocumentFile(folderFile.fd, folder, document.name, Patterns()[i].size(), bytes, problem);
+            ReadDocumentFile(folderFile.Get(), folder, document.name, Patterns()[i].size(), bytes, problem);
         if (!file) {
             problems += (problems.empty() ? "" : "; ") + problem;
             continue;

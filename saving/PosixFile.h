@@ -5,7 +5,7 @@
 #include <string_view>
 #include <sys/types.h>
 
-// Small helpers over POSIX file descriptors for the skin folder writer; internal to saving/.
+// Small helpers over POSIX file descriptors for the core's writers and readers of skin folders.
 namespace kelvora::posix {
 
 // Owns one open file descriptor and closes it when it goes.
