@@ -67,7 +67,9 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
     app.footer("Settings go by name (PageBg, TopWidth, TopWidthPercent, ...); --print-settings lists\n"
                "all 62 with their defaults.\n"
                "Exit status: 0 saved; 1 the save failed or some pictures could not be copied;\n"
-               "2 bad input or a --from folder that is no skin, nothing written.\n"
+               "2 bad input or a --from folder that is no skin, nothing written;\n"
+               "3 saved, with conflicts: a change the settings ask for was not made on a line\n"
+               "that was edited by hand (standard error names each line).\n"
                "With --check: 0 every pair passes and nothing is warned of; 1 a pair fails or a warning.\n"
                "With --preview: 0 rendered; 1 PHP is missing or reported an error.\n\n"
                "Example:\n"
@@ -134,6 +136,11 @@ void ReportMerge(const MergedRun& run, std::ostream& err)
 int SaveInto(const std::filesystem::path& folder, const SkinDocumentSet& documents, std::ostream& err)
 {
     // The error names full paths, so the user sees where a relative DIR pointed.
+    try {
+        RequireReadableSizes(documents);  // before the folder is made: nothing at all is written
+    } catch (const DocumentTooLargeError& tooLarge) {
+        return Complain(err, tooLarge.what(), ToolStatus::BadInput);
+    }
     std::error_code error;
     const std::filesystem::path target = std::filesystem::absolute(folder, error);
     if (!error)
@@ -254,11 +261,13 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
 
     SkinDocumentSet documents;
     ProgressLog log;
+    bool conflicts = false;
     if (reading) {
         // The reading filled the templates with the settings read back already: that is the base.
         MergedRun run = MergeRun(reading->generated, reading->documents, settings, log);
         documents = std::move(run.documents);
         ReportMerge(run, err);
+        conflicts = !run.conflicts.empty();
     } else {
         RunGeneration(settings, documents, log);
     }
@@ -267,7 +276,9 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
     for (const std::string& line : log)
         out << line << "\n";
     out.flush();
-    return SaveInto(*options.outputFolder, documents, err);
+    const int saved = SaveInto(*options.outputFolder, documents, err);
+    // A script must notice that not every change it asked for was made.
+    return saved == Status(ToolStatus::Success) && conflicts ? Status(ToolStatus::SavedWithConflicts) : saved;
 }
 
 }  // namespace kelvora

@@ -14,6 +14,7 @@ enum class ToolStatus : int {
     SaveFailed = 1,  // the input was fine, the disk refused the skin
     CheckFailed = 1,  // --check: a pair fails or a value is warned of; --preview: PHP failed
     BadInput = 2,  // nothing was generated or written
+    SavedWithConflicts = 3,  // saved whole, but a requested change gave way to a hand-edited line
 };
 
 // What one call of kelvora-skin asks for, once its command line is parsed.

@@ -3,6 +3,7 @@
 #include "reading/LineDiff.h"
 #include "saving/Iso88592.h"
 #include "saving/PosixFile.h"
+#include "settings/ValueRules.h"
 #include "templates/Template.h"
 
 #include <fcntl.h>
@@ -252,8 +253,11 @@ Alignment CollectPlaces(DocumentId id, const std::vector<std::string>& lines,
     const auto record = [&](std::size_t documentLine, const Capture* begin, const Capture* end) {
         for (const Capture* capture = begin; capture != end; ++capture) {
             std::string value = DecodedValue(id, capture->raw);
-            if (InfoOf(capture->setting).type == SettingType::Integer && !IntegerOf(value))
+            const SettingType type = InfoOf(capture->setting).type;
+            if (type == SettingType::Integer && !IntegerOf(value))
                 continue;  // digits beyond the 32-bit range: no value the generator wrote
+            if (CheckValue(type, value).fault != ValueFault::None)
+                continue;  // a control character or a length no setting takes: a hand edit
             readings[static_cast<std::size_t>(capture->setting)].places.push_back(
                 {id, documentLine + 1, std::move(value)});
         }

@@ -2,6 +2,7 @@
 
 #include "generation/GenerationRun.h"
 #include "generation/SkinDocument.h"
+#include "saving/SkinFolderWriter.h"
 #include "settings/SettingTable.h"
 #include "settings/SkinSettings.h"
 
@@ -92,9 +93,6 @@ class SkinReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// A document larger than this is not one this generator wrote.
-inline constexpr std::size_t kMaxDocumentBytes = 1024 * 1024;
 
 // Reads the five documents of the skin in folder (ISO-8859-2, CR LF or LF) and the settings
 // they were made from. Throws SkinReadError when a document is missing, unreadable, not a

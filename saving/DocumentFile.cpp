@@ -88,6 +88,14 @@ std::string DocumentFileBytes(const SkinDocument& document)
     return OnDiskForm(document);
 }
 
+std::size_t DocumentFileSize(const SkinDocument& document)
+{
+    std::size_t bytes = 0;
+    for (const std::string& line : document.lines)
+        bytes += EncodeIso88592(line).size() + 2;
+    return bytes;
+}
+
 // The new text goes to a temporary file beside the document, which is renamed over it only
 // after every byte has reached the file system: a short write, a full disk or a failed flush
 // leave the old document as it was. A symbolic link under the document's name is replaced by

@@ -164,6 +164,23 @@ FolderBusyError::FolderBusyError(const fs::path& folder, std::chrono::millisecon
       waited_(waited)
 {}
 
+DocumentTooLargeError::DocumentTooLargeError(std::string document, std::size_t bytes)
+    : SaveError("Cannot save " + document + ": it would be " + std::to_string(bytes)
+                + " bytes on disk, more than the 1 MiB (" + std::to_string(kMaxDocumentBytes)
+                + " bytes) that a skin's document may hold to be read back; nothing was saved"),
+      document_(std::move(document)),
+      bytes_(bytes)
+{}
+
+void RequireReadableSizes(const SkinDocumentSet& documents)
+{
+    for (const SkinDocument& document : documents.documents) {
+        const std::size_t bytes = DocumentFileSize(document);
+        if (bytes > kMaxDocumentBytes)
+            throw DocumentTooLargeError(document.name, bytes);
+    }
+}
+
 std::string DescribePictureFailure(const PictureFailure& failure)
 {
     return std::string(failure.asset.folder) + "/" + std::string(failure.asset.fileName)
@@ -174,6 +191,7 @@ std::string DescribePictureFailure(const PictureFailure& failure)
 SaveReport SaveSkin(const SkinDocumentSet& documents, const fs::path& targetFolder, const fs::path& programFolder,
                     std::chrono::milliseconds lockWait)
 {
+    RequireReadableSizes(documents);
     const posix::FolderLock lock(targetFolder, lockWait);
     WriteDocuments(documents, targetFolder);
     // Only after the documents: a folder that refuses them is left exactly as it was.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,27 @@ private:
     std::filesystem::path folder_;
     std::chrono::milliseconds waited_;
 };
+
+// The most a skin's document may hold on disk: a larger one is no skin this generator wrote,
+// and reading a skin back refuses it. Saving refuses a document that would grow past it.
+inline constexpr std::size_t kMaxDocumentBytes = 1024 * 1024;
+
+// A save refused before anything was written: a document (hand edits and all) would be
+// larger on disk than kMaxDocumentBytes, so the skin could not be read back.
+class DocumentTooLargeError : public SaveError {
+public:
+    DocumentTooLargeError(std::string document, std::size_t bytes);
+
+    const std::string& Document() const { return document_; }
+    std::size_t Bytes() const { return bytes_; }
+
+private:
+    std::string document_;
+    std::size_t bytes_;
+};
+
+// Throws DocumentTooLargeError for the first document larger on disk than kMaxDocumentBytes.
+void RequireReadableSizes(const SkinDocumentSet& documents);
 
 // One picture of a skin: its file name and the picture folder it lies in ("kv_img" or "gfx"),
 // both in the program's asset folder and in the saved skin.
@@ -74,6 +96,8 @@ void WriteDocumentFile(const SkinDocument& document, const std::filesystem::path
 
 // The bytes WriteDocumentFile writes for a document.
 std::string DocumentFileBytes(const SkinDocument& document);
+// Their number, without keeping them.
+std::size_t DocumentFileSize(const SkinDocument& document);
 
 // The folder of the running program's own file; empty when the system cannot tell.
 std::filesystem::path ProgramFolder();
@@ -83,7 +107,8 @@ std::filesystem::path ProgramFolder();
 // When neither exists it is the folder beside the program, so that the pictures are missing.
 std::filesystem::path AssetFolder(const std::filesystem::path& programFolder);
 
-// Saves a skin into targetFolder: the five documents (an error ends the save at once),
+// Saves a skin into targetFolder: the five documents (an error ends the save at once; a
+// document too large to be read back again ends it before anything is written),
 // then the folders kv_img and gfx, then the pictures, none copied over an existing name, each
 // appearing only once whole. The whole save holds targetFolder's lock, waiting up to lockWait
 // for another save's (FolderBusyError). Temporary files that an earlier, killed save left are

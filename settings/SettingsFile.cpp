@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include "settings/LineEnd.h"
+#include "settings/ValueRules.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -105,6 +107,44 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
+std::string TypeName(SettingType type)
+{
+    switch (type) {
+    case SettingType::Colour:
+        return "a colour";
+    case SettingType::Text:
+        return "a text";
+    case SettingType::Integer:
+        return "a number field";
+    case SettingType::Flag:
+        return "a flag";
+    }
+    return "";
+}
+
+std::string CodePointText(char32_t character)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character));
+    return text;
+}
+
+// A value no setting of its type takes is refused, naming the setting and the rule.
+void RequireValidValue(SettingType type, std::string_view value, const std::string& where)
+{
+    const ValueCheck check = CheckValue(type, value);
+    switch (check.fault) {
+    case ValueFault::None:
+        return;
+    case ValueFault::ControlCharacter:
+        throw InputError(where + "holds the control character " + CodePointText(check.character)
+                         + ", which no field can hold");
+    case ValueFault::TooLong:
+        throw InputError(where + "is " + std::to_string(check.length) + " characters long; " + TypeName(type)
+                         + " takes at most " + std::to_string(MaxValueLength(type)));
+    }
+}
+
 std::string TypeWanted(SettingType type)
 {
     switch (type) {
@@ -155,6 +195,7 @@ std::string FieldTextOf(const Json& value, SettingType type, const std::string& 
         if (HoldsLineBreak(text))
             throw InputError(where
                              + "holds a line break, which no field can hold and which would add lines to a document");
+        RequireValidValue(type, text, where);
         return text;
     }
     throw InputError(where + "must be " + TypeWanted(type) + ", not "
@@ -335,6 +376,7 @@ void ApplySetArgument(std::string_view argument, SkinSettings& settings)
             where + "the value holds a line break, which no field can hold and which would add lines to a document");
     if (!IsValidUtf8(value))
         throw InputError(where + "the value is not valid UTF-8");
+    RequireValidValue(InfoOf(id).type, value, where + "the value ");
     SkinSettings changed = settings;
     if (InfoOf(id).type == SettingType::Flag)
         changed.SetFlag(id, ReadSetFlag(value, where));

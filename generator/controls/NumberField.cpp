@@ -1,5 +1,8 @@
 #include "generator/controls/NumberField.h"
 
+#include "generator/controls/SingleLineValidator.h"
+#include "settings/ValueRules.h"
+
 #include "settings/NumberText.h"
 
 #include <QApplication>
@@ -101,6 +104,8 @@ NumberField::NumberField(QWidget* parent) : QWidget(parent)
 void NumberField::BuildLayout()
 {
     edit_ = new QLineEdit(this);
+    // Pasting may bring any text, but no more than a number field's setting takes.
+    edit_->setValidator(new SingleLineValidator(MaxValueLength(SettingType::Integer), edit_));
     // The field draws one flat outline round the text and the arrows, see paintEvent.
     edit_->setFrame(false);
     setFocusProxy(edit_);

@@ -68,4 +68,13 @@ QString BusyFolderMessage(const FolderBusyError& error)
         .arg(error.Waited().count() / 1000.0);
 }
 
+QString TooLargeDocumentMessage(const DocumentTooLargeError& error)
+{
+    return QStringLiteral("Nie zapisano skórki: dokument %1 miałby na dysku %2 bajtów, więcej niż 1 MiB (%3 bajtów), "
+                          "który program potrafi z powrotem otworzyć")
+        .arg(QString::fromStdString(error.Document()))
+        .arg(error.Bytes())
+        .arg(kMaxDocumentBytes);
+}
+
 }  // namespace kelvora

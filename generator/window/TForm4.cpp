@@ -328,6 +328,8 @@ void TForm4::SaveSkinClick()
             report = SaveSkin(DocumentsFromEditors(), PathOf(targetFolder_->text()), ProgramFolder());
         } catch (const FolderBusyError& busy) {
             throw std::runtime_error(BusyFolderMessage(busy).toStdString());
+        } catch (const DocumentTooLargeError& tooLarge) {
+            throw std::runtime_error(TooLargeDocumentMessage(tooLarge).toStdString());
         }
         // The documents and folders are written by now; the missing pictures are told after.
         if (!report.missingPictures.empty())

@@ -10,6 +10,7 @@
 #include "generator/controls/SingleLineValidator.h"
 #include "generator/window/PageLayout.h"
 #include "generator/window/ScrollbarPicture.h"
+#include "settings/ValueRules.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -274,7 +275,7 @@ QWidget* TForm4::MakeSettingControl(QWidget* parent, SettingId id)
     case SettingType::Colour:
     case SettingType::Text: {
         auto* field = new QLineEdit(parent);
-        field->setValidator(new SingleLineValidator(field));
+        field->setValidator(new SingleLineValidator(MaxValueLength(info.type), field));
         connect(field, &QLineEdit::textChanged, this, [this, id] { StoreField(id); });
         control = field;
         break;

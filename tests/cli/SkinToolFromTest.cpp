@@ -60,7 +60,8 @@ TEST_F(SkinToolFromTest, RegeneratesKeepingHandEditsAndReportsThem)
     const test::ProcessResult run =
         test::RunToolInProcess({"--from", skin_.string(), "--set", "PageBg=#405060", "--set",
                                 "CalendarTitleText=#FF0000", "--output", skin_.string()});
-    ASSERT_EQ(run.status, 0) << run.err;
+    // Saved, with a conflict: a status of its own, so a script notices.
+    ASSERT_EQ(run.status, 3) << run.err;
     EXPECT_TRUE(Contains(run.out, "Rozpoczynam generowanie skina zielona\n")) << run.out;
 
     const std::vector<std::string> saved = CrLfLines(skin_ / "style.css");
@@ -80,6 +81,44 @@ TEST_F(SkinToolFromTest, RegeneratesKeepingHandEditsAndReportsThem)
                          "InputBorder\n"))
         << run.err;
     EXPECT_EQ(CrLfLines(skin_ / "functions.inc.php").at(19).find("Zielona") != std::string::npos, true);
+}
+
+TEST_F(SkinToolFromTest, HandEditsWithoutConflictsExitWithStatusZero)
+{
+    std::vector<std::string> style = CrLfLines(skin_ / "style.css");
+    style.insert(style.begin() + 137, "  /* moja linia */");
+    WriteCrLfLines(skin_ / "style.css", style);
+    const test::ProcessResult run =
+        test::RunToolInProcess({"--from", skin_.string(), "--set", "PageBg=#405060", "--output", skin_.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(Contains(run.err, "conflict")) << run.err;
+}
+
+// A document read with LF line ends grows by a byte a line when saved with CR LF; one that
+// would pass what reading takes back is refused before anything is written.
+TEST_F(SkinToolFromTest, DocumentTooLargeToReadBackIsRefusedBeforeWriting)
+{
+    std::string functions = test::ReadBytes(skin_ / "functions.inc.php");
+    for (std::size_t at; (at = functions.find("\r\n")) != std::string::npos;)
+        functions.erase(at, 1);
+    functions += std::string(600 * 1024, '\n');
+    ASSERT_LT(functions.size(), 1024u * 1024u);
+    test::WriteBytes(skin_ / "functions.inc.php", functions);
+    const std::string style = test::ReadBytes(skin_ / "style.css");
+
+    const fs::path out = folder_ / "out";
+    for (const fs::path& target : {out, skin_}) {
+        const test::ProcessResult run =
+            test::RunToolInProcess({"--from", skin_.string(), "--set", "PageBg=#405060", "--output", target.string()});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(Contains(run.err, "kelvora-skin: Cannot save functions.inc.php: it would be "
+                                      + std::to_string(functions.size() + 327 + 600 * 1024)
+                                      + " bytes on disk, more than the 1 MiB (1048576 bytes)"))
+            << run.err;
+    }
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(test::ReadBytes(skin_ / "functions.inc.php"), functions);
+    EXPECT_EQ(test::ReadBytes(skin_ / "style.css"), style);
 }
 
 TEST_F(SkinToolFromTest, PrintsTheSettingsReadBackWithSettingsAndSetOnTop)

@@ -189,12 +189,20 @@ void NumberFieldTest::steppingStartsFromTheShownText()
 
 void NumberFieldTest::pasteTakesAnyText()
 {
-    const QString pasted = QString::fromUtf8("1,5 zł\tx");
+    const QString pasted = QString::fromUtf8("1,5 zł x");
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keyClick(field_->Edit(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(field_->Text(), pasted);
     QCOMPARE(field_->Value(), 0);
     QCOMPARE(beeps_, 0);
+    // Any text but control characters, and no more than a number field's setting takes.
+    QGuiApplication::clipboard()->setText(QStringLiteral("\t7"));
+    QTest::keyClick(field_->Edit(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field_->Text(), pasted);
+    field_->SetText(QString());
+    QGuiApplication::clipboard()->setText(QString(40, QLatin1Char('7')));
+    QTest::keyClick(field_->Edit(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field_->Text(), QString(32, QLatin1Char('7')));
 }
 
 void NumberFieldTest::leavingRewritesNothing()

@@ -40,6 +40,14 @@ TEST_P(SettingsInputAcceptedTest, ValueReachesTheSetting)
     EXPECT_EQ(settings.InsertionText(accepted.setting), accepted.insertion);
 }
 
+std::string Repeated(std::string_view text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
 std::optional<std::string> None()
 {
     return std::nullopt;
@@ -70,9 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase {"FileFlagSet", R"({"NormalWidthPercent": true})", None(), SettingId::NormalWidthPercent, "%"},
         AcceptedCase {"FileFlagClear", R"({"NormalWidthPercent": false})", None(), SettingId::NormalWidthPercent, ""},
         AcceptedCase {"FileEmptyObject", "{}", None(), SettingId::SiteName, "YOUR WWW"},
+        // The longest values each type takes, counted in characters, not bytes.
+        AcceptedCase {"FileColourAtBound", "{\"PageBg\": \"#" + std::string(63, 'F') + "\"}", None(), SettingId::PageBg,
+                      "#" + std::string(63, 'F')},
+        AcceptedCase {"SetPolishTextAtBound", None(), "SiteName=" + Repeated("\u017C", 256), SettingId::SiteName,
+                      Repeated("\u017C", 256)},
+        AcceptedCase {"SetNumberTextAtBound", None(), "TopWidth=" + std::string(31, ' ') + "7", SettingId::TopWidth,
+                      "7"},
         AcceptedCase {"FileWithByteOrderMark", "\xEF\xBB\xBF{\"SkinName\": \"a\"}", None(), SettingId::SkinName, "a"},
         // --set: the text after the first "=", blanks included; flags take four words.
-        AcceptedCase {"SetTabIsNoLineEnd", None(), "SiteName=a\tb", SettingId::SiteName, "a\tb"},
         AcceptedCase {"SetTextAfterFirstEquals", None(), "SiteName= a=b ", SettingId::SiteName, " a=b "},
         AcceptedCase {"SetEmptyColour", None(), "PageBg=", SettingId::PageBg, ""},
         AcceptedCase {"SetNumberLeadingBlanks", None(), "TopWidth=  12", SettingId::TopWidth, "12"},

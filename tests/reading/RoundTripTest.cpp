@@ -82,7 +82,7 @@ std::string RandomText(std::mt19937& random)
     static const std::vector<std::string> kPieces = {
         "#",      "0",      "9",      "A",      "f",      " ",      "'",     "\\",  "\\\\", "\\'", "\"",
         "<",      ">",      "&",      "&#",     ";",      "%",      "}",     "{",   "/*",   "*/",  "\u0119",
-        "\u0142", "\u00F3", "\u015B", "\u017C", "\u20AC", "\u4E2D", "&#65;", "red", "<?",   "?>",  "\t"};
+        "\u0142", "\u00F3", "\u015B", "\u017C", "\u20AC", "\u4E2D", "&#65;", "red", "<?",   "?>",  "\u00A0"};
     std::uniform_int_distribution<std::size_t> length(0, 12);
     std::uniform_int_distribution<std::size_t> piece(0, kPieces.size() - 1);
     std::string text;

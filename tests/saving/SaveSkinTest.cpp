@@ -72,6 +72,28 @@ TEST_F(SaveSkinInto, SaveBeforeAnyRunGivesFiveEmptyFilesAndThePictures)
     ExpectEveryPictureCopied();
 }
 
+// A document that reading back would refuse is refused before the first document is written;
+// the last document in saving order is the one too large, and one byte less is taken.
+TEST_F(SaveSkinInto, DocumentTooLargeToReadBackWritesNothing)
+{
+    SkinDocumentSet documents = GeneratedDocuments();
+    std::vector<std::string>& style = documents[DocumentId::Style].lines;
+    const std::size_t bytes = DocumentFileSize(documents[DocumentId::Style]);
+    style.back() += std::string(kMaxDocumentBytes - bytes + 1, 'x');
+    try {
+        (void)SaveSkin(documents, target_, kProgramFolder);
+        ADD_FAILURE() << "saved";
+    } catch (const DocumentTooLargeError& error) {
+        EXPECT_EQ(error.Document(), "style.css");
+        EXPECT_EQ(error.Bytes(), kMaxDocumentBytes + 1);
+    }
+    EXPECT_TRUE(EntriesOf(target_).empty());
+
+    style.back().pop_back();
+    EXPECT_TRUE(SaveSkin(documents, target_, kProgramFolder).missingPictures.empty());
+    EXPECT_EQ(fs::file_size(target_ / "style.css"), kMaxDocumentBytes);
+}
+
 // Each generated line ends in CR LF and no other line break appears; the only bytes above
 // ASCII are the single ISO-8859-2 bytes of the Polish letters.
 TEST_F(SaveSkinInto, GeneratedDocumentsReachTheDiskInTheirOnDiskForm)
