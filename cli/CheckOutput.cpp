@@ -1,6 +1,7 @@
 #include "cli/CheckOutput.h"
 
 #include "check/Contrast.h"
+#include "settings/ValueRules.h"
 
 #include <nlohmann/json.hpp>
 
@@ -55,13 +56,15 @@ void PrintCheck(const CheckReport& report, const SkinSettings& settings, std::os
         std::snprintf(head, sizeof head, "%-9s %6s %-12s", std::string(VerdictText(rated.verdict)).c_str(),
                       rated.ratio ? TwoDecimals(*rated.ratio).c_str() : "",
                       rated.ratio ? ("(needs " + TwoDecimals(pair.Minimum()) + ")").c_str() : "");
-        out << head << " " << InfoOf(pair.text).name << " " << settings.Text(pair.text) << " on "
-            << InfoOf(pair.background).name << " " << settings.Text(pair.background) << ": " << pair.where << "\n";
+        // Values may come from a skin of anyone's: they reach the terminal with visible escapes.
+        out << head << " " << InfoOf(pair.text).name << " " << WithVisibleControls(settings.Text(pair.text)) << " on "
+            << InfoOf(pair.background).name << " " << WithVisibleControls(settings.Text(pair.background)) << ": "
+            << pair.where << "\n";
         passed += rated.verdict == PairVerdict::Pass;
         failed += rated.verdict == PairVerdict::Fail;
     }
     for (const CheckWarning& warning : report.warnings)
-        out << "warning: " << WarningText(warning) << "\n";
+        out << "warning: " << WithVisibleControls(WarningText(warning)) << "\n";
     out << report.pairs.size() << " pairs: " << passed << " pass, " << failed << " fail, "
         << report.pairs.size() - passed - failed << " not rated; " << report.warnings.size() << " warnings\n";
 }

@@ -3,9 +3,14 @@
 #include "preview/PhpCommand.h"
 #include "preview/PreviewFolder.h"
 #include "preview/PreviewPage.h"
+#include "saving/PosixFile.h"
 #include "saving/SkinFolderWriter.h"
+#include "settings/ValueRules.h"
 
+#include <cerrno>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
@@ -20,11 +25,14 @@ void Report(const PreviewPage& page, std::ostream& err)
 {
     const std::string pageName = PageFileName(page.layout);
     for (const PhpMessage& message : page.messages) {
-        err << kToolName << ": " << pageName << ": PHP " << message.kind << ": " << message.text;
+        // What PHP prints may be whatever a skin's PHP chose: on the terminal it cannot act, nor
+        // forge a line of its own.
+        err << kToolName << ": " << pageName << ": PHP " << WithVisibleControls(message.kind) << ": "
+            << WithVisibleControls(message.text);
         // A skin document by its own name; the stand-in portal and anything else as PHP named it.
         const std::string where = message.document ? SkinDocumentSet()[*message.document].name : message.file;
         if (!where.empty()) {
-            err << " (" << where;
+            err << " (" << WithVisibleControls(where);
             if (message.line > 0)
                 err << " line " << message.line;
             err << ")";
@@ -42,13 +50,46 @@ void Report(const PreviewPage& page, std::ostream& err)
         err << kToolName << ": " << pageName << ": PHP exited with status " << page.exitCode << "\n";
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes)
+[[noreturn]] void ThrowCannotWrite(const fs::path& path)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        throw std::system_error(std::make_error_code(std::errc::io_error), "Cannot write " + path.string());
+    throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(), "Cannot write " + path.string());
+}
+
+// Output obeys the rules of a save: the file is written beside its name and renamed over it,
+// so a symbolic link of that name is replaced, never written through.
+void ReplaceFile(const fs::path& path, std::string_view bytes)
+{
+    std::optional<posix::TemporaryFile> file = posix::TemporaryFile::CreateBeside(path);
+    if (!file || !posix::WriteAll(file->Fd(), bytes) || !file->Finish() || !file->ReplaceTo(path))
+        ThrowCannotWrite(path);
+}
+
+// A folder of this name that is a real folder: a link in its place is removed first.
+void RealFolder(const fs::path& path)
+{
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(path, error)))
+        fs::remove(path, error);
+    fs::create_directory(path, error);
+    if (!fs::is_directory(fs::symlink_status(path, error)))
+        ThrowCannotWrite(path);
+}
+
+std::string ReadWhole(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(), "Cannot read " + path.string());
+    return bytes;
+}
+
+// The preview folder's own pictures, which its save made: real files, never links.
+void CopyPictures(const fs::path& from, const fs::path& to)
+{
+    RealFolder(to);
+    for (const fs::directory_entry& picture : fs::directory_iterator(from))
+        ReplaceFile(to / picture.path().filename(), ReadWhole(picture.path()));
 }
 
 }  // namespace
@@ -71,13 +112,11 @@ int WritePreviewPages(const SkinDocumentSet& documents, const fs::path& folder, 
             const PreviewPage page = RenderPreview(*php, preview, layout);
             Report(page, err);
             failed = failed || page.Failed();
-            WriteFile(folder / PageFileName(layout), page.html);
+            ReplaceFile(folder / PageFileName(layout), page.html);
         }
-        fs::copy_file(preview.SkinFolder() / "style.css", folder / "style.css", fs::copy_options::overwrite_existing);
-        for (const char* pictures : {"gfx", "kv_img"}) {
-            fs::copy(preview.SkinFolder() / pictures, folder / pictures,
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        }
+        ReplaceFile(folder / "style.css", ReadWhole(preview.SkinFolder() / "style.css"));
+        for (const char* pictures : {"gfx", "kv_img"})
+            CopyPictures(preview.SkinFolder() / pictures, folder / pictures);
     } catch (const std::exception& error) {
         err << kToolName << ": " << error.what() << "\n";
         return 1;

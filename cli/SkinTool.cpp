@@ -10,6 +10,7 @@
 #include "reading/SkinReader.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/SettingsFile.h"
+#include "settings/ValueRules.h"
 
 #include <CLI/CLI.hpp>
 
@@ -109,10 +110,11 @@ void ReportReading(const SkinReading& reading, const std::filesystem::path& fold
                 << ", where its line is hand edited; it starts from its default \"" << info.defaultText << "\"\n";
         } else if (setting.status == ReadStatus::Conflict) {
             err << kToolName << ": " << info.name << " reads differently in its places; taking \""
-                << setting.places.front().value << "\" from " << PlaceText(setting.places.front());
+                << WithVisibleControls(setting.places.front().value) << "\" from " << PlaceText(setting.places.front());
             for (std::size_t i = 1; i < setting.places.size(); ++i) {
                 if (setting.places[i].value != setting.places.front().value)
-                    err << ", not \"" << setting.places[i].value << "\" from " << PlaceText(setting.places[i]);
+                    err << ", not \"" << WithVisibleControls(setting.places[i].value) << "\" from "
+                        << PlaceText(setting.places[i]);
             }
             err << "\n";
         } else if (setting.status == ReadStatus::KeptDefault) {
@@ -129,7 +131,8 @@ void ReportMerge(const MergedRun& run, std::ostream& err)
         << " kept\n";
     for (const MergeConflict& conflict : run.conflicts) {
         err << kToolName << ": conflict in " << SkinDocumentSet()[conflict.document].name << " line " << conflict.line
-            << ": the hand-edited line is kept; the new settings give: " << conflict.generated << "\n";
+            << ": the hand-edited line is kept; the new settings give: " << WithVisibleControls(conflict.generated)
+            << "\n";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "settings/SettingTable.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace kelvora {
@@ -48,5 +49,11 @@ struct ValueCheck {
 // Checks a value in UTF-8 against the rules of its setting's type. A byte that is not UTF-8
 // counts as one character.
 ValueCheck CheckValue(SettingType type, std::string_view utf8);
+
+// Text from a document or from PHP as a terminal or a window may show it: each control
+// character becomes a visible escape (C0 and DEL "\x1B", C1 "\u009B") and so does each byte
+// that is not UTF-8 ("\xF3"), so that nothing printed can move the cursor, set a title or
+// start a line that looks like a message of its own. Everything else stays as it is.
+std::string WithVisibleControls(std::string_view text);
 
 }  // namespace kelvora

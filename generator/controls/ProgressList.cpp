@@ -1,5 +1,7 @@
 #include "generator/controls/ProgressList.h"
 
+#include "settings/ValueRules.h"
+
 #include <algorithm>
 
 namespace kelvora {
@@ -17,7 +19,8 @@ ProgressList::ProgressList(QWidget* parent) : QListWidget(parent)
 
 void ProgressList::AppendRow(const QString& text)
 {
-    auto* row = new QListWidgetItem(text);
+    // Rows may name values read from a skin of anyone's; control characters show as escapes.
+    auto* row = new QListWidgetItem(QString::fromStdString(WithVisibleControls(text.toStdString())));
     row->setSizeHint(QSize(0, RowHeight));
     addItem(row);
 }

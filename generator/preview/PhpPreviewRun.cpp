@@ -3,6 +3,7 @@
 #include "preview/PreviewPage.h"
 #include "saving/Iso88592.h"
 #include "saving/SkinFolderWriter.h"
+#include "settings/ValueRules.h"
 
 #include <stdexcept>
 
@@ -35,12 +36,14 @@ DocumentId DocumentOf(PreviewLayout layout)
 // "functions.inc.php, wiersz 10: Parse error: syntax error, ..."
 QString MessageText(const PhpMessage& message)
 {
-    QString place = Utf8(message.file);
+    // PHP's words may be whatever a skin printed: control characters show as escapes.
+    const auto visible = [](const std::string& text) { return Utf8(WithVisibleControls(text)); };
+    QString place = visible(message.file);
     if (message.document)
         place = Utf8(SkinDocumentSet()[*message.document].name);
     if (message.line > 0)
         place += QStringLiteral(", wiersz ") + QString::number(message.line);
-    QString text = Utf8(message.kind) + QStringLiteral(": ") + Utf8(message.text);
+    QString text = visible(message.kind) + QStringLiteral(": ") + visible(message.text);
     return place.isEmpty() ? text : place + QStringLiteral(": ") + text;
 }
 

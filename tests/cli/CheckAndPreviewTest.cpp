@@ -123,6 +123,27 @@ TEST(Check, RatesASavedSkinReadBackWithFrom)
     EXPECT_EQ(LinesStartingWith(failing.out, "FAIL").size(), 1u) << failing.out;
 }
 
+// A value holding control characters, put into a saved skin by hand, is not read as the
+// setting; the check shows what it rates with nothing a terminal would obey.
+TEST(Check, AHostileSkinPrintsNoControlCharacters)
+{
+    test::TestFolder folder;
+    const fs::path skin = folder / "skin";
+    ASSERT_EQ(test::RunToolInProcess({"--preset", "forest", "--output", skin.string()}).status, 0);
+    std::string style = test::ReadBytes(skin / "style.css");
+    const std::size_t at = style.find("  background-color: ", style.find("body {"));
+    style.replace(at, style.find(';', at) - at, "  background-color: \x1B]0;TITLE\x07\x1B[2J#FFFFFF");
+    test::WriteBytes(skin / "style.css", style);
+    const test::ProcessResult result = test::RunToolInProcess({"--check", "--from", skin.string()});
+    for (const std::string* text : {&result.out, &result.err}) {
+        for (const char c : *text) {
+            const auto byte = static_cast<unsigned char>(c);
+            EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7F)) << "byte " << static_cast<int>(byte);
+        }
+    }
+    EXPECT_NE(result.err.find("PageBg could not be read"), std::string::npos) << result.err;
+}
+
 TEST(PrintSettings, StartsFromThePreset)
 {
     const test::ProcessResult result =
@@ -247,6 +268,57 @@ TEST_F(PreviewProgram, APhpThatCrashesIsToldByItsSignal)
                   std::string::npos)
             << result.err;
     EXPECT_EQ(result.err.find("exited with status"), std::string::npos) << result.err;
+}
+
+// Links placed under the output names beforehand: each is replaced by the preview's own file
+// or folder, and neither the file nor the folder they lead to is touched.
+TEST_F(PreviewProgram, LinksUnderTheOutputNamesAreReplacedNeverWrittenThrough)
+{
+    const fs::path out = folder_ / "podglad";
+    const fs::path victim = folder_ / "victim.txt";
+    const fs::path victimFolder = folder_ / "victim-folder";
+    fs::create_directories(out);
+    fs::create_directories(victimFolder);
+    test::WriteBytes(victim, "keep me");
+    for (const char* name : {"index.html", "normal.html", "no_menu.html", "style.css"})
+        fs::create_symlink(victim, out / name);
+    fs::create_symlink(victimFolder, out / "gfx");
+    fs::create_directories(out / "kv_img");
+    fs::create_symlink(victim, out / "kv_img" / "logo.gif");
+
+    const test::ProcessResult result = RunTool({"--preset", "ocean", "--preview", out.string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(test::ReadBytes(victim), "keep me");
+    EXPECT_TRUE(test::EntriesOf(victimFolder).empty());
+    for (const char* name : {"index.html", "normal.html", "no_menu.html", "style.css", "gfx", "kv_img/logo.gif"})
+        EXPECT_FALSE(fs::is_symlink(out / name)) << name;
+    EXPECT_NE(test::ReadBytes(out / "index.html").find("</html>"), std::string::npos);
+    EXPECT_EQ(test::EntriesOf(out / "gfx").size(), 6u);
+    EXPECT_EQ(test::ReadBytes(out / "kv_img" / "logo.gif").substr(0, 3), "GIF");
+}
+
+// What a skin's PHP prints reaches the terminal with its control characters as visible escapes,
+// so it can neither act on the terminal nor forge a line of its own.
+TEST_F(PreviewProgram, PhpMessagesReachTheTerminalWithoutControlCharacters)
+{
+    const fs::path skin = folder_ / "skin";
+    ASSERT_EQ(RunTool({"--preset", "light", "--output", skin.string()}).status, 0);
+    std::string functions = test::ReadBytes(skin / "functions.inc.php");
+    functions.insert(functions.find("\r\n") + 2,
+                     "trigger_error(\"\\x1B]0;TITLE\\x07\\x1B[2J\\x9B" "2Jx\\n"
+                     "kelvora-skin: forged (style.css line 1)\", E_USER_WARNING);\r\n");
+    test::WriteBytes(skin / "functions.inc.php", functions);
+
+    const fs::path out = folder_ / "podglad";
+    const test::ProcessResult result = RunTool({"--from", skin.string(), "--preview", out.string()});
+    for (const char c : result.err) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7F)) << "byte " << static_cast<int>(byte);
+    }
+    EXPECT_NE(result.err.find("PHP Warning: \\x1B]0;TITLE\\x07\\x1B[2J\\u009B2Jx"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("\nkelvora-skin: forged"), std::string::npos) << result.err;
 }
 
 TEST_F(PreviewProgram, WithoutPhpSaysHowToInstallIt)
