@@ -4,11 +4,10 @@
 #include "cli/CheckOutput.h"
 #include "cli/PreviewOutput.h"
 #include "generation/BuildConstants.h"
-#include "generation/GenerationRun.h"
 #include "presets/Presets.h"
-#include "reading/MergeRun.h"
 #include "reading/SkinReader.h"
 #include "saving/SkinFolderWriter.h"
+#include "session/SkinSession.h"
 #include "settings/SettingsFile.h"
 #include "settings/ValueRules.h"
 
@@ -80,18 +79,20 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
                "  kelvora-skin --from skins/my_skin --print-settings > my-skin.json");
 }
 
-void ApplySettingOptions(const SkinToolOptions& options, SkinSettings& settings)
+void ApplySettingOptions(const SkinToolOptions& options, SkinSession& session)
 {
     if (options.preset) {
         const Preset* preset = FindPreset(*options.preset);
         if (!preset)
             throw InputError("--preset: no design is called \"" + *options.preset + "\"; --list-presets lists them");
-        settings = PresetSettings(*preset);
+        session.ChoosePreset(static_cast<std::size_t>(preset - Presets().data()));
     }
+    SkinSettings settings = session.Settings();
     if (options.settingsFile)
         ApplySettingsFile(*options.settingsFile, settings);
     for (const std::string& argument : options.setArguments)
         ApplySetArgument(argument, settings);
+    session.SetSettings(settings);
 }
 
 std::string PlaceText(const SettingPlace& place)
@@ -125,7 +126,7 @@ void ReportReading(const SkinReading& reading, const std::filesystem::path& fold
         err << kToolName << ": not read back, these keep their defaults: " << keptDefaults << "\n";
 }
 
-void ReportMerge(const MergedRun& run, std::ostream& err)
+void ReportMerge(const RunResult& run, std::ostream& err)
 {
     err << kToolName << ": " << run.keptEdits << (run.keptEdits == 1 ? " hand-edited line" : " hand-edited lines")
         << " kept\n";
@@ -136,11 +137,11 @@ void ReportMerge(const MergedRun& run, std::ostream& err)
     }
 }
 
-int SaveInto(const std::filesystem::path& folder, const SkinDocumentSet& documents, std::ostream& err)
+int SaveInto(const std::filesystem::path& folder, SkinSession& session, std::ostream& err)
 {
     // The error names full paths, so the user sees where a relative DIR pointed.
     try {
-        RequireReadableSizes(documents);  // before the folder is made: nothing at all is written
+        RequireReadableSizes(session.Documents());  // before the folder is made: nothing at all is written
     } catch (const DocumentTooLargeError& tooLarge) {
         return Complain(err, tooLarge.what(), ToolStatus::BadInput);
     }
@@ -153,7 +154,7 @@ int SaveInto(const std::filesystem::path& folder, const SkinDocumentSet& documen
                         ToolStatus::SaveFailed);
     SaveReport report;
     try {
-        report = SaveSkin(documents, target, ProgramFolder());
+        report = session.Save(target, ProgramFolder()).pictures;
     } catch (const SaveError& failure) {
         return Complain(err, failure.what(), ToolStatus::SaveFailed);
     }
@@ -228,22 +229,23 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
                         "--output DIR is required: the folder to save the skin into (or --check, or --preview DIR)",
                         ToolStatus::BadInput);
 
+    SkinSession session;
     std::optional<SkinReading> reading;
     if (options.fromFolder) {
         try {
-            reading = ReadSkin(*options.fromFolder);
+            reading = session.OpenSkinFolder(*options.fromFolder);
         } catch (const SkinReadError& error) {
             return Complain(err, error.what(), ToolStatus::BadInput);
         }
     }
-    SkinSettings settings = reading ? reading->settings : SkinSettings();
     try {
-        ApplySettingOptions(options, settings);
+        ApplySettingOptions(options, session);
     } catch (const InputError& error) {
         return Complain(err, error.what(), ToolStatus::BadInput);
     }
     if (reading)
         ReportReading(*reading, *options.fromFolder, err);
+    const SkinSettings& settings = session.Settings();
 
     if (options.printSettings) {
         // The output is meant to become a settings file: a short one must not pass quietly.
@@ -262,26 +264,19 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
         return Status(report.Clean() ? ToolStatus::Success : ToolStatus::CheckFailed);
     }
 
-    SkinDocumentSet documents;
-    ProgressLog log;
-    bool conflicts = false;
-    if (reading) {
-        // The reading filled the templates with the settings read back already: that is the base.
-        MergedRun run = MergeRun(reading->generated, reading->documents, settings, log);
-        documents = std::move(run.documents);
+    // An opened skin's documents are merged with the settings, keeping their hand edits.
+    const RunResult run = session.Run(KeepHandEdits::Yes);
+    if (run.merged)
         ReportMerge(run, err);
-        conflicts = !run.conflicts.empty();
-    } else {
-        RunGeneration(settings, documents, log);
-    }
     if (options.previewFolder)
-        return WritePreviewPages(documents, *options.previewFolder, err);
-    for (const std::string& line : log)
+        return WritePreviewPages(session.Documents(), *options.previewFolder, err);
+    for (const std::string& line : run.log)
         out << line << "\n";
     out.flush();
-    const int saved = SaveInto(*options.outputFolder, documents, err);
+    const int saved = SaveInto(*options.outputFolder, session, err);
     // A script must notice that not every change it asked for was made.
-    return saved == Status(ToolStatus::Success) && conflicts ? Status(ToolStatus::SavedWithConflicts) : saved;
+    return saved == Status(ToolStatus::Success) && !run.conflicts.empty() ? Status(ToolStatus::SavedWithConflicts)
+                                                                          : saved;
 }
 
 }  // namespace kelvora

@@ -84,10 +84,20 @@ SaveReport CopyPictures(const fs::path& assetFolder, const fs::path& targetFolde
         const fs::path destination = targetFolder / asset.folder / asset.fileName;
         const posix::CopyOutcome outcome = posix::CopyToNewFile(source, destination);
         using Result = posix::CopyOutcome::Result;
-        if (outcome.result == Result::ReadFailed)
+        switch (outcome.result) {
+        case Result::Copied:
+            ++report.copiedPictures;
+            break;
+        case Result::Existed:
+            ++report.picturesAlreadyThere;
+            break;
+        case Result::ReadFailed:
             report.missingPictures.push_back({asset, true, source, outcome.error});
-        else if (outcome.result == Result::WriteFailed)
+            break;
+        case Result::WriteFailed:
             report.missingPictures.push_back({asset, false, destination, outcome.error});
+            break;
+        }
     }
     return report;
 }

@@ -72,9 +72,11 @@ struct PictureFailure {
     int error = 0;  // the system's error number
 };
 
-// What a save could not do without stopping: the pictures it did not copy, in list order.
-// A picture that is there already, as a file or a link, is no failure.
+// What a save did with the pictures: how many it copied, how many were there already (as a
+// file or a link, which is no failure), and those it could not copy, in list order.
 struct SaveReport {
+    std::size_t copiedPictures = 0;
+    std::size_t picturesAlreadyThere = 0;
     std::vector<PictureFailure> missingPictures;
 };
 

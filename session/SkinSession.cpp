@@ -1,0 +1,288 @@
+#include "session/SkinSession.h"
+
+#include "generation/GenerationRun.h"
+#include "presets/Presets.h"
+#include "settings/SettingsFile.h"
+
+#include <stdexcept>
+
+namespace kelvora {
+namespace {
+
+SessionState StartState()
+{
+    SessionState start;
+    start.documents = EmptyDocuments();
+    return start;
+}
+
+const SkinSettings& DesignSettings(std::size_t index)
+{
+    static const std::vector<SkinSettings> designs = [] {
+        std::vector<SkinSettings> made;
+        for (const Preset& preset : Presets())
+            made.push_back(PresetSettings(preset));
+        return made;
+    }();
+    if (index >= designs.size())
+        throw std::out_of_range("no design " + std::to_string(index));
+    return designs[index];
+}
+
+SkinDocumentSet SetOf(const SharedDocuments& shared)
+{
+    SkinDocumentSet documents;
+    for (std::size_t i = 0; i < shared.size(); ++i)
+        documents.documents[i] = *shared[i];
+    return documents;
+}
+
+// The new documents, sharing those that came out as they were.
+SharedDocuments ShareUnlessSame(SkinDocumentSet made, const SharedDocuments& old)
+{
+    SharedDocuments shared;
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        shared[i] =
+            *old[i] == made.documents[i] ? old[i] : std::make_shared<const SkinDocument>(std::move(made.documents[i]));
+    }
+    return shared;
+}
+
+bool AnyLines(const SharedDocuments& documents)
+{
+    for (const SharedDocument& document : documents) {
+        if (!document->lines.empty())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SkinSession::SkinSession() : history_(StartState()), savedId_(history_.Current().id) {}
+
+const SkinDocument& SkinSession::Document(DocumentId id) const
+{
+    return *Now().documents[static_cast<std::size_t>(id)];
+}
+
+SkinDocumentSet SkinSession::Documents() const
+{
+    return SetOf(Now().documents);
+}
+
+bool SkinSession::DocumentsUpToDate() const
+{
+    return Now().madeFrom && Now().madeFrom->Settings() == Now().settings;
+}
+
+bool SkinSession::HasHandEdits() const
+{
+    const SessionState& now = Now();
+    // Text typed before any run is the person's too.
+    if (!now.madeFrom)
+        return AnyLines(now.documents);
+    const SharedDocuments& filled = now.madeFrom->Filled(now.documents);
+    for (std::size_t i = 0; i < filled.size(); ++i) {
+        if (now.documents[i] != filled[i] && *now.documents[i] != *filled[i])
+            return true;
+    }
+    return false;
+}
+
+bool SkinSession::SettingsAreChosenDesign() const
+{
+    return Now().settings == DesignSettings(Now().design);
+}
+
+SkinDocumentSet SkinSession::DocumentsToSave() const
+{
+    if (DocumentsUpToDate())
+        return Documents();
+    SessionState next = Now();
+    RunInto(next, KeepHandEdits::Yes);
+    return SetOf(next.documents);
+}
+
+void SkinSession::SetText(SettingId id, std::string value, StepKind kind)
+{
+    if (Settings().Text(id) == value)
+        return;
+    SessionState next = Now();
+    next.settings.SetText(id, std::move(value));
+    Commit(std::move(next), SessionAction::SetSetting,
+           kind == StepKind::Typing ? std::optional<StepKey>(id) : std::nullopt);
+}
+
+void SkinSession::SetInteger(SettingId id, std::int32_t value, StepKind kind)
+{
+    if (Settings().Integer(id) == value)
+        return;
+    SessionState next = Now();
+    next.settings.SetInteger(id, value);
+    Commit(std::move(next), SessionAction::SetSetting,
+           kind == StepKind::Typing ? std::optional<StepKey>(id) : std::nullopt);
+}
+
+void SkinSession::SetFlag(SettingId id, bool value)
+{
+    if (Settings().Flag(id) == value)
+        return;
+    SessionState next = Now();
+    next.settings.SetFlag(id, value);
+    Commit(std::move(next), SessionAction::SetSetting);
+}
+
+void SkinSession::SetSettings(const SkinSettings& settings)
+{
+    if (Settings() == settings)
+        return;
+    SessionState next = Now();
+    next.settings = settings;
+    Commit(std::move(next), SessionAction::SetSettings);
+}
+
+void SkinSession::ChoosePreset(std::size_t index)
+{
+    SessionState next = Now();
+    next.settings = DesignSettings(index);
+    next.origin = SessionOrigin::Preset;
+    next.originName = std::string(Presets()[index].name);
+    next.design = index;
+    Commit(std::move(next), SessionAction::ChoosePreset);
+}
+
+void SkinSession::LoadSettingsFile(const std::filesystem::path& file)
+{
+    // A file starts from the defaults, so what it leaves out is the same however it is loaded.
+    SkinSettings loaded;
+    ApplySettingsFile(file, loaded);
+    SessionState next = Now();
+    next.settings = std::move(loaded);
+    next.origin = SessionOrigin::SettingsFile;
+    next.originName = file.string();
+    Commit(std::move(next), SessionAction::LoadSettingsFile);
+}
+
+void SkinSession::SaveSettingsFile(const std::filesystem::path& file) const
+{
+    WriteSettingsFile(file, Settings());
+}
+
+SkinReading SkinSession::OpenSkinFolder(const std::filesystem::path& folder)
+{
+    SkinReading reading = ReadSkin(folder);
+    SessionState next = Now();
+    next.settings = reading.settings;
+    next.documents = Share(reading.documents);
+    next.madeFrom = std::make_shared<const MadeFrom>(reading.settings, Share(reading.generated));
+    next.origin = SessionOrigin::SkinFolder;
+    next.originName = folder.string();
+    targetFolder_ = folder;
+    // What is on disk now is what the session holds.
+    Commit(std::move(next), SessionAction::OpenSkin, std::nullopt, Saved::Yes);
+    return reading;
+}
+
+RunResult SkinSession::Run(KeepHandEdits keep)
+{
+    SessionState next = Now();
+    RunResult result = RunInto(next, keep);
+    Commit(std::move(next), SessionAction::Run);
+    return result;
+}
+
+RunResult SkinSession::RunInto(SessionState& next, KeepHandEdits keep) const
+{
+    RunResult result;
+    const bool merge = keep == KeepHandEdits::Yes && (next.madeFrom || AnyLines(next.documents));
+    if (merge) {
+        const SharedDocuments& base = next.madeFrom ? next.madeFrom->Filled(next.documents) : EmptyDocuments();
+        MergedRun merged = MergeRun(SetOf(base), SetOf(next.documents), next.settings, result.log);
+        result.merged = true;
+        result.keptEdits = merged.keptEdits;
+        result.conflicts = std::move(merged.conflicts);
+        next.documents = ShareUnlessSame(std::move(merged.documents), next.documents);
+        // The templates these settings fill are made when the next merge or question needs them.
+        next.madeFrom = std::make_shared<const MadeFrom>(next.settings);
+    } else {
+        SkinDocumentSet made;
+        RunGeneration(next.settings, made, result.log);
+        next.documents = ShareUnlessSame(std::move(made), next.documents);
+        next.madeFrom = std::make_shared<const MadeFrom>(next.settings, next.documents);
+    }
+    return result;
+}
+
+void SkinSession::EditDocument(DocumentId id, std::vector<std::string> lines, StepKind kind)
+{
+    const std::size_t index = static_cast<std::size_t>(id);
+    if (Now().documents[index]->lines == lines)
+        return;
+    SessionState next = Now();
+    next.documents[index] = std::make_shared<const SkinDocument>(SkinDocument {Document(id).name, std::move(lines)});
+    Commit(std::move(next), SessionAction::EditDocument,
+           kind == StepKind::Typing ? std::optional<StepKey>(id) : std::nullopt);
+}
+
+SaveResult SkinSession::Save(const std::filesystem::path& folder, const std::filesystem::path& programFolder,
+                             std::chrono::milliseconds lockWait)
+{
+    SaveResult result;
+    result.folder = folder;
+    if (!DocumentsUpToDate())
+        result.run = Run(KeepHandEdits::Yes);
+    const SkinDocumentSet documents = Documents();
+    result.pictures = SaveSkin(documents, folder, programFolder, lockWait);
+    result.documentsWritten = documents.documents.size();
+    targetFolder_ = folder;
+    savedId_ = Now().id;
+    history_.CloseStep();
+    if (observer_)
+        observer_->StateChanged();
+    return result;
+}
+
+void SkinSession::Undo()
+{
+    const SessionState before = Now();
+    history_.Undo();
+    Tell(before);
+}
+
+void SkinSession::Redo()
+{
+    const SessionState before = Now();
+    history_.Redo();
+    Tell(before);
+}
+
+void SkinSession::Commit(SessionState next, SessionAction action, std::optional<StepKey> typing, Saved saved)
+{
+    const SessionState before = Now();
+    history_.Push(std::move(next), action, typing);
+    if (saved == Saved::Yes)
+        savedId_ = Now().id;
+    Tell(before);
+}
+
+void SkinSession::Tell(const SessionState& before)
+{
+    if (!observer_)
+        return;
+    const SessionState& now = Now();
+    std::vector<SettingId> changed;
+    for (const SettingInfo& info : SettingTable()) {
+        if (!(before.settings.InsertionText(info.id) == now.settings.InsertionText(info.id)))
+            changed.push_back(info.id);
+    }
+    if (!changed.empty())
+        observer_->SettingsChanged(changed);
+    for (std::size_t i = 0; i < now.documents.size(); ++i) {
+        if (before.documents[i] != now.documents[i] && *before.documents[i] != *now.documents[i])
+            observer_->DocumentChanged(static_cast<DocumentId>(i));
+    }
+    observer_->StateChanged();
+}
+
+}  // namespace kelvora

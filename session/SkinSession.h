@@ -1,0 +1,145 @@
+#pragma once
+
+#include "generation/SkinDocument.h"
+#include "reading/MergeRun.h"
+#include "reading/SkinReader.h"
+#include "saving/SkinFolderWriter.h"
+#include "session/SessionHistory.h"
+#include "settings/SettingTable.h"
+#include "settings/SkinSettings.h"
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvora {
+
+// Whether a run keeps the lines the person changed in the documents.
+enum class KeepHandEdits { No, Yes };
+
+// What a run made, for the front end to word.
+struct RunResult {
+    bool merged = false;  // the documents as they stood were merged with the new settings
+    std::size_t keptEdits = 0;  // hand-edited lines kept
+    std::vector<MergeConflict> conflicts;  // lines both the person and the settings changed
+    ProgressLog log;  // the run's seven progress lines
+};
+
+// What a save wrote.
+struct SaveResult {
+    std::filesystem::path folder;
+    std::size_t documentsWritten = 0;
+    SaveReport pictures;  // copied, already there and not copied
+    // The run the save made first, when the documents were not made from the settings as
+    // they stand (none made yet, or settings changed since): a save writes the settings too.
+    std::optional<RunResult> run;
+};
+
+// The person's whole work on one skin: the settings, the documents as they stand with their
+// hand edits, what they were made from, where they came from and where they go, and the
+// history of the person's actions to undo and redo. The window and the command-line tool
+// both drive it, so the steps of reading, running, merging and saving exist once.
+// Errors of the steps (SkinReadError, InputError, SaveError) pass to the caller, and then the
+// session is as it was.
+class SkinSession {
+public:
+    // Told after every change of the session, undo and redo included.
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        // The settings whose values changed, in record order.
+        virtual void SettingsChanged(const std::vector<SettingId>& /*ids*/) {}
+        virtual void DocumentChanged(DocumentId /*id*/) {}
+        // Anything else: the history, the saved mark, the origin, the design, the folder.
+        virtual void StateChanged() {}
+    };
+
+    SkinSession();
+
+    void SetObserver(Observer* observer) { observer_ = observer; }
+
+    // The state.
+    const SkinSettings& Settings() const { return Now().settings; }
+    const SkinDocument& Document(DocumentId id) const;
+    SkinDocumentSet Documents() const;
+    // Whether a run or an opened skin has made the documents; before, all five are empty.
+    bool HasDocuments() const { return Now().madeFrom != nullptr; }
+    // Whether the documents were made from the settings as they stand now.
+    bool DocumentsUpToDate() const;
+    // Whether the documents differ from the templates filled with the settings they were
+    // made from: the person's changes that a run not keeping them would replace.
+    bool HasHandEdits() const;
+    SessionOrigin Origin() const { return Now().origin; }
+    // The design's name, the settings file or the skin folder the settings came from.
+    const std::string& OriginName() const { return Now().originName; }
+    // The design chosen last (index into Presets()), and whether the settings still are its own.
+    std::size_t ChosenDesign() const { return Now().design; }
+    bool SettingsAreChosenDesign() const;
+    // The folder the skin was opened from or saved into last; empty before. Not undone: it is
+    // where the folder picker starts.
+    const std::filesystem::path& TargetFolder() const { return targetFolder_; }
+    // Whether anything changed since the skin was last opened or saved (or since the start).
+    bool Modified() const { return history_.Current().id != savedId_; }
+    // What a save would write now: the documents, brought up to the settings as they stand
+    // with the hand edits kept.
+    SkinDocumentSet DocumentsToSave() const;
+
+    // The person's actions. A step of kind Typing joins the step before it when that typed into
+    // the same field or document and nothing came between; EndTyping closes it.
+    void SetText(SettingId id, std::string value, StepKind kind = StepKind::Own);
+    void SetInteger(SettingId id, std::int32_t value, StepKind kind = StepKind::Own);
+    void SetFlag(SettingId id, bool value);
+    // Every setting at once, as one step.
+    void SetSettings(const SkinSettings& settings);
+    // Starts from a built-in design (index into Presets()).
+    void ChoosePreset(std::size_t index);
+    // Settings from a file over the defaults; a bad file throws InputError and changes nothing.
+    void LoadSettingsFile(const std::filesystem::path& file);
+    // The settings to a file; changes nothing in the session. Throws std::system_error.
+    void SaveSettingsFile(const std::filesystem::path& file) const;
+    // Opens a saved skin: its settings read back, its documents as they stand, and the next
+    // save goes back into it. Throws SkinReadError and changes nothing for a folder that is no skin.
+    SkinReading OpenSkinFolder(const std::filesystem::path& folder);
+    // The generation run, merging with the documents as they stand when keep says so and
+    // there are documents to keep.
+    RunResult Run(KeepHandEdits keep);
+    // The person's text of one document.
+    void EditDocument(DocumentId id, std::vector<std::string> lines, StepKind kind = StepKind::Typing);
+    void EndTyping() { history_.CloseStep(); }
+    // Writes the skin into folder, which must exist: first a run keeping the hand edits when the
+    // documents are not up to date, so a save never writes empty documents or old settings.
+    // Throws SaveError (FolderBusyError included); the run made first stays then.
+    SaveResult Save(const std::filesystem::path& folder, const std::filesystem::path& programFolder,
+                    std::chrono::milliseconds lockWait = kFolderLockWait);
+
+    // The history.
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
+    // The actions that an undo and a redo would take back or do again.
+    std::optional<SessionAction> UndoAction() const { return history_.UndoAction(); }
+    std::optional<SessionAction> RedoAction() const { return history_.RedoAction(); }
+    void Undo();
+    void Redo();
+    const SessionHistory& History() const { return history_; }
+
+private:
+    enum class Saved { No, Yes };
+    // Makes next the current state as the step action, telling the observer what changed.
+    void Commit(SessionState next, SessionAction action, std::optional<StepKey> typing = std::nullopt,
+                Saved saved = Saved::No);
+    // Tells the observer how the state now differs from before.
+    void Tell(const SessionState& before);
+    RunResult RunInto(SessionState& next, KeepHandEdits keep) const;
+
+    const SessionState& Now() const { return history_.Current(); }
+
+    SessionHistory history_;
+    std::uint64_t savedId_;
+    std::filesystem::path targetFolder_;
+    Observer* observer_ = nullptr;
+};
+
+}  // namespace kelvora
