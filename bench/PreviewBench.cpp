@@ -52,10 +52,10 @@ struct Bench {
     void Load(const QString& html, const QString& folder)
     {
         QEventLoop loop;
-        browser->loaded = [&](bool) { loop.quit(); };
+        const QMetaObject::Connection quit = QObject::connect(browser.get(), &PreviewBrowser::loaded, &loop, &QEventLoop::quit);
         browser->ShowPage(html, folder);
         loop.exec();
-        browser->loaded = nullptr;
+        QObject::disconnect(quit);
     }
 
     PreviewOutcome Render(const SkinSettings& settings)
@@ -66,7 +66,7 @@ struct Bench {
         std::optional<PreviewOutcome> outcome;
         QEventLoop loop;
         const auto connection =
-            QObject::connect(&runner, &PreviewRunner::Rendered, &loop, [&](const PreviewOutcome& made) {
+            QObject::connect(&runner, &PreviewRunner::rendered, &loop, [&](const PreviewOutcome& made) {
                 outcome = made;
                 loop.quit();
             });

@@ -1,5 +1,6 @@
 #include "cli/PreviewOutput.h"
 
+#include "generation/DocumentKind.h"
 #include "preview/PhpCommand.h"
 #include "preview/PreviewFolder.h"
 #include "preview/PreviewPage.h"
@@ -30,7 +31,7 @@ void Report(const PreviewPage& page, std::ostream& err)
         err << kToolName << ": " << pageName << ": PHP " << WithVisibleControls(message.kind) << ": "
             << WithVisibleControls(message.text);
         // A skin document by its own name; the stand-in portal and anything else as PHP named it.
-        const std::string where = message.document ? SkinDocumentSet()[*message.document].name : message.file;
+        const std::string where = message.document ? std::string(KindOf(*message.document).fileName) : message.file;
         if (!where.empty()) {
             err << " (" << WithVisibleControls(where);
             if (message.line > 0)
@@ -108,13 +109,14 @@ int WritePreviewPages(const SkinDocumentSet& documents, const fs::path& folder, 
         PreviewFolder preview;
         preview.Write(documents, ProgramFolder());
         fs::create_directories(folder);
-        for (DocumentId layout : {DocumentId::Index, DocumentId::Normal, DocumentId::NoMenu}) {
+        for (const DocumentId layout : PageLayouts()) {
             const PreviewPage page = RenderPreview(*php, preview, layout);
             Report(page, err);
             failed = failed || page.Failed();
             ReplaceFile(folder / PageFileName(layout), page.html);
         }
-        ReplaceFile(folder / "style.css", ReadWhole(preview.SkinFolder() / "style.css"));
+        const fs::path styleSheet(KindOf(DocumentId::Style).fileName);
+        ReplaceFile(folder / styleSheet, ReadWhole(preview.SkinFolder() / styleSheet));
         for (const char* pictures : {"gfx", "kv_img"})
             CopyPictures(preview.SkinFolder() / pictures, folder / pictures);
     } catch (const std::exception& error) {

@@ -1,7 +1,8 @@
 # Writes a C++ source that holds the given files as byte arrays, so the program reads
 # no template from disk at run time. Run as: cmake -DOUTPUT=... -DNAMES=a;b -DFILES=x;y -P
 # HEADER, TYPE and FUNCTION name the header that declares the accessor, the struct of one
-# file (fileName, text) and the accessor; they default to the document templates'.
+# file (fileName, text) and the accessor; they default to the document templates'. With
+# LABELS (one per file) the struct is (fileName, label, text).
 if(NOT DEFINED HEADER)
     set(HEADER templates/EmbeddedTemplates.h)
 endif()
@@ -14,7 +15,7 @@ endif()
 list(LENGTH FILES count)
 math(EXPR last "${count} - 1")
 set(body "// Generated from the files it embeds; edit those, not this.\n")
-string(APPEND body "#include \"${HEADER}\"\n\nnamespace kelvora {\nnamespace {\n\n")
+string(APPEND body "#include \"${HEADER}\"\n\n#include <array>\n\nnamespace kelvora {\nnamespace {\n\n")
 foreach(i RANGE ${last})
     list(GET FILES ${i} file)
     file(READ "${file}" hex HEX)
@@ -30,11 +31,16 @@ foreach(i RANGE ${last})
     endwhile()
     string(APPEND body "    \"\";\n\n")
 endforeach()
-string(APPEND body "}  // namespace\n\nconst std::array<${TYPE}, ${count}>& ${FUNCTION}()\n{\n")
+string(APPEND body "}  // namespace\n\nstd::span<const ${TYPE}> ${FUNCTION}()\n{\n")
 string(APPEND body "    static constexpr std::array<${TYPE}, ${count}> kFiles{{\n")
 foreach(i RANGE ${last})
     list(GET NAMES ${i} name)
-    string(APPEND body "        {\"${name}\", {kFile${i}, sizeof(kFile${i}) - 1}},\n")
+    if(DEFINED LABELS)
+        list(GET LABELS ${i} label)
+        string(APPEND body "        {\"${name}\", \"${label}\", {kFile${i}, sizeof(kFile${i}) - 1}},\n")
+    else()
+        string(APPEND body "        {\"${name}\", {kFile${i}, sizeof(kFile${i}) - 1}},\n")
+    endif()
 endforeach()
 string(APPEND body "    }};\n    return kFiles;\n}\n\n}  // namespace kelvora\n")
 file(WRITE "${OUTPUT}.tmp" "${body}")

@@ -1,9 +1,12 @@
 #include "generation/GenerationRun.h"
 
 #include "generation/BuildConstants.h"
+#include "generation/DocumentKind.h"
+#include "settings/Utf8.h"
 #include "templates/Template.h"
 
 #include <array>
+#include <optional>
 
 namespace kelvora {
 namespace {
@@ -21,19 +24,11 @@ struct InsertionValues {
     }
 };
 
-std::size_t CharacterCount(std::string_view utf8)
-{
-    std::size_t count = 0;
-    for (const char c : utf8)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;  // every byte but a continuation
-    return count;
-}
-
 std::string PortalSiteUrlPadding(const std::string& url)
 {
     // The header box is 70 characters wide on disk, where each character is one byte.
     constexpr std::size_t kBoxWidth = 36;
-    const std::size_t length = CharacterCount(url);
+    const std::size_t length = Utf8CharacterCount(url);
     return std::string(length < kBoxWidth ? kBoxWidth - length : 0, ' ');
 }
 
@@ -50,12 +45,12 @@ InsertionValues ValuesFor(const SkinSettings& settings, const DocumentAddresses&
 }
 
 // Every value, settings and build values alike, as a document's own escaping writes it.
-InsertionValues Escaped(InsertionValues values, std::string (*escape)(std::string_view))
+InsertionValues EscapedFor(InsertionValues values, Escaping escaping)
 {
     for (std::string& value : values.settings)
-        value = escape(value);
+        value = Escaped(escaping, value);
     for (std::string& value : values.build)
-        value = escape(value);
+        value = Escaped(escaping, value);
     return values;
 }
 
@@ -80,57 +75,31 @@ DocumentAddresses DocumentAddresses::FromBuild()
     return {build::kGeneratorHomeUrl, build::kPortalSiteUrl};
 }
 
-std::string PhpSingleQuoted(std::string_view value)
-{
-    std::string quoted;
-    quoted.reserve(value.size());
-    for (char c : value) {
-        if (c == '\\' || c == '\'')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted;
-}
-
-std::string CssLessThanEscaped(std::string_view value)
-{
-    std::string escaped;
-    escaped.reserve(value.size());
-    for (char c : value) {
-        if (c == '<')
-            escaped += "\\3C ";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
 void RunGeneration(const SkinSettings& settings, SkinDocumentSet& documents, ProgressLog& log,
                    const DocumentAddresses& addresses)
 {
     for (SkinDocument& document : documents.documents)
         document.lines.clear();
 
-    const std::vector<Template>& templates = DocumentTemplates();
+    // Each escaping's values are made once: the three layouts share theirs. The portal runs the
+    // layouts as PHP, so a "<" from a value goes in as a CSS escape that reads as the same "<".
     const InsertionValues plain = ValuesFor(settings, addresses);
-    // The portal runs the layouts as PHP: a "<" from a value could open PHP code or end the
-    // style element there, so it goes in as the CSS escape, which reads as the same "<".
-    const InsertionValues layout = Escaped(plain, CssLessThanEscaped);
-    const auto fill = [&](DocumentId id, const InsertionValues& values) {
-        Fill(documents[id], templates[static_cast<std::size_t>(id)], values);
+    std::array<std::optional<InsertionValues>, 3> escaped;
+    const auto valuesFor = [&](Escaping escaping) -> const InsertionValues& {
+        if (escaping == Escaping::None)
+            return plain;
+        std::optional<InsertionValues>& values = escaped[static_cast<std::size_t>(escaping)];
+        if (!values)
+            values = EscapedFor(plain, escaping);
+        return *values;
     };
 
     log.push_back("Rozpoczynam generowanie skina " + settings.Text(SettingId::SkinName));
-    log.push_back("Generuje functions.inc.php");
-    fill(DocumentId::FunctionsInc, Escaped(plain, PhpSingleQuoted));
-    log.push_back("Generuję index.php");
-    fill(DocumentId::Index, layout);
-    log.push_back("Generuję normal.php");
-    fill(DocumentId::Normal, layout);
-    log.push_back("Generuję no_menu.php");
-    fill(DocumentId::NoMenu, layout);
-    log.push_back("Generuję style.css");
-    fill(DocumentId::Style, plain);
+    for (const DocumentKind& kind : DocumentKinds()) {
+        // The first line has kept the misspelling of the program's first version.
+        log.push_back((kind.id == DocumentId::FunctionsInc ? "Generuje " : "Generuję ") + std::string(kind.fileName));
+        Fill(documents[kind.id], TemplateOf(kind.id), valuesFor(kind.escaping));
+    }
     log.push_back("");
 }
 

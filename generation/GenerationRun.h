@@ -20,13 +20,4 @@ struct DocumentAddresses {
 void RunGeneration(const SkinSettings& settings, SkinDocumentSet& documents, ProgressLog& log,
                    const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
 
-// A value as functions.inc.php holds it inside a single-quoted PHP string: each backslash
-// and apostrophe escaped, so PHP prints exactly the text the user typed.
-std::string PhpSingleQuoted(std::string_view value);
-
-// A value as the page layouts hold it: each "<" written as the CSS escape "\3C " (the blank
-// ends the escape), so no value can open PHP code or close the style element; a value
-// without "<" stays as it is.
-std::string CssLessThanEscaped(std::string_view value);
-
 }  // namespace kelvora

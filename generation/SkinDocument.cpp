@@ -1,10 +1,13 @@
 #include "generation/SkinDocument.h"
 
+#include "generation/DocumentKind.h"
+
 namespace kelvora {
 
 SkinDocumentSet::SkinDocumentSet()
-    : documents {
-        {{"functions.inc.php", {}}, {"index.php", {}}, {"normal.php", {}}, {"no_menu.php", {}}, {"style.css", {}}}}
-{}
+{
+    for (const DocumentKind& kind : DocumentKinds())
+        (*this)[kind.id].name = kind.fileName;
+}
 
 }  // namespace kelvora

@@ -16,17 +16,19 @@ struct SkinDocument {
     bool operator==(const SkinDocument&) const = default;
 };
 
-// The five documents, in the order of generation and saving.
-enum class DocumentId : std::size_t { FunctionsInc, Index, Normal, NoMenu, Style };
+// The five documents, in the order of generation and saving; DocumentKinds() tells them apart.
+enum class DocumentId : unsigned { FunctionsInc, Index, Normal, NoMenu, Style };
 
-// The five documents of one skin; it starts with five empty documents.
+inline constexpr std::size_t kDocumentCount = 5;
+
+// The five documents of one skin; it starts with five empty documents, each named.
 struct SkinDocumentSet {
     SkinDocumentSet();
 
     SkinDocument& operator[](DocumentId id) { return documents[static_cast<std::size_t>(id)]; }
     const SkinDocument& operator[](DocumentId id) const { return documents[static_cast<std::size_t>(id)]; }
 
-    std::array<SkinDocument, 5> documents;
+    std::array<SkinDocument, kDocumentCount> documents;
 
     bool operator==(const SkinDocumentSet&) const = default;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -72,17 +73,20 @@ public:
 
 // The browser of the page "Podgląd": a view that runs no script of the page and loads
 // nothing from outside the preview's own skin folder.
-class PreviewBrowser {
+class PreviewBrowser : public QObject {
+    Q_OBJECT
+
 public:
-    virtual ~PreviewBrowser() = default;
+    ~PreviewBrowser() override = default;
 
     // The view's widget, a child of the parent it was made in.
     virtual QWidget* Widget() = 0;
     // Shows a page whose pictures and style sheet lie in skinFolder; returns at once.
     virtual void ShowPage(const QString& html, const QString& skinFolder) = 0;
 
-    // Called on the window thread each time a page has loaded; ok is false when it failed.
-    std::function<void(bool ok)> loaded;
+signals:
+    // On the window thread each time a page has loaded; ok is false when it failed.
+    void loaded(bool ok);
 };
 
 // Asks the user a question that a yes or a no answers.

@@ -3,21 +3,18 @@
 #include "settings/SettingsFile.h"
 
 #include <string>
+#include <vector>
 
 namespace kelvora {
 namespace {
 
-constexpr std::array<std::string_view, kPresetCount> kLabels = {
-    "Ustawienia domyślne", "Jasny", "Ciemny", "Morski", "Leśny", "Bursztynowy",
-};
-
-std::array<Preset, kPresetCount> MakePresets()
+std::vector<Preset> MakePresets()
 {
-    std::array<Preset, kPresetCount> presets;
-    for (std::size_t i = 0; i < kPresetCount; ++i) {
-        std::string_view name = PresetFiles()[i].fileName;
+    std::vector<Preset> presets;
+    for (const PresetFile& file : PresetFiles()) {
+        std::string_view name = file.fileName;
         name.remove_suffix(std::string_view(".json").size());
-        presets[i] = {name, kLabels[i], PresetFiles()[i].text};
+        presets.push_back({name, file.label, file.text});
     }
     return presets;
 }
@@ -26,7 +23,7 @@ std::array<Preset, kPresetCount> MakePresets()
 
 std::span<const Preset> Presets()
 {
-    static const std::array<Preset, kPresetCount> presets = MakePresets();
+    static const std::vector<Preset> presets = MakePresets();
     return presets;
 }
 

@@ -2,23 +2,20 @@
 
 #include "settings/SkinSettings.h"
 
-#include <array>
-#include <cstddef>
 #include <span>
 #include <string_view>
 
 namespace kelvora {
 
-// One settings file of presets/ as the build embedded it.
+// One settings file of presets/ as the build embedded it, with its label for the window's list.
 struct PresetFile {
     std::string_view fileName;
+    std::string_view label;
     std::string_view text;
 };
 
-inline constexpr std::size_t kPresetCount = 6;
-
 // The files in the order the designs are offered.
-const std::array<PresetFile, kPresetCount>& PresetFiles();
+std::span<const PresetFile> PresetFiles();
 
 // A built-in design to start from: a settings file giving every setting.
 struct Preset {

@@ -1,5 +1,7 @@
 #include "preview/PhpCommand.h"
 
+#include "generation/DocumentKind.h"
+
 #include "preview/PreviewFolder.h"
 
 #include <unistd.h>
@@ -118,20 +120,9 @@ std::optional<fs::path> FindPhp()
 
 PhpCommand PreviewCommand(const fs::path& php, const PreviewFolder& folder, DocumentId layout)
 {
-    std::string layoutName;
-    switch (layout) {
-    case DocumentId::Index:
-        layoutName = "index.php";
-        break;
-    case DocumentId::Normal:
-        layoutName = "normal.php";
-        break;
-    case DocumentId::NoMenu:
-        layoutName = "no_menu.php";
-        break;
-    default:
+    if (!KindOf(layout).IsPageLayout())
         throw std::invalid_argument("Only a page layout can be previewed");
-    }
+    const std::string layoutName(KindOf(layout).fileName);
     PhpCommand command;
     command.program = php.string();
     auto set = [&](std::string_view name, std::string_view value) {

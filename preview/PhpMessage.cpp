@@ -1,5 +1,6 @@
 #include "preview/PhpMessage.h"
 
+#include "generation/DocumentKind.h"
 #include "saving/Iso88592.h"
 
 #include <array>
@@ -9,15 +10,6 @@ namespace kelvora {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The documents of a skin folder by file name.
-constexpr std::array<std::pair<std::string_view, DocumentId>, 5> kDocuments = {{
-    {"functions.inc.php", DocumentId::FunctionsInc},
-    {"index.php", DocumentId::Index},
-    {"normal.php", DocumentId::Normal},
-    {"no_menu.php", DocumentId::NoMenu},
-    {"style.css", DocumentId::Style},
-}};
 
 // "Warning: text", "Parse error: text", "PHP Fatal error:  text": the kinds display_errors
 // prints, without HTML.
@@ -46,11 +38,7 @@ void Locate(PhpMessage& message, const std::string& path, const fs::path& root)
     message.file = path.substr(prefix.size());
     if (!message.file.starts_with("skin/"))
         return;
-    const std::string_view name = std::string_view(message.file).substr(5);
-    for (const auto& [fileName, id] : kDocuments) {
-        if (name == fileName)
-            message.document = id;
-    }
+    message.document = FindDocument(std::string_view(message.file).substr(5));
 }
 
 // One message from its first line and the lines that follow it (an uncaught exception's

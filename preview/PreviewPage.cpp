@@ -1,5 +1,7 @@
 #include "preview/PreviewPage.h"
 
+#include "generation/DocumentKind.h"
+
 #include "preview/PreviewFolder.h"
 
 #include <algorithm>
@@ -34,16 +36,9 @@ PreviewPage RenderPreview(const std::filesystem::path& php, const PreviewFolder&
 
 std::string PageFileName(DocumentId layout)
 {
-    switch (layout) {
-    case DocumentId::Index:
-        return "index.html";
-    case DocumentId::Normal:
-        return "normal.html";
-    case DocumentId::NoMenu:
-        return "no_menu.html";
-    default:
+    if (!KindOf(layout).IsPageLayout())
         throw std::invalid_argument("Only a page layout is a page");
-    }
+    return std::string(KindOf(layout).pageFile);
 }
 
 }  // namespace kelvora

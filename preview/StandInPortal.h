@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <span>
 #include <string_view>
 
 namespace kelvora {
@@ -11,6 +11,6 @@ struct StandInFile {
     std::string_view text;
 };
 
-const std::array<StandInFile, 1>& StandInPortalFiles();
+std::span<const StandInFile> StandInPortalFiles();
 
 }  // namespace kelvora

@@ -1,5 +1,6 @@
 #include "reading/SkinReader.h"
 
+#include "generation/DocumentKind.h"
 #include "reading/LineDiff.h"
 #include "saving/Iso88592.h"
 #include "saving/PosixFile.h"
@@ -23,12 +24,6 @@ namespace kelvora {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kDocumentCount = 5;
-
-// Settings whose field the window shows disabled: a document holds them, but a value other
-// than the default was not made there, so it reads as a hand edit, not as a setting.
-constexpr std::array kFixedInWindow {SettingId::LeftBlockBorder};
 
 // A template line prepared for reading values out of a document line.
 struct Piece {
@@ -74,9 +69,8 @@ const std::array<Pattern, kDocumentCount>& Patterns()
 {
     static const std::array<Pattern, kDocumentCount> kPatterns = [] {
         std::array<Pattern, kDocumentCount> patterns;
-        const std::vector<Template>& templates = DocumentTemplates();
-        for (std::size_t i = 0; i < kDocumentCount; ++i)
-            patterns[i] = PatternOf(templates[i]);
+        for (const DocumentKind& kind : DocumentKinds())
+            patterns[static_cast<std::size_t>(kind.id)] = PatternOf(TemplateOf(kind.id));
         return patterns;
     }();
     return kPatterns;
@@ -172,35 +166,6 @@ bool Matches(const PatternLine& line, std::string_view text)
     return Match(line.pieces, 0, text, nullptr);
 }
 
-// A value as the user typed it, from its text in a document: functions.inc.php holds every
-// value inside a single-quoted PHP string, with backslashes and apostrophes escaped; the page
-// layouts write each "<" as the CSS escape "\3C ".
-std::string DecodedValue(DocumentId document, std::string_view raw)
-{
-    std::string value;
-    value.reserve(raw.size());
-    if (document == DocumentId::FunctionsInc) {
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '\\' && i + 1 < raw.size() && (raw[i + 1] == '\\' || raw[i + 1] == '\''))
-                ++i;
-            value += raw[i];
-        }
-    } else if (document == DocumentId::Style) {
-        value = raw;
-    } else {
-        constexpr std::string_view kLessThan = "\\3C ";
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            if (raw.substr(i).starts_with(kLessThan)) {
-                value += '<';
-                i += kLessThan.size() - 1;
-            } else {
-                value += raw[i];
-            }
-        }
-    }
-    return value;
-}
-
 // An integer exactly as the generator writes one: no leading zeros, no "+", in range.
 std::optional<std::int32_t> IntegerOf(std::string_view text)
 {
@@ -252,7 +217,7 @@ Alignment CollectPlaces(DocumentId id, const std::vector<std::string>& lines,
     const Pattern& pattern = Patterns()[static_cast<std::size_t>(id)];
     const auto record = [&](std::size_t documentLine, const Capture* begin, const Capture* end) {
         for (const Capture* capture = begin; capture != end; ++capture) {
-            std::string value = DecodedValue(id, capture->raw);
+            std::string value = Unescaped(KindOf(id).escaping, capture->raw);
             const SettingType type = InfoOf(capture->setting).type;
             if (type == SettingType::Integer && !IntegerOf(value))
                 continue;  // digits beyond the 32-bit range: no value the generator wrote
@@ -557,7 +522,8 @@ SkinReading ReadFrom(SkinDocumentSet documents, std::string skinName, const Docu
 
     for (const SettingInfo& info : SettingTable()) {
         SettingReading& setting = reading.readings[static_cast<std::size_t>(info.id)];
-        const bool fixed = std::find(kFixedInWindow.begin(), kFixedInWindow.end(), info.id) != kFixedInWindow.end();
+        // A fixed setting holds its default in every skin: another value there is a hand edit.
+        const bool fixed = info.fixed;
         if (info.id == SettingId::SkinName) {
             setting.status = ReadStatus::FromFolderName;
         } else if (fixed || !SettingsInTemplates()[static_cast<std::size_t>(info.id)]) {
@@ -660,13 +626,13 @@ SkinReading ReadDocuments(const SkinDocumentSet& documents, std::string skinName
     return ReadFrom(documents, std::move(skinName), addresses);
 }
 
-std::array<std::vector<HandEdit>, 5> FindHandEdits(const SkinDocumentSet& documents, const SkinSettings& settings,
+std::array<std::vector<HandEdit>, kDocumentCount> FindHandEdits(const SkinDocumentSet& documents, const SkinSettings& settings,
                                                    const DocumentAddresses& addresses)
 {
     SkinDocumentSet generated;
     ProgressLog log;
     RunGeneration(settings, generated, log, addresses);
-    std::array<std::vector<HandEdit>, 5> edits;
+    std::array<std::vector<HandEdit>, kDocumentCount> edits;
     for (std::size_t i = 0; i < kDocumentCount; ++i)
         edits[i] = HandEditsOf(documents.documents[i].lines, generated.documents[i].lines);
     return edits;

@@ -75,7 +75,7 @@ struct SkinReading {
     std::array<SettingReading, kSettingCount> readings;  // by SettingId
     SkinDocumentSet documents;  // as they stand on disk, hand edits included, in UTF-8
     SkinDocumentSet generated;  // the templates filled with the recovered settings: a base for MergeRun
-    std::array<DocumentReading, 5> perDocument;  // by DocumentId
+    std::array<DocumentReading, kDocumentCount> perDocument;  // by DocumentId
 
     const SettingReading& Reading(SettingId id) const { return readings[static_cast<std::size_t>(id)]; }
     const DocumentReading& Of(DocumentId id) const { return perDocument[static_cast<std::size_t>(id)]; }
@@ -110,7 +110,7 @@ SkinReading ReadDocuments(const SkinDocumentSet& documents, std::string skinName
                           const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
 
 // The lines where each document differs from its template filled with settings.
-std::array<std::vector<HandEdit>, 5> FindHandEdits(const SkinDocumentSet& documents, const SkinSettings& settings,
+std::array<std::vector<HandEdit>, kDocumentCount> FindHandEdits(const SkinDocumentSet& documents, const SkinSettings& settings,
                                                    const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
 
 }  // namespace kelvora

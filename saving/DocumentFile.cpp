@@ -1,8 +1,9 @@
 // WriteDocumentFile: one document to disk in the on-disk form, replacing the old file only
 // once the new one is complete.
+#include "saving/DocumentFile.h"
+
 #include "saving/Iso88592.h"
 #include "saving/PosixFile.h"
-#include "saving/SkinFolderWriter.h"
 
 #include <cerrno>
 #include <fcntl.h>

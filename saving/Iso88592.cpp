@@ -1,5 +1,7 @@
 #include "saving/Iso88592.h"
 
+#include "settings/Utf8.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -19,8 +21,6 @@ constexpr std::array<char32_t, 96> kUpperHalf = {
     0x00F4, 0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
-constexpr char32_t kReplacement = 0xFFFD;
-
 std::optional<char> ByteOf(char32_t codePoint)
 {
     if (codePoint < 0xA0)
@@ -30,75 +30,6 @@ std::optional<char> ByteOf(char32_t codePoint)
             return static_cast<char>(0xA0 + i);
     }
     return std::nullopt;
-}
-
-bool IsContinuation(unsigned char byte, unsigned char low = 0x80, unsigned char high = 0xBF)
-{
-    return byte >= low && byte <= high;
-}
-
-// Decodes the character at pos and moves pos past it. An ill-formed sequence ends at the
-// first byte that cannot continue it; that byte is read again as the start of the next one.
-char32_t NextCodePoint(std::string_view text, std::size_t& pos)
-{
-    const auto lead = static_cast<unsigned char>(text[pos++]);
-    if (lead < 0x80)
-        return lead;
-
-    std::size_t length = 0;
-    char32_t value = 0;
-    unsigned char secondLow = 0x80;
-    unsigned char secondHigh = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        value = lead & 0x0F;
-        if (lead == 0xE0)
-            secondLow = 0xA0;  // shorter forms are overlong
-        if (lead == 0xED)
-            secondHigh = 0x9F;  // higher ones are surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        value = lead & 0x07;
-        if (lead == 0xF0)
-            secondLow = 0x90;
-        if (lead == 0xF4)
-            secondHigh = 0x8F;  // beyond U+10FFFF
-    } else {
-        return kReplacement;
-    }
-
-    for (std::size_t i = 1; i < length; ++i) {
-        if (pos >= text.size())
-            return kReplacement;
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if (i == 1 ? !IsContinuation(byte, secondLow, secondHigh) : !IsContinuation(byte))
-            return kReplacement;
-        value = (value << 6) | (byte & 0x3F);
-        ++pos;
-    }
-    return value;
-}
-
-void AppendUtf8(std::string& text, char32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        text += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        text += static_cast<char>(0xC0 | (codePoint >> 6));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        text += static_cast<char>(0xE0 | (codePoint >> 12));
-        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (codePoint >> 18));
-        text += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
 }
 
 char32_t CodePointOf(unsigned char byte)
@@ -182,7 +113,7 @@ std::string EncodeIso88592(std::string_view utf8)
     encoded.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        const char32_t codePoint = NextCodePoint(utf8, pos);
+        const char32_t codePoint = DecodeUtf8At(utf8, pos);
         if (const std::optional<char> byte = ByteOf(codePoint))
             encoded += *byte;
         else

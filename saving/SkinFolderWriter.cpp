@@ -1,5 +1,6 @@
 #include "saving/SkinFolderWriter.h"
 
+#include "generation/DocumentKind.h"
 #include "saving/FolderLock.h"
 #include "saving/PosixFile.h"
 
@@ -17,9 +18,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kIcons = "kv_img";
 constexpr std::string_view kPictures = "gfx";
 
-constexpr std::array<DocumentId, 5> kSaveOrder = {DocumentId::FunctionsInc, DocumentId::Index, DocumentId::Normal,
-                                                  DocumentId::NoMenu, DocumentId::Style};
-
 bool IsFolder(const fs::path& path)
 {
     std::error_code error;
@@ -28,10 +26,9 @@ bool IsFolder(const fs::path& path)
 
 void WriteDocuments(const SkinDocumentSet& documents, const fs::path& targetFolder)
 {
-    for (DocumentId id : kSaveOrder) {
-        const SkinDocument& document = documents[id];
-        WriteDocumentFile(document, targetFolder / document.name);
-    }
+    // In the order of the set, functions.inc.php first.
+    for (const DocumentKind& kind : DocumentKinds())
+        WriteDocumentFile(documents[kind.id], targetFolder / kind.fileName);
 }
 
 // A folder that exists already, or one that cannot be made, is no reason to stop: the
@@ -205,13 +202,8 @@ SaveReport SaveSkin(const SkinDocumentSet& documents, const fs::path& targetFold
     const posix::FolderLock lock(targetFolder, lockWait);
     WriteDocuments(documents, targetFolder);
     // Only after the documents: a folder that refuses them is left exactly as it was.
-    RemoveLeftTemporaries(targetFolder, !lock.Held(), [&documents](std::string_view name) {
-        for (const SkinDocument& document : documents.documents) {
-            if (document.name == name)
-                return true;
-        }
-        return false;
-    });
+    RemoveLeftTemporaries(targetFolder, !lock.Held(),
+                          [](std::string_view name) { return FindDocument(name).has_value(); });
     CreatePictureFolders(targetFolder);
     for (std::string_view folder : {kIcons, kPictures}) {
         RemoveLeftTemporaries(targetFolder / folder, true,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/SkinDocument.h"
+#include "saving/DocumentFile.h"
 
 #include <array>
 #include <chrono>
@@ -13,12 +14,6 @@
 
 namespace kelvora {
 
-// A document that could not be saved. what() is the text the user sees:
-// "Cannot create file <full path>" or "Stream write error".
-class SaveError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A save that gave up because another save into the same folder held it for too long.
 class FolderBusyError : public SaveError {
@@ -85,21 +80,6 @@ std::string DescribePictureFailure(const PictureFailure& failure);
 
 // How long a save waits for another save into the same folder before it gives up.
 inline constexpr std::chrono::milliseconds kFolderLockWait {10'000};
-
-// Writes one document: each line as ISO-8859-2 bytes followed by CR LF. The file is replaced
-// only once it has been written whole. Throws SaveError.
-// The new text goes to a hidden file beside the old one, which is renamed over it only after
-// every byte has been written and flushed, so a failed write (a full disk, a quota) leaves the
-// old document as it was and nothing beside it. The replacement keeps the old file's
-// permission bits. An old file without any write permission bit is refused, even for root, and
-// so is a folder without any. A symbolic link of the document's name is replaced itself; its
-// target is never opened.
-void WriteDocumentFile(const SkinDocument& document, const std::filesystem::path& path);
-
-// The bytes WriteDocumentFile writes for a document.
-std::string DocumentFileBytes(const SkinDocument& document);
-// Their number, without keeping them.
-std::size_t DocumentFileSize(const SkinDocument& document);
 
 // The folder of the running program's own file; empty when the system cannot tell.
 std::filesystem::path ProgramFolder();

@@ -15,22 +15,8 @@ enum class SettingType {
     Text,  // free text of a plain field
 };
 
-// The window page that shows a setting, in the order of the window's tabs. What a colour
-// field does on a click follows from its page, never from the page's caption.
-enum class SettingPage {
-    Colours,  // "Kolory": a pick button beside each colour field
-    General,  // "Ogólne": click-to-pick fields with a hand pointer
-    Fonts,  // "Czcionki": the same
-    FormObjects,  // "Form Objects": click-to-pick fields with the text pointer
-    Widths,  // "Szerokość"
-    Generation,  // "Generowanie Skina"
-};
-
-// The page's tab caption as the window shows it (UTF-8).
-std::string_view PageCaption(SettingPage page);
-
 // Every setting of a skin, in the order of the record.
-enum class SettingId : std::size_t {
+enum class SettingId : unsigned {
     LeftBlockTitleBg,
     LeftBlockTextBg,
     LeftBlockBorder,
@@ -97,17 +83,16 @@ enum class SettingId : std::size_t {
 
 inline constexpr std::size_t kSettingCount = 62;
 
-// What the window, the command-line tool and the tests know of one setting.
+// What every part of the system knows of one setting; where the window shows it is the
+// window's own (generator/window/SettingCaptions.h).
 struct SettingInfo {
     SettingId id;
     std::string_view name;
     SettingType type;
     std::string_view defaultText;  // a field's text; flags are "true" or "false"
-    SettingPage page;  // the window page that shows it
-    std::string_view group;  // caption of the group frame around it, or ""
-    std::string_view groupHint;  // hint stored on that group, or ""
-    std::string_view label;  // caption of the label the field owns, or ""
-    std::string_view hint;  // the field's own hint ("short|long"), or ""
+    // Fixed at its default: the window shows it disabled, a settings file may give no other
+    // value, and a document holding another value holds a hand edit, not this setting.
+    bool fixed;
 };
 
 // The one table of settings, in record order: SettingTable()[i].id == SettingId(i).

@@ -2,6 +2,7 @@
 
 #include "settings/LineEnd.h"
 #include "settings/ValueRules.h"
+#include "settings/Utf8.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,44 +68,6 @@ SettingId KnownSetting(std::string_view name, const std::string& where)
 bool HoldsLineBreak(std::string_view text)
 {
     return FirstLineEnd(text) != std::string_view::npos;
-}
-
-// Well-formed UTF-8 as Unicode defines it: no overlong forms, no surrogates, nothing past
-// U+10FFFF. The documents are encoded from UTF-8, so other bytes would turn into U+FFFD.
-bool IsValidUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto byte = static_cast<unsigned char>(text[i + k]);
-            if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xBF))
-                return false;
-        }
-        i += length;
-    }
-    return true;
 }
 
 std::string TypeName(SettingType type)
@@ -174,12 +137,14 @@ std::string IntegerText(const Json& value, const std::string& where)
     return value.dump();
 }
 
-// The left blocks' border is shown disabled in the window and is 0 in every skin; a value
-// that reads as another number is refused rather than written into a document.
-void RequireFixedBorder(SettingId id, const SkinSettings& settings, const std::string& where)
+// A fixed setting is shown disabled in the window and holds its default in every skin; a value
+// that reads as another is refused rather than written into a document.
+void RequireFixedValue(SettingId id, const SkinSettings& settings, const std::string& where)
 {
-    if (id == SettingId::LeftBlockBorder && settings.Integer(id) != 0) {
-        throw InputError(where + "is fixed at 0 and takes no other value, not " + std::to_string(settings.Integer(id)));
+    const SettingInfo& info = InfoOf(id);
+    if (info.fixed && settings.InsertionText(id) != SkinSettings().InsertionText(id)) {
+        throw InputError(where + "is fixed at " + std::string(info.defaultText) + " and takes no other value, not "
+                         + settings.InsertionText(id));
     }
 }
 
@@ -357,7 +322,7 @@ void ApplySettingsJson(std::string_view jsonText, std::string_view source, SkinS
         const SettingId id = KnownSetting(name, sourceText + ": ");
         const std::string where = sourceText + ": " + name + " ";
         changed.SetFromFieldText(id, FieldTextOf(value, InfoOf(id).type, where));
-        RequireFixedBorder(id, changed, where);
+        RequireFixedValue(id, changed, where);
     }
     settings = std::move(changed);
 }
@@ -382,7 +347,7 @@ void ApplySetArgument(std::string_view argument, SkinSettings& settings)
         changed.SetFlag(id, ReadSetFlag(value, where));
     else
         changed.SetFromFieldText(id, value);
-    RequireFixedBorder(id, changed, where + std::string(name) + " ");
+    RequireFixedValue(id, changed, where + std::string(name) + " ");
     settings = std::move(changed);
 }
 

@@ -1,5 +1,7 @@
 #include "settings/ValueRules.h"
 
+#include "settings/Utf8.h"
+
 #include <cstdio>
 
 namespace kelvora {
@@ -33,48 +35,13 @@ ValueCheck CheckValue(SettingType type, std::string_view utf8)
     return check;
 }
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence at text[i], or 0 when none starts there.
-std::size_t SequenceLength(std::string_view text, std::size_t i)
-{
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto byte = static_cast<unsigned char>(text[i + k]);
-        if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xBF))
-            return 0;
-    }
-    return length;
-}
-
-}  // namespace
-
 std::string WithVisibleControls(std::string_view text)
 {
     std::string shown;
     shown.reserve(text.size());
     char escape[8];
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = SequenceLength(text, i);
+        const std::size_t length = Utf8SequenceLength(text, i);
         const auto byte = static_cast<unsigned char>(text[i]);
         if (length == 0 || (length == 1 && IsControlCharacter(byte))) {
             std::snprintf(escape, sizeof escape, "\\x%02X", byte);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace kelvora {
@@ -13,9 +12,7 @@ struct EmbeddedTemplate {
     std::string_view text;
 };
 
-inline constexpr std::size_t kDocumentCount = 5;
-
-// The five templates in the order of generation and saving.
-const std::array<EmbeddedTemplate, kDocumentCount>& EmbeddedTemplates();
+// The templates in the order templates/CMakeLists.txt embeds them.
+std::span<const EmbeddedTemplate> EmbeddedTemplates();
 
 }  // namespace kelvora

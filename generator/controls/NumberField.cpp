@@ -96,7 +96,7 @@ NumberField::NumberField(QWidget* parent) : QWidget(parent)
 {
     BuildLayout();
     edit_->installEventFilter(this);
-    connect(edit_, &QLineEdit::textChanged, this, &NumberField::TextChanged);
+    connect(edit_, &QLineEdit::textChanged, this, &NumberField::textChanged);
     connect(upButton_, &QToolButton::clicked, this, [this] { Step(+1); });
     connect(downButton_, &QToolButton::clicked, this, [this] { Step(-1); });
 }

@@ -30,7 +30,7 @@ public:
     static void SetBeepForTests(std::function<void()> beep);
 
 signals:
-    void TextChanged(const QString& text);
+    void textChanged(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,8 @@
 #include "generator/preview/LivePreview.h"
 
+#include "generation/DocumentKind.h"
+#include "generator/controls/Utf8.h"
+
 #include <QButtonGroup>
 #include <QLabel>
 #include <QListWidget>
@@ -48,7 +51,7 @@ LivePreview::LivePreview(BrowserMaker makeBrowser, QWidget* parent)
     notice_->setMargin(24);
     stack_->addWidget(notice_);
     BuildLists();
-    connect(&runner_, &PreviewRunner::Rendered, this, &LivePreview::Show);
+    connect(&runner_, &PreviewRunner::rendered, this, &LivePreview::Show);
 }
 
 LivePreview::~LivePreview() = default;
@@ -56,11 +59,10 @@ LivePreview::~LivePreview() = default;
 void LivePreview::BuildLayoutButtons()
 {
     auto* group = new QButtonGroup(this);
-    const std::array<QString, 3> names {QStringLiteral("index.php"), QStringLiteral("normal.php"),
-                                        QStringLiteral("no_menu.php")};
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        auto* button = new QPushButton(names[i], this);
-        button->setObjectName(QStringLiteral("previewLayout_") + names[i]);
+    for (std::size_t i = 0; i < PageLayouts().size(); ++i) {
+        const QString name = Utf8(KindOf(PageLayouts()[i]).fileName);
+        auto* button = new QPushButton(name, this);
+        button->setObjectName(QStringLiteral("previewLayout_") + name);
         button->setCheckable(true);
         button->setFlat(true);
         button->setGeometry(8 + static_cast<int>(i) * 98, 6, 94, 22);
@@ -133,8 +135,8 @@ void LivePreview::showEvent(QShowEvent* event)
     }
     if (!everShown_) {
         everShown_ = true;
-        if (!haveDocuments_ && firstShown)
-            firstShown();
+        if (!haveDocuments_)
+            emit firstShown();
     }
 }
 
@@ -149,12 +151,12 @@ void LivePreview::MakeBrowser()
         return;
     }
     stack_->addWidget(browser_->Widget());
-    browser_->loaded = [this](bool) {
+    connect(browser_.get(), &PreviewBrowser::loaded, this, [this] {
         if (waitingForBrowser_) {
             waitingForBrowser_ = false;
-            emit PreviewShown();
+            emit previewShown();
         }
-    };
+    });
 }
 
 void LivePreview::Show(const PreviewOutcome& outcome)
@@ -164,14 +166,14 @@ void LivePreview::Show(const PreviewOutcome& outcome)
     if (!outcome.notice.isEmpty()) {
         notice_->setText(outcome.notice);
         stack_->setCurrentWidget(notice_);
-        emit PreviewShown();
+        emit previewShown();
         return;
     }
     if (noBrowser_) {
         notice_->setText(
             QStringLiteral("Podglądu nie można pokazać: brak przeglądarki programu (wtyczki kelvora-webview)."));
         stack_->setCurrentWidget(notice_);
-        emit PreviewShown();
+        emit previewShown();
         return;
     }
     if (!browser_)
@@ -200,8 +202,8 @@ void LivePreview::ShowMessages(const PreviewOutcome& outcome)
 void LivePreview::MessageClicked(QListWidgetItem* item)
 {
     const QVariant document = item->data(Qt::UserRole);
-    if (document.isValid() && messageChosen)
-        messageChosen(static_cast<DocumentId>(document.toInt()), item->data(Qt::UserRole + 1).toInt());
+    if (document.isValid())
+        emit messageChosen(static_cast<DocumentId>(document.toInt()), item->data(Qt::UserRole + 1).toInt());
 }
 
 void LivePreview::ShowCheck(const std::vector<CheckRow>& rows)
@@ -224,8 +226,7 @@ void LivePreview::CheckClicked(QListWidgetItem* item)
 {
     if (!item->data(Qt::UserRole).isValid())
         return;
-    if (settingChosen)
-        settingChosen(static_cast<SettingId>(item->data(Qt::UserRole).toInt()));
+    emit settingChosen(static_cast<SettingId>(item->data(Qt::UserRole).toInt()));
 }
 
 }  // namespace kelvora

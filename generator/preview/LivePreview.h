@@ -51,16 +51,15 @@ public:
     PreviewLayout Layout() const;
     void ChooseLayout(PreviewLayout layout);
 
-    // The page is shown for the first time and has nothing to show yet.
-    std::function<void()> firstShown;
-    // A click on one of PHP's messages that names a document.
-    std::function<void(DocumentId document, int line)> messageChosen;
-    // A click on a row of the check.
-    std::function<void(SettingId setting)> settingChosen;
-
 signals:
+    // The page is shown for the first time and has nothing to show yet.
+    void firstShown();
+    // A click on one of PHP's messages that names a document.
+    void messageChosen(kelvora::DocumentId document, int line);
+    // A click on a row of the check.
+    void settingChosen(kelvora::SettingId setting);
     // The newest preview is on the page (loaded in the browser, or its notice shown).
-    void PreviewShown();
+    void previewShown();
 
 protected:
     void showEvent(QShowEvent* event) override;

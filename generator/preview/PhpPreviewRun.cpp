@@ -1,5 +1,7 @@
 #include "generator/preview/PhpPreviewRun.h"
 
+#include "generation/DocumentKind.h"
+#include "generator/controls/Utf8.h"
 #include "preview/PreviewPage.h"
 #include "saving/Iso88592.h"
 #include "saving/SkinFolderWriter.h"
@@ -10,27 +12,16 @@
 namespace kelvora {
 namespace {
 
-QString Utf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString PathText(const std::filesystem::path& path)
 {
     return QString::fromStdU16String(path.u16string());
 }
 
+// The layouts of the list in the order of the page layouts.
 DocumentId DocumentOf(PreviewLayout layout)
 {
-    switch (layout) {
-    case PreviewLayout::Normal:
-        return DocumentId::Normal;
-    case PreviewLayout::NoMenu:
-        return DocumentId::NoMenu;
-    case PreviewLayout::Index:
-        break;
-    }
-    return DocumentId::Index;
+    return PageLayouts()[static_cast<std::size_t>(layout)];
 }
 
 // "functions.inc.php, wiersz 10: Parse error: syntax error, ..."
@@ -40,7 +31,7 @@ QString MessageText(const PhpMessage& message)
     const auto visible = [](const std::string& text) { return Utf8(WithVisibleControls(text)); };
     QString place = visible(message.file);
     if (message.document)
-        place = Utf8(SkinDocumentSet()[*message.document].name);
+        place = Utf8(KindOf(*message.document).fileName);
     if (message.line > 0)
         place += QStringLiteral(", wiersz ") + QString::number(message.line);
     QString text = visible(message.kind) + QStringLiteral(": ") + visible(message.text);

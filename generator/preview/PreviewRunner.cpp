@@ -49,7 +49,7 @@ void PreviewRunner::Render(const SkinDocumentSet& documents, PreviewLayout layou
         outcome.notice = notice;
         // Reported from the event loop, as a finished process would be, never from inside
         // the request.
-        QTimer::singleShot(0, this, [this, outcome] { emit Rendered(outcome); });
+        QTimer::singleShot(0, this, [this, outcome] { emit rendered(outcome); });
     };
     if (const QString missing = PhpPreviewRun::PhpMissingNotice(); !missing.isEmpty())
         return report(missing);
@@ -139,7 +139,7 @@ void PreviewRunner::Finish(QProcess* process)
     output_.clear();
     errors_.clear();
     process->deleteLater();
-    emit Rendered(outcome);
+    emit rendered(outcome);
 }
 
 }  // namespace kelvora

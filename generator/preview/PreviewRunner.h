@@ -59,7 +59,7 @@ public:
     QString Folder();
 
 signals:
-    void Rendered(const kelvora::PreviewOutcome& outcome);
+    void rendered(const kelvora::PreviewOutcome& outcome);
 
 private:
     void Abandon();

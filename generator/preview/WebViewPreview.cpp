@@ -17,10 +17,7 @@ class WebViewPreview : public PreviewBrowser {
 public:
     explicit WebViewPreview(std::unique_ptr<WebView> view) : view_(std::move(view))
     {
-        view_->OnLoadFinished([this](bool ok) {
-            if (loaded)
-                loaded(ok);
-        });
+        view_->OnLoadFinished([this](bool ok) { emit loaded(ok); });
     }
 
     QWidget* Widget() override { return view_->Widget(); }

@@ -1,6 +1,7 @@
 #include "generator/window/TForm4.h"
 
 #include "generation/BuildConstants.h"
+#include "generation/DocumentKind.h"
 #include "generation/GenerationRun.h"
 #include "generator/controls/CodeEditor.h"
 #include "generator/controls/ErrorBox.h"
@@ -14,6 +15,8 @@
 #include "generator/controls/QtSettingsFileDialog.h"
 #include "generator/controls/QuestionBox.h"
 #include "generator/controls/TFolderBrowse.h"
+#include "generator/controls/Utf8.h"
+#include "generator/window/SettingCaptions.h"
 #include "generator/window/SaveMessages.h"
 #include "reading/MergeRun.h"
 #include "reading/SkinReader.h"
@@ -55,11 +58,6 @@ std::filesystem::path PathOf(const QString& folder)
     return std::filesystem::path(folder.toStdU16String());
 }
 
-QString Utf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The colour a setting's text names when it is one the picker could have written.
 std::optional<QColor> PickedColourOf(const std::string& text)
 {
@@ -90,10 +88,9 @@ std::string NamesOf(const std::vector<SettingId>& ids)
     return names;
 }
 
-const std::string& DocumentName(DocumentId id)
+std::string DocumentName(DocumentId id)
 {
-    static const SkinDocumentSet names;
-    return names[id].name;
+    return std::string(KindOf(id).fileName);
 }
 
 }  // namespace
@@ -224,7 +221,7 @@ void TForm4::EnsurePage(int index)
 
 void TForm4::EnsurePageOf(SettingId id)
 {
-    EnsurePage(static_cast<int>(InfoOf(id).page));
+    EnsurePage(static_cast<int>(CaptionOf(id).page));
 }
 
 void TForm4::BuildAllPages()

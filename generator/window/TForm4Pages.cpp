@@ -2,13 +2,16 @@
 // settings table, placed by the group descriptions below.
 #include "generator/window/TForm4.h"
 
+#include "generation/DocumentKind.h"
 #include "generator/controls/CodeEditor.h"
 #include "generator/controls/Fonts.h"
 #include "generator/controls/Hints.h"
 #include "generator/controls/NumberField.h"
 #include "generator/controls/ProgressList.h"
 #include "generator/controls/SingleLineValidator.h"
+#include "generator/controls/Utf8.h"
 #include "generator/window/PageLayout.h"
+#include "generator/window/SettingCaptions.h"
 #include "generator/window/ScrollbarPicture.h"
 #include "settings/ValueRules.h"
 
@@ -29,11 +32,6 @@ namespace kelvora {
 namespace {
 
 using Id = SettingId;
-
-QString Utf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::size_t IndexOf(SettingId id)
 {
@@ -169,7 +167,7 @@ QRect FontGroupAt(int column, int row)
 }
 GroupPlace FontGroup(int column, int row, SettingId id)
 {
-    const bool labelled = !InfoOf(id).label.empty();
+    const bool labelled = !CaptionOf(id).label.empty();
     return {FontGroupAt(column, row), {{id, 8, labelled ? 38 : 34, 169}}};
 }
 const std::vector<GroupPlace> kFontGroups {
@@ -216,7 +214,7 @@ const std::vector<FieldPlace> kNameFields {{Id::SkinName, 8, 24, 473}, {Id::Site
 
 QGroupBox* TForm4::MakeGroup(QWidget* page, const GroupPlace& place)
 {
-    const SettingInfo& first = InfoOf(place.fields.front().id);
+    const SettingCaption& first = CaptionOf(place.fields.front().id);
     auto* group = new QGroupBox(Utf8(first.group), page);
     group->setObjectName(Utf8(first.group));
     group->setGeometry(place.geometry);
@@ -230,26 +228,27 @@ QGroupBox* TForm4::MakeGroup(QWidget* page, const GroupPlace& place)
 QWidget* TForm4::MakeField(QWidget* parent, const FieldPlace& place)
 {
     const SettingInfo& info = InfoOf(place.id);
+    const SettingCaption& caption = CaptionOf(place.id);
     QWidget* control = MakeSettingControl(parent, place.id);
     const int height = info.type == SettingType::Integer ? kNumberFieldHeight
         : info.type == SettingType::Flag                 ? 17
                                                          : kColourFieldHeight;
     int x = place.x;
-    if (!info.label.empty() && info.type != SettingType::Flag) {
+    if (!caption.label.empty() && info.type != SettingType::Flag) {
         if (place.label == LabelPlace::Above) {
-            MakeLabel(parent, Utf8(info.label), {place.x, place.y - kLabelAbove});
+            MakeLabel(parent, Utf8(caption.label), {place.x, place.y - kLabelAbove});
         } else {
-            MakeLabel(parent, Utf8(info.label), {place.x, place.y + 3});
+            MakeLabel(parent, Utf8(caption.label), {place.x, place.y + 3});
             x += place.labelWidth;
         }
     }
     control->setGeometry(x, place.y, place.width, height);
 
     if (info.type == SettingType::Colour) {
-        if (PicksWithButton(info.page))
+        if (PicksWithButton(caption.page))
             MakePickButton(parent, place.id, control->geometry());
         else
-            MakeClickToPick(static_cast<QLineEdit*>(control), place.id, PickCursorOf(info.page));
+            MakeClickToPick(static_cast<QLineEdit*>(control), place.id, PickCursorOf(caption.page));
     }
     return control;
 }
@@ -257,17 +256,18 @@ QWidget* TForm4::MakeField(QWidget* parent, const FieldPlace& place)
 QWidget* TForm4::MakeSettingControl(QWidget* parent, SettingId id)
 {
     const SettingInfo& info = InfoOf(id);
+    const SettingCaption& caption = CaptionOf(id);
     QWidget* control = nullptr;
     // The values come from the window's settings once every field stands, see ShowSettings.
     switch (info.type) {
     case SettingType::Integer: {
         auto* number = new NumberField(parent);
-        connect(number, &NumberField::TextChanged, this, [this, id] { StoreField(id); });
+        connect(number, &NumberField::textChanged, this, [this, id] { StoreField(id); });
         control = number;
         break;
     }
     case SettingType::Flag: {
-        auto* box = new QCheckBox(Utf8(info.label), parent);
+        auto* box = new QCheckBox(Utf8(caption.label), parent);
         connect(box, &QCheckBox::toggled, this, [this, id] { StoreField(id); });
         control = box;
         break;
@@ -282,8 +282,10 @@ QWidget* TForm4::MakeSettingControl(QWidget* parent, SettingId id)
     }
     }
     control->setObjectName(Utf8(info.name));
-    if (!info.hint.empty())
-        ApplyHint(control, Utf8(info.hint));
+    if (!caption.hint.empty())
+        ApplyHint(control, Utf8(caption.hint));
+    // A setting fixed at its default shows it, and the user cannot change it.
+    control->setEnabled(!info.fixed);
     fields_[IndexOf(id)] = control;
     ShowSetting(id);
     return control;
@@ -430,8 +432,6 @@ void TForm4::AddInputSample(QGroupBox* group)
 void TForm4::BuildColoursPage(QWidget* page)
 {
     QGroupBox* left = MakeGroup(page, kLeftBlocks);
-    // The left blocks' border stays 0 for the whole run: the user can never change it.
-    fields_[IndexOf(SettingId::LeftBlockBorder)]->setEnabled(false);
     AddBlockPreview(left, kSidePreviewTop, 169, Id::LeftBlockTitleBg, Id::LeftBlockTextBg, false,
                     QStringLiteral("left"));
 
@@ -520,9 +520,11 @@ void TForm4::BuildGeneratedPage(QWidget* page)
     layout->addWidget(generatedTabs_);
 
     // The tabs show the documents in another order than the set holds them.
-    for (DocumentId id :
-         {DocumentId::Index, DocumentId::Normal, DocumentId::NoMenu, DocumentId::FunctionsInc, DocumentId::Style}) {
-        const QString name = QString::fromStdString(documents_[id].name);
+    std::array<DocumentId, kDocumentCount> tabOrder {};
+    for (const DocumentKind& kind : DocumentKinds())
+        tabOrder[static_cast<std::size_t>(kind.editorTab)] = kind.id;
+    for (const DocumentId id : tabOrder) {
+        const QString name = Utf8(KindOf(id).fileName);
         auto* editor = new CodeEditor(generatedTabs_);
         editor->setObjectName(QStringLiteral("editor_") + name);
         editors_[static_cast<std::size_t>(id)] = editor;

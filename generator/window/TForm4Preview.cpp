@@ -8,6 +8,8 @@
 #include "generation/GenerationRun.h"
 #include "generator/controls/CodeEditor.h"
 #include "generator/controls/NumberField.h"
+#include "generator/controls/Utf8.h"
+#include "generator/window/SettingCaptions.h"
 #include "presets/Presets.h"
 
 #include <QCheckBox>
@@ -24,28 +26,6 @@ namespace {
 
 // Typing a colour gives one preview when the typing pauses, not one per key.
 constexpr int kPreviewDelayMs = 250;
-
-QString Utf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Where a setting's field is, in the window's words: "Ogólne › Kolory systemu 2 › naglowek listy".
-QString FieldCaption(SettingId id)
-{
-    const SettingInfo& info = InfoOf(id);
-    QStringList parts {Utf8(PageCaption(info.page))};
-    if (!info.group.empty())
-        parts << Utf8(info.group);
-    QString label = Utf8(info.label);
-    if (label.endsWith(u':'))
-        label.chop(1);
-    if (!label.isEmpty())
-        parts << label;
-    if (parts.size() == 1)
-        parts << Utf8(info.name);
-    return parts.join(QStringLiteral(" › "));
-}
 
 std::optional<QColor> SwatchOf(const std::string& value)
 {
@@ -108,10 +88,10 @@ void TForm4::BuildPreviewPage(QWidget* page)
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(previewPage_);
-    previewPage_->settingChosen = [this](SettingId id) { BringSettingToFront(id); };
-    previewPage_->messageChosen = [this](DocumentId document, int line) { ShowDocumentLine(document, line); };
+    connect(previewPage_, &LivePreview::settingChosen, this, &TForm4::BringSettingToFront);
+    connect(previewPage_, &LivePreview::messageChosen, this, &TForm4::ShowDocumentLine);
     // The first preview and check, when the page is first looked at.
-    previewPage_->firstShown = [this] { MakePreview(); };
+    connect(previewPage_, &LivePreview::firstShown, this, &TForm4::MakePreview);
 }
 
 void TForm4::AddPresetChoice(QWidget* page)

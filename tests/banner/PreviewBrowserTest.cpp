@@ -106,10 +106,10 @@ private slots:
         parent.show();
         int loads = 0;
         bool lastOk = false;
-        preview->loaded = [&](bool ok) {
+        QObject::connect(preview.get(), &PreviewBrowser::loaded, [&](bool ok) {
             ++loads;
             lastOk = ok;
-        };
+        });
         preview->ShowPage(html, skin);
         QTRY_COMPARE_WITH_TIMEOUT(loads, 1, 60000);
         QVERIFY(lastOk);
@@ -146,7 +146,7 @@ private slots:
         std::unique_ptr<PreviewBrowser> preview = MakePreview(&parent, skin.path());
         parent.show();
         int loads = 0;
-        preview->loaded = [&](bool) { ++loads; };
+        QObject::connect(preview.get(), &PreviewBrowser::loaded, [&](bool) { ++loads; });
         const QString html =
             QStringLiteral("<html><head><link rel='stylesheet' href='style.css'></head><body>x</body></html>");
         const QString colour = QStringLiteral("getComputedStyle(document.body).backgroundColor");
@@ -169,10 +169,10 @@ private slots:
         parent.show();
         int loads = 0;
         bool lastOk = false;
-        preview->loaded = [&](bool ok) {
+        QObject::connect(preview.get(), &PreviewBrowser::loaded, [&](bool ok) {
             ++loads;
             lastOk = ok;
-        };
+        });
         QString html = QStringLiteral("<html><head><meta http-equiv='Content-Type' content='text/html; "
                                       "charset=iso-8859-2'></head><body>");
         while (html.size() < 3 * 1024 * 1024)
@@ -198,7 +198,7 @@ private slots:
         std::unique_ptr<PreviewBrowser> preview = MakePreview(&parent, skin.path());
         parent.show();
         int loads = 0;
-        preview->loaded = [&](bool) { ++loads; };
+        QObject::connect(preview.get(), &PreviewBrowser::loaded, [&](bool) { ++loads; });
         preview->ShowPage(QStringLiteral("<a id='away' href='other.html'>dalej</a>"), skin.path());
         QTRY_COMPARE_WITH_TIMEOUT(loads, 1, 60000);
         QWebEnginePage* page = PageOf(*preview);

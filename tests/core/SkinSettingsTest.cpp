@@ -16,7 +16,6 @@ TEST(SettingTable, HoldsEachSettingOnceWithTheKindsOfTheWindow)
     for (const SettingInfo& info : SettingTable()) {
         EXPECT_TRUE(names.insert(info.name).second) << info.name;
         EXPECT_EQ(FindSetting(info.name), info.id) << info.name;
-        EXPECT_FALSE(PageCaption(info.page).empty()) << info.name;
         ++kinds[info.type];
     }
     EXPECT_EQ(kinds[SettingType::Colour], 51);

@@ -1,6 +1,7 @@
 // The 51 colour triggers: which control opens the colour dialog, what the field shows after
 // a pick, and which one preview property follows the picked colour.
 #include "WindowFixture.h"
+#include "generator/window/SettingCaptions.h"
 
 #include "generator/window/Preview.h"
 #include "settings/ColourText.h"
@@ -78,7 +79,7 @@ QString Utf8(std::string_view text)
 // The control a user clicks to pick the colour of a setting.
 QWidget* TriggerOf(const WindowUnderTest& ui, const SettingInfo& info)
 {
-    if (info.page == SettingPage::Colours)
+    if (CaptionOf(info.id).page == SettingPage::Colours)
         return ui.Find(QStringLiteral("pick_") + Utf8(info.name));
     return ui.Find(Utf8(info.name));
 }
@@ -136,10 +137,10 @@ private slots:
         QTest::addColumn<QString>("setting");
         QTest::addColumn<int>("cursor");
         for (const SettingInfo& info : SettingTable()) {
-            if (info.type != SettingType::Colour || info.page == SettingPage::Colours)
+            if (info.type != SettingType::Colour || CaptionOf(info.id).page == SettingPage::Colours)
                 continue;
             const Qt::CursorShape cursor =
-                info.page == SettingPage::FormObjects ? Qt::IBeamCursor : Qt::PointingHandCursor;
+                CaptionOf(info.id).page == SettingPage::FormObjects ? Qt::IBeamCursor : Qt::PointingHandCursor;
             QTest::newRow(info.name.data()) << Utf8(info.name) << int(cursor);
         }
     }
@@ -155,7 +156,7 @@ private slots:
     {
         QTest::addColumn<QString>("setting");
         for (const SettingInfo& info : SettingTable()) {
-            if (info.type == SettingType::Colour && info.page == SettingPage::Colours)
+            if (info.type == SettingType::Colour && CaptionOf(info.id).page == SettingPage::Colours)
                 QTest::newRow(info.name.data()) << Utf8(info.name);
         }
     }
@@ -171,7 +172,7 @@ private slots:
     {
         WindowUnderTest ui;
         for (const SettingInfo& info : SettingTable()) {
-            if (info.type != SettingType::Colour || info.page != SettingPage::Colours)
+            if (info.type != SettingType::Colour || CaptionOf(info.id).page != SettingPage::Colours)
                 continue;
             auto* button = qobject_cast<QAbstractButton*>(TriggerOf(ui, info));
             QVERIFY(button);

@@ -2,6 +2,7 @@
 // a page first shown shows all its controls at their defaults, and a run or a picked colour
 // works the same whether or not a page was ever shown.
 #include "WindowFixture.h"
+#include "generator/window/SettingCaptions.h"
 
 #include "generation/GenerationRun.h"
 #include "generator/controls/CodeEditor.h"
@@ -89,7 +90,7 @@ private slots:
         for (QWidget* child : children)
             QVERIFY2(child->isVisible(), qPrintable(child->objectName()));
         for (const SettingInfo& info : SettingTable()) {
-            if (static_cast<int>(info.page) != page)
+            if (static_cast<int>(CaptionOf(info.id).page) != page)
                 continue;
             auto* field = shown->findChild<QWidget*>(Utf8(info.name));
             QVERIFY2(field && field->isVisible(), info.name.data());

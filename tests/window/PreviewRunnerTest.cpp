@@ -46,7 +46,7 @@ int ProcessesIn(const QString& folder)
 struct Recorder {
     explicit Recorder(PreviewRunner& runner)
     {
-        QObject::connect(&runner, &PreviewRunner::Rendered,
+        QObject::connect(&runner, &PreviewRunner::rendered,
                          [this](const PreviewOutcome& outcome) { outcomes.push_back(outcome); });
     }
     std::vector<PreviewOutcome> outcomes;

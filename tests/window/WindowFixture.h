@@ -103,10 +103,7 @@ public:
     {
         pages.push_back(html);
         folders.push_back(skinFolder);
-        QTimer::singleShot(0, widget, [this] {
-            if (loaded)
-                loaded(true);
-        });
+        QTimer::singleShot(0, widget, [this] { emit loaded(true); });
     }
     QString LastPage() const { return pages.isEmpty() ? QString() : pages.back(); }
 

@@ -1,6 +1,7 @@
 // What the user sees right after start: the frame, the header, the pages in their order,
 // every field at its default and every preview in its first look.
 #include "WindowFixture.h"
+#include "generator/window/SettingCaptions.h"
 
 #include "generation/BuildConstants.h"
 #include "generator/controls/CodeEditor.h"
@@ -144,12 +145,12 @@ private slots:
             bool onItsPage = false;
             for (int i = 0; i < ui.Pages()->count(); ++i) {
                 if (ui.Pages()->widget(i)->isAncestorOf(field))
-                    onItsPage = ui.Pages()->tabText(i) == Utf8(PageCaption(info.page));
+                    onItsPage = ui.Pages()->tabText(i) == Utf8(PageCaption(CaptionOf(info.id).page));
             }
             QVERIFY2(onItsPage, qPrintable(name));
-            if (!info.group.empty()) {
+            if (!CaptionOf(info.id).group.empty()) {
                 auto* group = qobject_cast<QGroupBox*>(field->parentWidget());
-                QVERIFY2(group && group->title() == Utf8(info.group), qPrintable(name));
+                QVERIFY2(group && group->title() == Utf8(CaptionOf(info.id).group), qPrintable(name));
             }
             switch (info.type) {
             case SettingType::Colour:

@@ -45,7 +45,7 @@ void WaitForBanner()
 void WaitForPreview(kelvora::LivePreview& page)
 {
     QEventLoop loop;
-    QObject::connect(&page, &kelvora::LivePreview::PreviewShown, &loop, &QEventLoop::quit);
+    QObject::connect(&page, &kelvora::LivePreview::previewShown, &loop, &QEventLoop::quit);
     QTimer::singleShot(15000, &loop, &QEventLoop::quit);
     loop.exec();
     QTimer::singleShot(500, &loop, &QEventLoop::quit);
