@@ -3,6 +3,7 @@
 #include "check/SkinCheck.h"
 #include "cli/CheckOutput.h"
 #include "cli/PreviewOutput.h"
+#include "cli/PublishOutput.h"
 #include "generation/BuildConstants.h"
 #include "presets/Presets.h"
 #include "reading/SkinReader.h"
@@ -13,7 +14,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <iostream>
 #include <ostream>
+#include <unistd.h>
 #include <system_error>
 
 namespace kelvora {
@@ -59,6 +62,29 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
                    "Save nothing; render index.php, normal.php and no_menu.php through PHP into DIR as\n"
                    "HTML pages, with style.css and the pictures beside them")
         ->type_name("DIR");
+    app.add_option("--zip", options.zipFile,
+                   "Write the skin as a zip holding the folder FILE/ (FILE without .zip), for a web file manager")
+        ->type_name("FILE.zip");
+    app.add_option("--publish", options.publishAddress,
+                   "Publish the skin over SFTP into the portal's theme folder: uploaded whole beside the live\n"
+                   "skin, then switched to in one step; the version before is kept for --rollback")
+        ->type_name("sftp://USER@HOST[:PORT]/PATH/theme/NAME");
+    app.add_option("--rollback", options.rollbackAddress,
+                   "Switch the published skin back to the version before; again, to the one left")
+        ->type_name("URL");
+    app.add_option("--known-hosts", options.knownHosts,
+                   "Known hosts file to check the server's key against (default ~/.ssh/known_hosts)")
+        ->type_name("FILE");
+    app.add_flag("--accept-new-host-key", options.acceptNewHostKey,
+                 "Trust a server not yet in the known hosts file and record its key; a changed key is\n"
+                 "always refused");
+    app.add_option("--identity", options.identity,
+                   "Key file to log in with (default: the ssh agent, then ~/.ssh/id_ed25519, id_ecdsa,\n"
+                   "id_rsa, then the password, asked on the terminal)")
+        ->type_name("FILE");
+    app.add_flag("--switch-by-link", options.switchByLink,
+                 "Make the live name a symbolic link to the version, replaced at once; only for a web\n"
+                 "server that follows links");
     app.add_flag("--list-presets", options.listPresets, "List the built-in designs for --preset");
     app.add_flag("--print-settings", options.printSettings,
                  "Print every setting as JSON, a start for FILE: the defaults, or what --from,\n"
@@ -71,12 +97,17 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
                "3 saved, with conflicts: a change the settings ask for was not made on a line\n"
                "that was edited by hand (standard error names each line).\n"
                "With --check: 0 every pair passes and nothing is warned of; 1 a pair fails or a warning.\n"
-               "With --preview: 0 rendered; 1 PHP is missing or reported an error.\n\n"
+               "With --preview: 0 rendered; 1 PHP is missing or reported an error.\n"
+               "With --publish and --rollback: 0 done; 1 not done (the server refused, its disk is full,\n"
+               "the connection broke: the live skin is as it was); 2 bad input; 4 the server's key is\n"
+               "unknown or has changed; 5 the login failed.\n\n"
                "Example:\n"
                "  kelvora-skin --print-settings > my-skin.json\n"
                "  kelvora-skin --settings my-skin.json --set SiteName=\"My site\" --output skins/my_skin\n"
                "  kelvora-skin --from skins/my_skin --set PageBg=#203040 --output skins/my_skin\n"
-               "  kelvora-skin --from skins/my_skin --print-settings > my-skin.json");
+               "  kelvora-skin --from skins/my_skin --print-settings > my-skin.json\n"
+               "  kelvora-skin --from skins/my_skin --publish sftp://anna@example.org/var/www/theme/my_skin\n"
+               "  kelvora-skin --rollback sftp://anna@example.org/var/www/theme/my_skin");
 }
 
 void ApplySettingOptions(const SkinToolOptions& options, SkinSession& session)
@@ -168,6 +199,18 @@ int SaveInto(const std::filesystem::path& folder, SkinSession& session, std::ost
     return Complain(err, message, ToolStatus::SaveFailed);
 }
 
+PublishCommand PublishCommandOf(const SkinToolOptions& options)
+{
+    PublishCommand command;
+    command.address = options.publishAddress ? *options.publishAddress : options.rollbackAddress.value_or("");
+    command.knownHosts = options.knownHosts;
+    command.identity = options.identity;
+    command.acceptNewHostKey = options.acceptNewHostKey;
+    command.switchByLink = options.switchByLink;
+    command.progressBar = options.progressBar;
+    return command;
+}
+
 }  // namespace
 
 int RunSkinTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
@@ -178,6 +221,9 @@ int RunSkinTool(const std::vector<std::string>& arguments, std::ostream& out, st
         "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --check [--json]\n"
         "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --preview DIR\n"
         "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --print-settings\n"
+        "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --zip FILE.zip\n"
+        "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --publish URL\n"
+        "  kelvora-skin --rollback URL\n"
         "  kelvora-skin --list-presets",
         kToolName);
     SkinToolOptions options;
@@ -196,6 +242,8 @@ int RunSkinTool(const std::vector<std::string>& arguments, std::ostream& out, st
         return Complain(err, std::string(error.what()) + "\nRun with --help for more information.",
                         ToolStatus::BadInput);
     }
+    // A bar redrawn in place only where a person watches standard error.
+    options.progressBar = &err == &std::cerr && ::isatty(STDERR_FILENO);
     return RunSkinTool(options, out, err);
 }
 
@@ -215,10 +263,20 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
                         ToolStatus::BadInput);
     }
     const int tasks = (options.outputFolder ? 1 : 0) + (options.printSettings ? 1 : 0) + (options.check ? 1 : 0)
-        + (options.previewFolder ? 1 : 0);
+        + (options.previewFolder ? 1 : 0) + (options.zipFile ? 1 : 0) + (options.publishAddress ? 1 : 0)
+        + (options.rollbackAddress ? 1 : 0);
     if (tasks > 1)
-        return Complain(err, "--output, --print-settings, --check and --preview each do a task of their own; give one",
+        return Complain(err,
+                        "--output, --print-settings, --check, --preview, --zip, --publish and --rollback each do a "
+                        "task of their own; give one",
                         ToolStatus::BadInput);
+    const PublishCommand publish = PublishCommandOf(options);
+    if (options.rollbackAddress) {
+        if (options.fromFolder || options.preset || options.settingsFile || !options.setArguments.empty())
+            return Complain(err, "--rollback switches to the version on the server; it takes no skin to build",
+                            ToolStatus::BadInput);
+        return RollBackFromTool(publish, out, err);
+    }
     if (options.json && !options.check)
         return Complain(err, "--json goes with --check", ToolStatus::BadInput);
     if (options.fromFolder && options.preset)
@@ -226,7 +284,8 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
     if (tasks == 0 || (options.outputFolder && options.outputFolder->empty())
         || (options.previewFolder && options.previewFolder->empty()))
         return Complain(err,
-                        "--output DIR is required: the folder to save the skin into (or --check, or --preview DIR)",
+                        "--output DIR is required: the folder to save the skin into (or --check, --preview DIR, "
+                        "--zip FILE.zip or --publish URL)",
                         ToolStatus::BadInput);
 
     SkinSession session;
@@ -270,6 +329,10 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
         ReportMerge(run, err);
     if (options.previewFolder)
         return WritePreviewPages(session.Documents(), *options.previewFolder, err);
+    if (options.zipFile)
+        return WriteZipFromTool(session.Documents(), *options.zipFile, out, err);
+    if (options.publishAddress)
+        return PublishFromTool(session.Documents(), publish, out, err);
     for (const std::string& line : run.log)
         out << line << "\n";
     out.flush();

@@ -15,6 +15,9 @@ enum class ToolStatus : int {
     CheckFailed = 1,  // --check: a pair fails or a value is warned of; --preview: PHP failed
     BadInput = 2,  // nothing was generated or written
     SavedWithConflicts = 3,  // saved whole, but a requested change gave way to a hand-edited line
+    PublishFailed = 1,  // --publish, --rollback: not done; the live skin on the server is as it was
+    HostNotTrusted = 4,  // the server's key is unknown (without --accept-new-host-key) or has changed
+    LoginFailed = 5,  // the server took no key and no password
 };
 
 // What one call of kelvora-skin asks for, once its command line is parsed.
@@ -29,6 +32,14 @@ struct SkinToolOptions {
     bool check = false;  // rate the design instead of saving it
     bool json = false;  // the check as JSON
     std::optional<std::filesystem::path> previewFolder;  // render the layouts instead of saving
+    std::optional<std::string> publishAddress;  // sftp://USER@HOST[:PORT]/PATH/theme/NAME
+    std::optional<std::string> rollbackAddress;
+    std::optional<std::filesystem::path> zipFile;
+    std::optional<std::filesystem::path> knownHosts;
+    std::optional<std::filesystem::path> identity;  // the key file to log in with
+    bool acceptNewHostKey = false;
+    bool switchByLink = false;
+    bool progressBar = false;  // standard error is a terminal: one bar instead of a line per file
 };
 
 // Runs kelvora-skin on its arguments (without the program's name): parses them, builds the

@@ -12,6 +12,7 @@ packages=(
     qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth x11-utils xdotool imagemagick hyperfine python3 util-linux time desktop-file-utils
     dpkg-dev file help2man appstream
+    libssh-dev libzip-dev openssh-server unzip
 )
 
 missing=()
@@ -31,4 +32,13 @@ else
     exit 1
 fi
 "${as_root[@]}" apt-get update -qq
+# openssh-server is there for its sshd, which the publishing tests start themselves on a port of
+# their own; its system service must not start on the way in. policy-rc.d tells the package's
+# scripts so, for the time of this install only, unless the machine has one already.
+policy=/usr/sbin/policy-rc.d
+if [[ " ${missing[*]} " == *" openssh-server "* && ! -e $policy ]]; then
+    printf '#!/bin/sh\nexit 101\n' | "${as_root[@]}" tee "$policy" >/dev/null
+    "${as_root[@]}" chmod 755 "$policy"
+    trap '"${as_root[@]}" rm -f "$policy"' EXIT
+fi
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

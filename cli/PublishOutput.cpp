@@ -1,0 +1,296 @@
+#include "cli/PublishOutput.h"
+
+#include "cli/SkinTool.h"
+#include "publishing/SkinPublisher.h"
+#include "publishing/SkinZip.h"
+#include "saving/SkinFolderWriter.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+#include <termios.h>
+#include <unistd.h>
+
+namespace kelvora {
+namespace {
+
+constexpr char kToolName[] = "kelvora-skin";
+
+int Complain(std::ostream& err, const std::string& message, ToolStatus status)
+{
+    err << kToolName << ": " << message << "\n";
+    return static_cast<int>(status);
+}
+
+// Asks on the terminal, never through a file or the command line; with echo off.
+std::optional<Secret> AskTerminal(const std::string& prompt)
+{
+    const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
+    if (tty < 0)
+        return std::nullopt;
+    termios saved {};
+    const bool isTerminal = ::tcgetattr(tty, &saved) == 0;
+    if (isTerminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(tty, TCSAFLUSH, &quiet);
+    }
+    (void)!::write(tty, prompt.data(), prompt.size());
+    std::string answer;
+    char c = 0;
+    bool complete = false;
+    while (::read(tty, &c, 1) == 1) {
+        if (c == '\n') {
+            complete = true;
+            break;
+        }
+        answer += c;
+    }
+    if (isTerminal)
+        ::tcsetattr(tty, TCSAFLUSH, &saved);
+    (void)!::write(tty, "\n", 1);
+    ::close(tty);
+    Secret secret(std::move(answer));
+    if (!complete)
+        return std::nullopt;
+    return secret;
+}
+
+class TerminalQuestions : public PublishQuestions {
+public:
+    TerminalQuestions(const PublishCommand& command, std::ostream& err) : command_(command), err_(err) {}
+
+    bool TrustNewHost(const PublishTarget& target, const HostKey& key) override
+    {
+        if (command_.acceptNewHostKey)
+            err_ << kToolName << ": " << target.host << " is new; trusting its key " << key.type << " "
+                 << key.fingerprint << " from now on\n";
+        return command_.acceptNewHostKey;
+    }
+    std::optional<Secret> Password(const PublishTarget& target) override
+    {
+        return AskTerminal((target.user.empty() ? "" : target.user + "@") + target.host + "'s password: ");
+    }
+    std::optional<Secret> Passphrase(const std::filesystem::path& keyFile) override
+    {
+        return AskTerminal("Passphrase for " + keyFile.string() + ": ");
+    }
+
+private:
+    const PublishCommand& command_;
+    std::ostream& err_;
+};
+
+std::string Describe(const PublishError& error, const PublishTarget& target, const PublishOptions& options)
+{
+    const std::string where = error.Path().empty() ? std::string() : error.Path() + ": ";
+    const std::string why = error.Detail().empty() ? std::string() : " (" + error.Detail() + ")";
+    switch (error.Failure()) {
+    case PublishFailure::CannotConnect:
+        return "cannot connect to " + target.host + " port " + std::to_string(target.port) + why;
+    case PublishFailure::KnownHostsUnreadable:
+        return "cannot use the known hosts file "
+            + (options.knownHosts.empty() ? std::string("~/.ssh/known_hosts") : options.knownHosts.string()) + why;
+    case PublishFailure::HostKeyUnknown:
+        return target.host + " is not a known host; its key is " + error.Key().type + " " + error.Key().fingerprint
+            + ". Check the fingerprint with the server's owner, then run again with --accept-new-host-key";
+    case PublishFailure::HostKeyChanged:
+        return "the key of " + target.host + " is not the one known for it: someone may be in between. Refused; its key is "
+            + error.Key().type + " " + error.Key().fingerprint + ". If the server's key was really replaced, remove "
+            + "its old line from the known hosts file";
+    case PublishFailure::LoginFailed:
+        return "cannot log in to " + target.host + " as "
+            + (target.user.empty() ? std::string("the local user") : target.user)
+            + ": no key was taken (agent, --identity or ~/.ssh) and no right password was given";
+    case PublishFailure::NoThemeFolder:
+        return "the theme folder " + error.Path() + " is not on the server";
+    case PublishFailure::Refused:
+        return where + "the server refused to write" + why + "; the live skin is unchanged";
+    case PublishFailure::DiskFull:
+        return where + "the server's disk is full; the live skin is unchanged";
+    case PublishFailure::ServerFailed:
+        return where + "the server failed" + why + "; the live skin is unchanged";
+    case PublishFailure::ConnectionLost:
+        return "the connection to " + target.host + " broke off" + why
+            + "; the live skin is whole, and the next publish removes what this one left";
+    case PublishFailure::NoSftp:
+        return target.host + " offers no SFTP" + why;
+    case PublishFailure::NothingToRollBack:
+        return "no previous version of " + target.LivePath() + " is kept on the server";
+    case PublishFailure::NoLinkSwitch:
+        return "the server cannot replace a link in one step (no posix-rename@openssh.com); publish without "
+               "--switch-by-link";
+    case PublishFailure::Cancelled:
+        return "cancelled; the live skin is unchanged";
+    }
+    return error.what();
+}
+
+ToolStatus StatusOf(PublishFailure failure)
+{
+    switch (failure) {
+    case PublishFailure::HostKeyUnknown:
+    case PublishFailure::HostKeyChanged:
+    case PublishFailure::KnownHostsUnreadable:
+        return ToolStatus::HostNotTrusted;
+    case PublishFailure::LoginFailed:
+        return ToolStatus::LoginFailed;
+    case PublishFailure::NoThemeFolder:
+    case PublishFailure::NothingToRollBack:
+    case PublishFailure::NoLinkSwitch:
+    case PublishFailure::CannotConnect:
+    case PublishFailure::NoSftp:
+    case PublishFailure::Refused:
+    case PublishFailure::DiskFull:
+    case PublishFailure::ServerFailed:
+    case PublishFailure::ConnectionLost:
+    case PublishFailure::Cancelled:
+        break;
+    }
+    return ToolStatus::PublishFailed;
+}
+
+std::string TargetProblemText(TargetProblem problem)
+{
+    switch (problem) {
+    case TargetProblem::NotSftp:
+        return "it does not begin with sftp://";
+    case TargetProblem::NoHost:
+        return "it names no host";
+    case TargetProblem::BadPort:
+        return "its port is no number from 1 to 65535";
+    case TargetProblem::NoThemeFolder:
+        return "its path does not end in theme/NAME, the skin's folder under the portal's theme folder";
+    case TargetProblem::BadName:
+        return "NAME must be one folder name: not empty, \".\" or \"..\", without \"/\" or control characters";
+    case TargetProblem::ControlCharacter:
+        return "it holds a control character or a broken %XX escape";
+    }
+    return {};
+}
+
+void PrintProgress(const PublishProgress& progress, bool bar, std::ostream& err)
+{
+    if (!bar) {
+        err << (progress.sent ? "sent " : "kept ") << progress.file << (progress.sent ? "" : " (the same on the server)")
+            << "\n";
+        return;
+    }
+    constexpr int kWidth = 30;
+    const int filled = progress.filesTotal ? static_cast<int>(kWidth * progress.filesDone / progress.filesTotal) : 0;
+    err << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] " << progress.filesDone << "/"
+        << progress.filesTotal << " files, " << progress.bytesDone << "/" << progress.bytesTotal << " bytes"
+        << (progress.filesDone == progress.filesTotal ? "\n" : "") << std::flush;
+}
+
+std::string Milliseconds(std::chrono::microseconds time)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << time.count() / 1000.0 << " ms";
+    return text.str();
+}
+
+struct Prepared {
+    PublishTarget target;
+    PublishOptions options;
+};
+
+std::optional<Prepared> Prepare(const PublishCommand& command, std::ostream& err, int& status)
+{
+    Prepared prepared;
+    try {
+        prepared.target = ParsePublishTarget(command.address);
+    } catch (const TargetError& error) {
+        status = Complain(err, "bad address " + command.address + ": " + TargetProblemText(error.Problem()),
+                          ToolStatus::BadInput);
+        return std::nullopt;
+    }
+    if (command.knownHosts)
+        prepared.options.knownHosts = *command.knownHosts;
+    if (command.identity)
+        prepared.options.keyFiles = {*command.identity};
+    prepared.options.switchByLink = command.switchByLink;
+    return prepared;
+}
+
+}  // namespace
+
+int PublishFromTool(const SkinDocumentSet& documents, const PublishCommand& command, std::ostream& out,
+                    std::ostream& err)
+{
+    int status = 0;
+    std::optional<Prepared> prepared = Prepare(command, err, status);
+    if (!prepared)
+        return status;
+    std::vector<SkinFile> files;
+    try {
+        files = SkinFiles(documents, AssetFolder(ProgramFolder()));
+    } catch (const MissingPictureError& error) {
+        return Complain(err, std::string("a picture of the skin is missing: ") + error.what(), ToolStatus::BadInput);
+    }
+    prepared->options.progress = [&command, &err](const PublishProgress& progress) {
+        PrintProgress(progress, command.progressBar, err);
+    };
+    TerminalQuestions questions(command, err);
+    try {
+        const PublishReport report = PublishSkin(files, prepared->target, prepared->options, questions);
+        out << "published " << prepared->target.Address() << ": " << report.filesSent << " files sent ("
+            << report.bytesSent << " bytes), " << report.filesKept << " the same on the server";
+        if (report.replacedLive)
+            out << "; the version before is kept for --rollback";
+        if (report.byLink)
+            out << "; switched by link, at once";
+        else if (report.replacedLive)
+            out << "; the switch took " << Milliseconds(report.switchGap);
+        if (report.leftoversRemoved > 0)
+            out << "; removed " << report.leftoversRemoved << " left by a broken publish";
+        out << "\n";
+        return static_cast<int>(ToolStatus::Success);
+    } catch (const PublishError& error) {
+        if (command.progressBar)
+            err << "\n";
+        return Complain(err, Describe(error, prepared->target, prepared->options), StatusOf(error.Failure()));
+    }
+}
+
+int RollBackFromTool(const PublishCommand& command, std::ostream& out, std::ostream& err)
+{
+    int status = 0;
+    std::optional<Prepared> prepared = Prepare(command, err, status);
+    if (!prepared)
+        return status;
+    TerminalQuestions questions(command, err);
+    try {
+        const RollbackReport report = RollBackSkin(prepared->target, prepared->options, questions);
+        out << "rolled back " << prepared->target.Address() << " to the version before";
+        if (report.byLink)
+            out << "; switched by link, at once";
+        else
+            out << "; the switch took " << Milliseconds(report.switchGap);
+        out << "; --rollback again returns to the one just left\n";
+        return static_cast<int>(ToolStatus::Success);
+    } catch (const PublishError& error) {
+        return Complain(err, Describe(error, prepared->target, prepared->options), StatusOf(error.Failure()));
+    }
+}
+
+int WriteZipFromTool(const SkinDocumentSet& documents, const std::filesystem::path& zipFile, std::ostream& out,
+                     std::ostream& err)
+{
+    if (ZipFolderName(zipFile).empty())
+        return Complain(err, "--zip " + zipFile.string() + ": the file's name, less .zip, names the skin's folder",
+                        ToolStatus::BadInput);
+    try {
+        WriteSkinZip(SkinFiles(documents, AssetFolder(ProgramFolder())), zipFile);
+    } catch (const MissingPictureError& error) {
+        return Complain(err, std::string("a picture of the skin is missing: ") + error.what(), ToolStatus::SaveFailed);
+    } catch (const ZipError& error) {
+        return Complain(err, error.what(), ToolStatus::SaveFailed);
+    }
+    out << "wrote " << zipFile.string() << " with the folder " << ZipFolderName(zipFile) << "/\n";
+    return static_cast<int>(ToolStatus::Success);
+}
+
+}  // namespace kelvora

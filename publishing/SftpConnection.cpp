@@ -1,0 +1,485 @@
+#include "publishing/SftpConnection.h"
+
+#include <libssh/libssh.h>
+#include <libssh/sftp.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelvora {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kWriteChunk = 32 * 1024;
+
+// The home folder of the user database, not $HOME: a sandbox or sudo may set that elsewhere.
+fs::path UserHome()
+{
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+        return {};
+    return found->pw_dir;
+}
+
+struct KeyFree {
+    void operator()(ssh_key key) const { ssh_key_free(key); }
+};
+using Key = std::unique_ptr<ssh_key_struct, KeyFree>;
+
+struct AttributesFree {
+    void operator()(sftp_attributes attributes) const { sftp_attributes_free(attributes); }
+};
+using Attributes = std::unique_ptr<sftp_attributes_struct, AttributesFree>;
+
+SftpConnection::Entry EntryOf(const sftp_attributes_struct& attributes)
+{
+    SftpConnection::Entry entry;
+    entry.name = attributes.name ? attributes.name : "";
+    entry.size = attributes.size;
+    entry.folder = attributes.type == SSH_FILEXFER_TYPE_DIRECTORY;
+    entry.link = attributes.type == SSH_FILEXFER_TYPE_SYMLINK;
+    entry.file = attributes.type == SSH_FILEXFER_TYPE_REGULAR;
+    return entry;
+}
+
+// What an encrypted key file needs: its passphrase, asked once.
+struct PassphraseAsk {
+    PublishQuestions* questions;
+    fs::path keyFile;
+    bool declined = false;
+};
+
+int AskPassphrase(const char*, char* buffer, size_t length, int, int, void* data)
+{
+    auto* ask = static_cast<PassphraseAsk*>(data);
+    std::optional<Secret> passphrase = ask->questions->Passphrase(ask->keyFile);
+    if (!passphrase || passphrase->Text().size() + 1 > length) {
+        ask->declined = true;
+        return -1;
+    }
+    std::memcpy(buffer, passphrase->CString(), passphrase->Text().size() + 1);
+    return 0;
+}
+
+void PutU32(std::string& packet, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        packet += static_cast<char>((value >> shift) & 0xFF);
+}
+
+void PutString(std::string& packet, std::string_view text)
+{
+    PutU32(packet, static_cast<std::uint32_t>(text.size()));
+    packet += text;
+}
+
+std::uint32_t GetU32(const char* bytes)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
+}
+
+constexpr unsigned char kSftpExtended = 200;
+constexpr unsigned char kSftpStatus = 101;
+
+}  // namespace
+
+SftpConnection::SftpConnection(const PublishTarget& target, const PublishOptions& options,
+                               PublishQuestions& questions)
+    : timeoutMs_(static_cast<int>(options.timeout.count() * 1000))
+{
+    session_ = ssh_new();
+    if (session_ == nullptr)
+        throw PublishError(PublishFailure::CannotConnect, "", "libssh could not start a session");
+    try {
+        Connect(target, options);
+        CheckHostKey(target, questions);
+        LogIn(target, options, questions);
+        StartSftp();
+    } catch (...) {
+        if (sftp_)
+            sftp_free(sftp_);
+        ssh_disconnect(session_);
+        ssh_free(session_);
+        throw;
+    }
+}
+
+SftpConnection::~SftpConnection()
+{
+    sftp_free(sftp_);
+    ssh_disconnect(session_);
+    ssh_free(session_);
+}
+
+void SftpConnection::Connect(const PublishTarget& target, const PublishOptions& options)
+{
+    const fs::path home = UserHome();
+    const fs::path knownHosts = options.knownHosts.empty() ? home / ".ssh" / "known_hosts" : options.knownHosts;
+    const long timeout = static_cast<long>(options.timeout.count());
+    const int port = target.port;
+    const int noDelay = 1;
+    const bool noConfig = false;
+    ssh_options_set(session_, SSH_OPTIONS_HOST, target.host.c_str());
+    ssh_options_set(session_, SSH_OPTIONS_PORT, &port);
+    if (!target.user.empty())
+        ssh_options_set(session_, SSH_OPTIONS_USER, target.user.c_str());
+    if (!home.empty())
+        ssh_options_set(session_, SSH_OPTIONS_SSH_DIR, (home / ".ssh").c_str());
+    ssh_options_set(session_, SSH_OPTIONS_KNOWNHOSTS, knownHosts.c_str());
+    // A known hosts file given by name is the only one asked.
+    if (!options.knownHosts.empty())
+        ssh_options_set(session_, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, knownHosts.c_str());
+    ssh_options_set(session_, SSH_OPTIONS_TIMEOUT, &timeout);
+    // Small requests answered one by one: without this each waits for the delayed ACK.
+    ssh_options_set(session_, SSH_OPTIONS_NODELAY, &noDelay);
+    // What is asked for is what is done: no ~/.ssh/config redirects the host or drops checks.
+    ssh_options_set(session_, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
+    if (ssh_connect(session_) != SSH_OK)
+        throw PublishError(PublishFailure::CannotConnect, "", ssh_get_error(session_));
+}
+
+void SftpConnection::CheckHostKey(const PublishTarget& target, PublishQuestions& questions)
+{
+    ssh_key rawKey = nullptr;
+    if (ssh_get_server_publickey(session_, &rawKey) != SSH_OK)
+        throw PublishError(PublishFailure::CannotConnect, "", ssh_get_error(session_));
+    const Key key(rawKey);
+    HostKey hostKey;
+    hostKey.type = ssh_key_type_to_char(ssh_key_type(key.get()));
+    unsigned char* hash = nullptr;
+    size_t hashLength = 0;
+    if (ssh_get_publickey_hash(key.get(), SSH_PUBLICKEY_HASH_SHA256, &hash, &hashLength) == 0) {
+        char* fingerprint = ssh_get_fingerprint_hash(SSH_PUBLICKEY_HASH_SHA256, hash, hashLength);
+        if (fingerprint)
+            hostKey.fingerprint = fingerprint;
+        ssh_string_free_char(fingerprint);
+        ssh_clean_pubkey_hash(&hash);
+    }
+    switch (ssh_session_is_known_server(session_)) {
+    case SSH_KNOWN_HOSTS_OK:
+        return;
+    case SSH_KNOWN_HOSTS_CHANGED:
+    case SSH_KNOWN_HOSTS_OTHER:
+        // Another key than the one known: someone may stand between us and the server.
+        throw PublishError(PublishFailure::HostKeyChanged, "", "", hostKey);
+    case SSH_KNOWN_HOSTS_NOT_FOUND:
+    case SSH_KNOWN_HOSTS_UNKNOWN:
+        if (!questions.TrustNewHost(target, hostKey))
+            throw PublishError(PublishFailure::HostKeyUnknown, "", "", hostKey);
+        if (ssh_session_update_known_hosts(session_) != SSH_OK)
+            throw PublishError(PublishFailure::KnownHostsUnreadable, "", ssh_get_error(session_), hostKey);
+        return;
+    case SSH_KNOWN_HOSTS_ERROR:
+        break;
+    }
+    throw PublishError(PublishFailure::KnownHostsUnreadable, "", ssh_get_error(session_), hostKey);
+}
+
+void SftpConnection::LogIn(const PublishTarget& target, const PublishOptions& options, PublishQuestions& questions)
+{
+    if (ssh_userauth_none(session_, nullptr) == SSH_AUTH_SUCCESS)
+        return;
+    const int methods = ssh_userauth_list(session_, nullptr);
+    if (methods & SSH_AUTH_METHOD_PUBLICKEY) {
+        if (options.useAgent && std::getenv("SSH_AUTH_SOCK") != nullptr
+            && ssh_userauth_agent(session_, nullptr) == SSH_AUTH_SUCCESS)
+            return;
+        std::vector<fs::path> keyFiles = options.keyFiles;
+        if (keyFiles.empty()) {
+            const fs::path folder = UserHome() / ".ssh";
+            for (const char* name : {"id_ed25519", "id_ecdsa", "id_rsa"})
+                keyFiles.push_back(folder / name);
+        }
+        for (const fs::path& keyFile : keyFiles) {
+            if (::access(keyFile.c_str(), R_OK) != 0)
+                continue;
+            // Asking for a passphrase is worth it only for a key the server would take.
+            ssh_key rawPublic = nullptr;
+            if (ssh_pki_import_pubkey_file((keyFile.string() + ".pub").c_str(), &rawPublic) == SSH_OK) {
+                const Key publicKey(rawPublic);
+                if (ssh_userauth_try_publickey(session_, nullptr, publicKey.get()) != SSH_AUTH_SUCCESS)
+                    continue;
+            }
+            PassphraseAsk ask {&questions, keyFile};
+            ssh_key rawPrivate = nullptr;
+            if (ssh_pki_import_privkey_file(keyFile.c_str(), nullptr, AskPassphrase, &ask, &rawPrivate) != SSH_OK)
+                continue;
+            const Key privateKey(rawPrivate);
+            if (ssh_userauth_publickey(session_, nullptr, privateKey.get()) == SSH_AUTH_SUCCESS)
+                return;
+        }
+    }
+    if (methods & SSH_AUTH_METHOD_PASSWORD) {
+        if (std::optional<Secret> password = questions.Password(target)) {
+            if (ssh_userauth_password(session_, nullptr, password->CString()) == SSH_AUTH_SUCCESS)
+                return;
+        }
+    } else if (methods & SSH_AUTH_METHOD_INTERACTIVE) {
+        // Servers that take the password through PAM ask for it this way.
+        std::optional<Secret> password;
+        int answer = ssh_userauth_kbdint(session_, nullptr, nullptr);
+        while (answer == SSH_AUTH_INFO) {
+            const int prompts = ssh_userauth_kbdint_getnprompts(session_);
+            for (int i = 0; i < prompts; ++i) {
+                char echo = 1;
+                ssh_userauth_kbdint_getprompt(session_, i, &echo);
+                if (echo)
+                    break;
+                if (!password)
+                    password = questions.Password(target);
+                if (!password)
+                    break;
+                ssh_userauth_kbdint_setanswer(session_, i, password->CString());
+            }
+            if (prompts > 0 && !password)
+                break;
+            answer = ssh_userauth_kbdint(session_, nullptr, nullptr);
+        }
+        if (answer == SSH_AUTH_SUCCESS)
+            return;
+    }
+    if (!ssh_is_connected(session_))
+        throw PublishError(PublishFailure::ConnectionLost, "", ssh_get_error(session_));
+    throw PublishError(PublishFailure::LoginFailed, "", "");
+}
+
+void SftpConnection::StartSftp()
+{
+    sftp_ = sftp_new(session_);
+    if (sftp_ == nullptr || sftp_init(sftp_) != SSH_OK) {
+        throw PublishError(ssh_is_connected(session_) ? PublishFailure::NoSftp : PublishFailure::ConnectionLost, "",
+                           ssh_get_error(session_));
+    }
+    posixRename_ = sftp_extension_supported(sftp_, "posix-rename@openssh.com", "1") == 1;
+    hardLink_ = sftp_extension_supported(sftp_, "hardlink@openssh.com", "1") == 1;
+}
+
+void SftpConnection::Fail(const std::string& path)
+{
+    const std::string detail = ssh_get_error(session_);
+    const int status = sftp_get_error(sftp_);
+    if (!ssh_is_connected(session_) || status == SSH_FX_CONNECTION_LOST || status == SSH_FX_NO_CONNECTION
+        || ssh_get_error_code(session_) == SSH_FATAL)
+        throw PublishError(PublishFailure::ConnectionLost, path, detail);
+    if (status == SSH_FX_PERMISSION_DENIED || status == SSH_FX_WRITE_PROTECT)
+        throw PublishError(PublishFailure::Refused, path, detail);
+    // SFTP 3 has no word for a full disk; the file system's free space tells.
+    const std::string folder = path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
+    if (sftp_statvfs_t space = sftp_statvfs(sftp_, folder.empty() ? "." : folder.c_str())) {
+        const bool full = space->f_bavail == 0 || space->f_favail == 0;
+        sftp_statvfs_free(space);
+        if (full)
+            throw PublishError(PublishFailure::DiskFull, path, detail);
+    }
+    throw PublishError(PublishFailure::ServerFailed, path, detail);
+}
+
+std::optional<SftpConnection::Entry> SftpConnection::LinkStatus(const std::string& path)
+{
+    const Attributes attributes(sftp_lstat(sftp_, path.c_str()));
+    if (!attributes) {
+        if (sftp_get_error(sftp_) == SSH_FX_NO_SUCH_FILE && ssh_is_connected(session_))
+            return std::nullopt;
+        Fail(path);
+    }
+    Entry entry = EntryOf(*attributes);
+    entry.name = path.substr(path.rfind('/') + 1);
+    return entry;
+}
+
+std::vector<SftpConnection::Entry> SftpConnection::List(const std::string& folder)
+{
+    sftp_dir dir = sftp_opendir(sftp_, folder.c_str());
+    if (dir == nullptr)
+        Fail(folder);
+    std::vector<Entry> entries;
+    while (const Attributes attributes {sftp_readdir(sftp_, dir)}) {
+        Entry entry = EntryOf(*attributes);
+        if (entry.name != "." && entry.name != "..")
+            entries.push_back(std::move(entry));
+    }
+    const bool complete = sftp_dir_eof(dir) == 1;
+    sftp_closedir(dir);
+    if (!complete)
+        Fail(folder);
+    return entries;
+}
+
+void SftpConnection::MakeFolder(const std::string& path)
+{
+    if (sftp_mkdir(sftp_, path.c_str(), 0755) != SSH_OK)
+        Fail(path);
+}
+
+void SftpConnection::WriteNewFile(const std::string& path, const std::string& bytes,
+                                  const std::function<void(std::size_t)>& onBytes)
+{
+    sftp_file file = sftp_open(sftp_, path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (file == nullptr)
+        Fail(path);
+    for (std::size_t done = 0; done < bytes.size();) {
+        const std::size_t part = std::min(kWriteChunk, bytes.size() - done);
+        const ssize_t written = sftp_write(file, bytes.data() + done, part);
+        if (written <= 0) {
+            sftp_close(file);
+            Fail(path);
+        }
+        done += static_cast<std::size_t>(written);
+        if (onBytes)
+            onBytes(static_cast<std::size_t>(written));
+    }
+    // The server reports a write that did not reach its disk at the latest here.
+    if (sftp_close(file) != SSH_OK)
+        Fail(path);
+}
+
+std::optional<std::string> SftpConnection::ReadFile(const std::string& path, std::uint64_t limit)
+{
+    sftp_file file = sftp_open(sftp_, path.c_str(), O_RDONLY, 0);
+    if (file == nullptr)
+        Fail(path);
+    std::string bytes;
+    std::vector<char> buffer(limit + 1 > kWriteChunk ? kWriteChunk : limit + 1);
+    for (;;) {
+        const ssize_t got = sftp_read(file, buffer.data(), buffer.size());
+        if (got < 0) {
+            sftp_close(file);
+            Fail(path);
+        }
+        if (got == 0)
+            break;
+        bytes.append(buffer.data(), static_cast<std::size_t>(got));
+        if (bytes.size() > limit) {
+            sftp_close(file);
+            return std::nullopt;
+        }
+    }
+    sftp_close(file);
+    return bytes;
+}
+
+void SftpConnection::Rename(const std::string& from, const std::string& to)
+{
+    if (sftp_rename(sftp_, from.c_str(), to.c_str()) != SSH_OK)
+        Fail(to);
+}
+
+void SftpConnection::Remove(const std::string& path)
+{
+    if (sftp_unlink(sftp_, path.c_str()) != SSH_OK)
+        Fail(path);
+}
+
+void SftpConnection::RemoveFolder(const std::string& path)
+{
+    if (sftp_rmdir(sftp_, path.c_str()) != SSH_OK)
+        Fail(path);
+}
+
+std::string SftpConnection::ReadLink(const std::string& path)
+{
+    char* target = sftp_readlink(sftp_, path.c_str());
+    if (target == nullptr)
+        Fail(path);
+    std::string text = target;
+    ssh_string_free_char(target);
+    return text;
+}
+
+void SftpConnection::MakeLink(const std::string& target, const std::string& link)
+{
+    if (sftp_symlink(sftp_, target.c_str(), link.c_str()) != SSH_OK)
+        Fail(link);
+}
+
+// libssh 0.10 sends neither of OpenSSH's posix-rename and hardlink requests, so they are
+// written here as SFTP packets of their own on the session's channel, with identifiers of
+// their own. libssh reads the channel only while it waits for an answer of its own, and
+// none is outstanding between its calls, so the answers to these are read here, whole.
+void SftpConnection::SendExtended(std::uint32_t id, const char* name, const std::string& first,
+                                  const std::string& second)
+{
+    std::string packet;
+    PutU32(packet, 0);
+    packet += static_cast<char>(kSftpExtended);
+    PutU32(packet, id);
+    PutString(packet, name);
+    PutString(packet, first);
+    PutString(packet, second);
+    const std::uint32_t length = static_cast<std::uint32_t>(packet.size() - 4);
+    for (int i = 0; i < 4; ++i)
+        packet[i] = static_cast<char>((length >> (24 - 8 * i)) & 0xFF);
+    if (ssh_channel_write(sftp_->channel, packet.data(), static_cast<std::uint32_t>(packet.size()))
+        != static_cast<int>(packet.size()))
+        throw PublishError(PublishFailure::ConnectionLost, first, ssh_get_error(session_));
+}
+
+void SftpConnection::ReadExactly(char* buffer, std::size_t count)
+{
+    for (std::size_t got = 0; got < count;) {
+        const int read = ssh_channel_read_timeout(sftp_->channel, buffer + got, static_cast<std::uint32_t>(count - got),
+                                                  0, timeoutMs_);
+        if (read <= 0)
+            throw PublishError(PublishFailure::ConnectionLost, "",
+                               read == 0 ? "no answer from the server" : ssh_get_error(session_));
+        got += static_cast<std::size_t>(read);
+    }
+}
+
+int SftpConnection::ReadStatus(std::uint32_t& id)
+{
+    char header[4];
+    ReadExactly(header, sizeof header);
+    const std::uint32_t length = GetU32(header);
+    if (length < 9 || length > 256 * 1024)
+        throw PublishError(PublishFailure::ConnectionLost, "", "a broken answer from the server");
+    std::string body(length, '\0');
+    ReadExactly(body.data(), length);
+    if (static_cast<unsigned char>(body[0]) != kSftpStatus)
+        throw PublishError(PublishFailure::ConnectionLost, "", "an unexpected answer from the server");
+    id = GetU32(body.data() + 1);
+    return static_cast<int>(GetU32(body.data() + 5));
+}
+
+void SftpConnection::ReplaceAtOnce(const std::string& from, const std::string& to)
+{
+    const std::uint32_t id = nextExtendedId_++;
+    SendExtended(id, "posix-rename@openssh.com", from, to);
+    std::uint32_t answered = 0;
+    const int status = ReadStatus(answered);
+    if (answered != id)
+        throw PublishError(PublishFailure::ConnectionLost, to, "an unexpected answer from the server");
+    if (status == SSH_FX_PERMISSION_DENIED)
+        throw PublishError(PublishFailure::Refused, to, "");
+    if (status != SSH_FX_OK)
+        throw PublishError(PublishFailure::ServerFailed, to, "the server could not rename " + from);
+}
+
+std::vector<bool> SftpConnection::HardLinks(const std::vector<std::pair<std::string, std::string>>& fromTo)
+{
+    // All requests first, then all answers: one round trip for the lot.
+    const std::uint32_t first = nextExtendedId_;
+    for (const auto& [from, to] : fromTo)
+        SendExtended(nextExtendedId_++, "hardlink@openssh.com", from, to);
+    std::vector<bool> made(fromTo.size(), false);
+    for (std::size_t i = 0; i < fromTo.size(); ++i) {
+        std::uint32_t id = 0;
+        const int status = ReadStatus(id);
+        if (id - first >= fromTo.size())
+            throw PublishError(PublishFailure::ConnectionLost, "", "an unexpected answer from the server");
+        made[id - first] = status == SSH_FX_OK;
+    }
+    return made;
+}
+
+}  // namespace kelvora

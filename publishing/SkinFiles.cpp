@@ -1,0 +1,54 @@
+#include "publishing/SkinFiles.h"
+
+#include "saving/SkinFolderWriter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace kelvora {
+namespace {
+
+constexpr std::array<DocumentId, 5> kSaveOrder = {DocumentId::FunctionsInc, DocumentId::Index, DocumentId::Normal,
+                                                  DocumentId::NoMenu, DocumentId::Style};
+
+std::string ReadPicture(const std::filesystem::path& path)
+{
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file.is_open() || file.bad())
+        throw MissingPictureError(path, errno ? errno : EIO);
+    return bytes;
+}
+
+}  // namespace
+
+MissingPictureError::MissingPictureError(const std::filesystem::path& picture, int error)
+    : std::runtime_error("cannot read " + picture.string() + ": " + std::strerror(error)), picture_(picture)
+{}
+
+std::vector<std::string> SkinFolderNames()
+{
+    std::vector<std::string> folders;
+    for (const SkinAsset& asset : SkinAssetList) {
+        if (folders.empty() || folders.back() != asset.folder)
+            folders.emplace_back(asset.folder);
+    }
+    return folders;
+}
+
+std::vector<SkinFile> SkinFiles(const SkinDocumentSet& documents, const std::filesystem::path& assetFolder)
+{
+    std::vector<SkinFile> files;
+    for (DocumentId id : kSaveOrder)
+        files.push_back({documents[id].name, DocumentFileBytes(documents[id])});
+    for (const SkinAsset& asset : SkinAssetList) {
+        const std::string path = std::string(asset.folder) + "/" + std::string(asset.fileName);
+        files.push_back({path, ReadPicture(assetFolder / asset.folder / asset.fileName)});
+    }
+    return files;
+}
+
+}  // namespace kelvora

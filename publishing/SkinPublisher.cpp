@@ -1,0 +1,406 @@
+#include "publishing/SkinPublisher.h"
+
+#include "publishing/SftpConnection.h"
+
+#include <cstring>
+#include <map>
+#include <random>
+
+namespace kelvora {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The names beside the live skin folder NAME in the theme folder. Each begins with ".NAME."
+// so that the portal, which lists the theme folder, never takes one for a skin.
+struct SkinNames {
+    SkinNames(const PublishTarget& target)
+        : theme(target.themeFolder), name(target.name), live(target.LivePath()), previous(Beside("previous"))
+    {}
+
+    std::string Beside(const std::string& what) const { return theme + "/." + name + "." + what; }
+    std::string Fresh(const std::string& kind) const { return Beside(kind + "-" + RandomSuffix()); }
+    // What a publish makes on its way and removes when done; what one that broke off left.
+    bool IsLeftover(const std::string& entry) const
+    {
+        for (const char* kind : {"new-", "old-", "link-"}) {
+            if (entry.starts_with("." + name + "." + kind))
+                return true;
+        }
+        return false;
+    }
+    bool IsVersion(const std::string& entry) const { return entry.starts_with("." + name + ".v-"); }
+
+    static std::string RandomSuffix()
+    {
+        static std::mt19937_64 generator {std::random_device {}()};
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::string suffix;
+        std::uint64_t bits = generator();
+        for (int i = 0; i < 12; ++i, bits >>= 4)
+            suffix += kHex[bits & 15];
+        return suffix;
+    }
+
+    std::string theme;
+    std::string name;
+    std::string live;
+    std::string previous;
+};
+
+std::string BaseName(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+// The live skin and its previous version as the theme folder holds them.
+struct ThemeState {
+    std::optional<SftpConnection::Entry> live;
+    std::optional<SftpConnection::Entry> previous;
+    std::vector<std::string> leftovers;
+    std::vector<std::string> versions;
+};
+
+ThemeState ReadTheme(SftpConnection& sftp, const SkinNames& names)
+{
+    if (!sftp.LinkStatus(names.theme))
+        throw PublishError(PublishFailure::NoThemeFolder, names.theme, "");
+    ThemeState state;
+    for (SftpConnection::Entry& entry : sftp.List(names.theme)) {
+        if (entry.name == names.name)
+            state.live = entry;
+        else if (entry.name == BaseName(names.previous))
+            state.previous = entry;
+        else if (names.IsLeftover(entry.name))
+            state.leftovers.push_back(entry.name);
+        else if (names.IsVersion(entry.name))
+            state.versions.push_back(entry.name);
+    }
+    return state;
+}
+
+// Removes a file or a whole folder; what cannot be removed stays, unless the connection broke.
+bool RemoveTree(SftpConnection& sftp, const std::string& path)
+{
+    try {
+        const std::optional<SftpConnection::Entry> entry = sftp.LinkStatus(path);
+        if (!entry)
+            return true;
+        if (entry->folder) {
+            for (const SftpConnection::Entry& inside : sftp.List(path))
+                RemoveTree(sftp, path + "/" + inside.name);
+            sftp.RemoveFolder(path);
+        } else {
+            sftp.Remove(path);
+        }
+        return true;
+    } catch (const PublishError& error) {
+        if (error.Failure() == PublishFailure::ConnectionLost)
+            throw;
+        return false;
+    }
+}
+
+// A switch that broke off between its two renames left no live skin: the previous one was
+// live until then and becomes live again.
+void RestoreBrokenSwitch(SftpConnection& sftp, const SkinNames& names, ThemeState& state)
+{
+    if (state.live || !state.previous)
+        return;
+    sftp.Rename(names.previous, names.live);
+    state.live = state.previous;
+    state.live->name = names.name;
+    state.previous.reset();
+}
+
+std::string LinkTarget(SftpConnection& sftp, const std::string& path, const std::optional<SftpConnection::Entry>& entry)
+{
+    return entry && entry->link ? BaseName(sftp.ReadLink(path)) : std::string();
+}
+
+std::size_t RemoveLeftovers(SftpConnection& sftp, const SkinNames& names, const ThemeState& state)
+{
+    std::size_t removed = 0;
+    for (const std::string& leftover : state.leftovers)
+        removed += RemoveTree(sftp, names.theme + "/" + leftover) ? 1 : 0;
+    const std::string liveTarget = LinkTarget(sftp, names.live, state.live);
+    const std::string previousTarget = LinkTarget(sftp, names.previous, state.previous);
+    for (const std::string& version : state.versions) {
+        if (version != liveTarget && version != previousTarget)
+            removed += RemoveTree(sftp, names.theme + "/" + version) ? 1 : 0;
+    }
+    return removed;
+}
+
+void ThrowIfCancelled(const PublishOptions& options)
+{
+    if (options.cancel && options.cancel->load())
+        throw PublishError(PublishFailure::Cancelled, "", "");
+}
+
+// The files whose copy in the live skin is equal in size and content: those are linked into
+// the new version instead of being sent again.
+std::vector<bool> EqualOnServer(SftpConnection& sftp, const std::string& live, const std::vector<SkinFile>& files)
+{
+    std::vector<bool> equal(files.size(), false);
+    std::map<std::string, std::map<std::string, std::uint64_t>> sizes;  // folder, name, size
+    auto folderOf = [](const std::string& path) {
+        const std::size_t slash = path.rfind('/');
+        return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    };
+    for (const SkinFile& file : files) {
+        const std::string folder = folderOf(file.path);
+        if (sizes.contains(folder))
+            continue;
+        auto& inFolder = sizes[folder];
+        const std::string remote = folder.empty() ? live : live + "/" + folder;
+        try {
+            for (const SftpConnection::Entry& entry : sftp.List(remote)) {
+                if (entry.file)
+                    inFolder[entry.name] = entry.size;
+            }
+        } catch (const PublishError& error) {
+            if (error.Failure() == PublishFailure::ConnectionLost)
+                throw;
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const SkinFile& file = files[i];
+        const auto& inFolder = sizes[folderOf(file.path)];
+        const auto found = inFolder.find(BaseName(file.path));
+        if (found == inFolder.end() || found->second != file.bytes.size())
+            continue;
+        const std::optional<std::string> bytes = sftp.ReadFile(live + "/" + file.path, file.bytes.size());
+        equal[i] = bytes && *bytes == file.bytes;
+    }
+    return equal;
+}
+
+class Upload {
+public:
+    Upload(SftpConnection& sftp, const std::vector<SkinFile>& files, const PublishOptions& options,
+           PublishReport& report)
+        : sftp_(sftp), files_(files), options_(options), report_(report)
+    {
+        progress_.filesTotal = files.size();
+        for (const SkinFile& file : files)
+            progress_.bytesTotal += file.bytes.size();
+    }
+
+    void Into(const std::string& folder, const std::string& live, bool liveExists)
+    {
+        sftp_.MakeFolder(folder);
+        for (const std::string& inside : SkinFolderNames())
+            sftp_.MakeFolder(folder + "/" + inside);
+        std::vector<bool> kept(files_.size(), false);
+        if (liveExists && sftp_.CanHardLink()) {
+            const std::vector<bool> equal = EqualOnServer(sftp_, live, files_);
+            std::vector<std::pair<std::string, std::string>> links;
+            std::vector<std::size_t> linked;
+            for (std::size_t i = 0; i < files_.size(); ++i) {
+                if (equal[i]) {
+                    links.emplace_back(live + "/" + files_[i].path, folder + "/" + files_[i].path);
+                    linked.push_back(i);
+                }
+            }
+            const std::vector<bool> made = sftp_.HardLinks(links);
+            for (std::size_t i = 0; i < linked.size(); ++i)
+                kept[linked[i]] = made[i];
+        }
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            ThrowIfCancelled(options_);
+            if (!kept[i])
+                Send(folder, files_[i]);
+            Done(files_[i], !kept[i]);
+        }
+    }
+
+private:
+    void Send(const std::string& folder, const SkinFile& file)
+    {
+        const std::string destination = folder + "/" + file.path;
+        const std::size_t slash = destination.rfind('/');
+        const std::string temporary = destination.substr(0, slash + 1) + "." + destination.substr(slash + 1) + ".part";
+        sftp_.WriteNewFile(temporary, file.bytes, [this](std::size_t bytes) {
+            progress_.bytesDone += bytes;
+            report_.bytesSent += bytes;
+        });
+        sftp_.Rename(temporary, destination);
+        ++report_.filesSent;
+    }
+
+    void Done(const SkinFile& file, bool sent)
+    {
+        if (!sent) {
+            progress_.bytesDone += file.bytes.size();
+            ++report_.filesKept;
+        }
+        ++progress_.filesDone;
+        progress_.file = file.path;
+        progress_.sent = sent;
+        if (options_.progress)
+            options_.progress(progress_);
+    }
+
+    SftpConnection& sftp_;
+    const std::vector<SkinFile>& files_;
+    const PublishOptions& options_;
+    PublishReport& report_;
+    PublishProgress progress_;
+};
+
+std::chrono::microseconds Since(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+}
+
+// The live folder to previous and the new one to live: two renames, the live name empty in
+// between. A second rename that fails puts the old skin back.
+std::chrono::microseconds SwitchByRenames(SftpConnection& sftp, const SkinNames& names, ThemeState& state,
+                                          const std::string& replacement)
+{
+    if (!state.live) {
+        sftp.Rename(replacement, names.live);
+        return {};
+    }
+    if (state.previous)
+        sftp.Rename(names.previous, names.Fresh("old"));
+    const Clock::time_point start = Clock::now();
+    sftp.Rename(names.live, names.previous);
+    try {
+        sftp.Rename(replacement, names.live);
+    } catch (const PublishError& error) {
+        if (error.Failure() != PublishFailure::ConnectionLost)
+            sftp.Rename(names.previous, names.live);
+        throw;
+    }
+    return Since(start);
+}
+
+// Points `link` at target in one step: a new link beside it takes its name.
+void PointLink(SftpConnection& sftp, const SkinNames& names, const std::string& link, const std::string& target)
+{
+    const std::string fresh = names.Fresh("link");
+    sftp.MakeLink(target, fresh);
+    sftp.ReplaceAtOnce(fresh, link);
+}
+
+std::chrono::microseconds SwitchByLink(SftpConnection& sftp, const SkinNames& names, ThemeState& state,
+                                       const std::string& uploaded)
+{
+    const std::string version = names.Fresh("v");
+    sftp.Rename(uploaded, version);
+    if (state.live && state.live->link) {
+        const std::string oldTarget = BaseName(sftp.ReadLink(names.live));
+        if (state.previous && !state.previous->link)
+            sftp.Rename(names.previous, names.Fresh("old"));
+        PointLink(sftp, names, names.previous, oldTarget);
+        PointLink(sftp, names, names.live, BaseName(version));
+        return {};
+    }
+    // A live folder (or none) becomes the previous version; from now on the name is a link.
+    const std::string fresh = names.Fresh("link");
+    sftp.MakeLink(BaseName(version), fresh);
+    return SwitchByRenames(sftp, names, state, fresh);
+}
+
+// The previous version before this publish, and link versions nothing points at any more.
+void RemoveAfterSwitch(SftpConnection& sftp, const SkinNames& names)
+{
+    RemoveLeftovers(sftp, names, ReadTheme(sftp, names));
+}
+
+}  // namespace
+
+Secret& Secret::operator=(Secret&& other) noexcept
+{
+    Wipe();
+    text_ = std::move(other.text_);
+    other.Wipe();
+    return *this;
+}
+
+void Secret::Wipe()
+{
+    // Through a volatile pointer, so that the compiler cannot leave the writes out.
+    volatile char* bytes = text_.data();
+    for (std::size_t i = 0; i < text_.size(); ++i)
+        bytes[i] = 0;
+    text_.clear();
+}
+
+PublishError::PublishError(PublishFailure failure, std::string path, std::string detail, HostKey key)
+    : std::runtime_error(path.empty() ? detail : path + (detail.empty() ? "" : ": " + detail)),
+      failure_(failure),
+      path_(std::move(path)),
+      detail_(std::move(detail)),
+      key_(std::move(key))
+{}
+
+PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarget& target,
+                          const PublishOptions& options, PublishQuestions& questions)
+{
+    SftpConnection sftp(target, options, questions);
+    const SkinNames names(target);
+    ThemeState state = ReadTheme(sftp, names);
+    if (options.switchByLink && !sftp.CanReplaceAtOnce())
+        throw PublishError(PublishFailure::NoLinkSwitch, target.LivePath(), "");
+    RestoreBrokenSwitch(sftp, names, state);
+    PublishReport report;
+    report.leftoversRemoved = RemoveLeftovers(sftp, names, state);
+    ThrowIfCancelled(options);
+
+    const std::string uploaded = names.Fresh("new");
+    try {
+        Upload(sftp, files, options, report).Into(uploaded, names.live, state.live.has_value());
+        ThrowIfCancelled(options);
+        report.replacedLive = state.live.has_value();
+        report.byLink = options.switchByLink;
+        report.switchGap = options.switchByLink ? SwitchByLink(sftp, names, state, uploaded)
+                                                : SwitchByRenames(sftp, names, state, uploaded);
+    } catch (const PublishError& error) {
+        // The live skin was never touched; what was sent goes, if the server still listens.
+        if (error.Failure() != PublishFailure::ConnectionLost)
+            RemoveTree(sftp, uploaded);
+        throw;
+    }
+    RemoveAfterSwitch(sftp, names);
+    return report;
+}
+
+RollbackReport RollBackSkin(const PublishTarget& target, const PublishOptions& options, PublishQuestions& questions)
+{
+    SftpConnection sftp(target, options, questions);
+    const SkinNames names(target);
+    ThemeState state = ReadTheme(sftp, names);
+    if (!state.previous)
+        throw PublishError(PublishFailure::NothingToRollBack, target.LivePath(), "");
+    RollbackReport report;
+    if (!state.live) {
+        RestoreBrokenSwitch(sftp, names, state);
+        return report;
+    }
+    if (state.live->link && state.previous->link && sftp.CanReplaceAtOnce()) {
+        const std::string liveTarget = BaseName(sftp.ReadLink(names.live));
+        const std::string previousTarget = BaseName(sftp.ReadLink(names.previous));
+        PointLink(sftp, names, names.live, previousTarget);
+        PointLink(sftp, names, names.previous, liveTarget);
+        report.byLink = true;
+        return report;
+    }
+    const std::string aside = names.Fresh("old");
+    const Clock::time_point start = Clock::now();
+    sftp.Rename(names.live, aside);
+    try {
+        sftp.Rename(names.previous, names.live);
+    } catch (const PublishError& error) {
+        if (error.Failure() != PublishFailure::ConnectionLost)
+            sftp.Rename(aside, names.live);
+        throw;
+    }
+    report.switchGap = Since(start);
+    sftp.Rename(aside, names.previous);
+    return report;
+}
+
+}  // namespace kelvora

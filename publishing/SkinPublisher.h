@@ -1,0 +1,138 @@
+#pragma once
+
+#include "publishing/PublishTarget.h"
+#include "publishing/SkinFiles.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kelvora {
+
+// A password or passphrase: kept in memory only as long as it is needed and wiped when it goes.
+class Secret {
+public:
+    Secret() = default;
+    explicit Secret(std::string text) : text_(std::move(text)) {}
+    Secret(Secret&& other) noexcept : text_(std::move(other.text_)) { other.Wipe(); }
+    Secret& operator=(Secret&& other) noexcept;
+    Secret(const Secret&) = delete;
+    Secret& operator=(const Secret&) = delete;
+    ~Secret() { Wipe(); }
+
+    const char* CString() const { return text_.c_str(); }
+    const std::string& Text() const { return text_; }
+
+private:
+    void Wipe();
+    std::string text_;
+};
+
+// The server's host key as the person checks it: "ssh-ed25519" and "SHA256:...".
+struct HostKey {
+    std::string type;
+    std::string fingerprint;
+};
+
+// What a publish asks the person, in the window or on the terminal.
+class PublishQuestions {
+public:
+    virtual ~PublishQuestions() = default;
+    // The server is not in the known hosts file: trust this key from now on?
+    virtual bool TrustNewHost(const PublishTarget& target, const HostKey& key) = 0;
+    // The login's password; nothing when the person declines.
+    virtual std::optional<Secret> Password(const PublishTarget& target) = 0;
+    // The passphrase of a key file; nothing when the person declines.
+    virtual std::optional<Secret> Passphrase(const std::filesystem::path& keyFile) = 0;
+};
+
+// Why a publish or a step back did not happen. Whatever the kind, the live skin is as it was.
+enum class PublishFailure {
+    CannotConnect,  // no connection to the server, or no SSH on it
+    KnownHostsUnreadable,  // the known hosts file cannot be read or written
+    HostKeyUnknown,  // the server is not known and the person did not trust it
+    HostKeyChanged,  // the server's key is not the one known for it: refused, always
+    LoginFailed,  // no offered way of logging in worked
+    NoThemeFolder,  // the theme folder is not on the server
+    Refused,  // the server refused to write: permissions
+    DiskFull,  // the server's disk is full
+    ServerFailed,  // the server failed an operation for another reason
+    ConnectionLost,  // the connection broke off
+    NoSftp,  // the server offers no SFTP
+    NothingToRollBack,  // no previous version is kept
+    NoLinkSwitch,  // a switch by link was asked for, but the server cannot replace a link at once
+    Cancelled,
+};
+
+class PublishError : public std::runtime_error {
+public:
+    PublishError(PublishFailure failure, std::string path, std::string detail, HostKey key = {});
+    PublishFailure Failure() const { return failure_; }
+    // The server's path, or the local file, concerned; may be empty.
+    const std::string& Path() const { return path_; }
+    // The library's or the server's own words; may be empty.
+    const std::string& Detail() const { return detail_; }
+    const HostKey& Key() const { return key_; }
+
+private:
+    PublishFailure failure_;
+    std::string path_;
+    std::string detail_;
+    HostKey key_;
+};
+
+// How far a publish has come, reported after each file.
+struct PublishProgress {
+    std::string file;  // path inside the skin folder
+    bool sent = false;  // else the server's copy was equal and kept
+    std::size_t filesDone = 0;
+    std::size_t filesTotal = 0;
+    std::uint64_t bytesDone = 0;
+    std::uint64_t bytesTotal = 0;
+};
+
+struct PublishOptions {
+    std::filesystem::path knownHosts;  // empty: ~/.ssh/known_hosts in the user database's home
+    std::vector<std::filesystem::path> keyFiles;  // empty: the usual ones in ~/.ssh
+    bool useAgent = true;  // the ssh agent of SSH_AUTH_SOCK, where there is one
+    // The live name a symbolic link to a version folder, replaced at once; only for web
+    // servers that follow links.
+    bool switchByLink = false;
+    const std::atomic<bool>* cancel = nullptr;  // checked between files, until the switch
+    std::function<void(const PublishProgress&)> progress;
+    std::chrono::seconds timeout {30};  // for the connection and for every answer of the server
+};
+
+struct PublishReport {
+    std::size_t filesSent = 0;
+    std::size_t filesKept = 0;  // equal on the server, not sent again
+    std::uint64_t bytesSent = 0;
+    bool replacedLive = false;  // a live skin was there and is now the previous one
+    bool byLink = false;
+    // Between the live name leaving the old skin and reaching the new one; zero for a switch
+    // by link, which has no such moment, and for a first publish.
+    std::chrono::microseconds switchGap {0};
+    std::size_t leftoversRemoved = 0;  // what broken publishes had left beside the skin
+};
+
+// Publishes a skin: uploads it whole beside the live one, then switches the live name to it,
+// keeping the live one as the previous version. Throws PublishError.
+PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarget& target,
+                          const PublishOptions& options, PublishQuestions& questions);
+
+struct RollbackReport {
+    bool byLink = false;
+    std::chrono::microseconds switchGap {0};
+};
+
+// Switches the live name back to the previous version; the version that was live becomes the
+// previous one, so a second step back undoes the first. Throws PublishError.
+RollbackReport RollBackSkin(const PublishTarget& target, const PublishOptions& options, PublishQuestions& questions);
+
+}  // namespace kelvora

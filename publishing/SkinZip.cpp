@@ -1,0 +1,124 @@
+#include "publishing/SkinZip.h"
+
+#include "saving/PosixFile.h"
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace kelvora {
+namespace {
+
+struct ZipError_ {
+    ZipError_() { zip_error_init(&error); }
+    ~ZipError_() { zip_error_fini(&error); }
+    zip_error_t error;
+};
+
+struct SourceFree {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+
+[[noreturn]] void Fail(const std::string& what, zip_error_t* error)
+{
+    throw ZipError(what + ": " + zip_error_strerror(error));
+}
+
+void Add(zip_t* archive, const std::string& folderName, const std::vector<SkinFile>& files)
+{
+    auto failed = [archive](const std::string& entry) { Fail("cannot add " + entry + " to the zip", zip_get_error(archive)); };
+    if (zip_dir_add(archive, folderName.c_str(), ZIP_FL_ENC_UTF_8) < 0)
+        failed(folderName);
+    for (const std::string& folder : SkinFolderNames()) {
+        if (zip_dir_add(archive, (folderName + "/" + folder).c_str(), ZIP_FL_ENC_UTF_8) < 0)
+            failed(folder);
+    }
+    for (const SkinFile& file : files) {
+        zip_source_t* source = zip_source_buffer(archive, file.bytes.data(), file.bytes.size(), 0);
+        if (source == nullptr)
+            failed(file.path);
+        if (zip_file_add(archive, (folderName + "/" + file.path).c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            failed(file.path);
+        }
+    }
+}
+
+std::string ReadWhole(zip_source_t* source)
+{
+    zip_stat_t status;
+    zip_stat_init(&status);
+    if (zip_source_stat(source, &status) != 0 || !(status.valid & ZIP_STAT_SIZE))
+        Fail("cannot read the zip back", zip_source_error(source));
+    std::string bytes(status.size, '\0');
+    if (zip_source_open(source) != 0)
+        Fail("cannot read the zip back", zip_source_error(source));
+    const zip_int64_t read = zip_source_read(source, bytes.data(), bytes.size());
+    zip_source_close(source);
+    if (read != static_cast<zip_int64_t>(bytes.size()))
+        Fail("cannot read the zip back", zip_source_error(source));
+    return bytes;
+}
+
+}  // namespace
+
+std::string SkinZipBytes(const std::vector<SkinFile>& files, const std::string& folderName)
+{
+    ZipError_ error;
+    // The archive is made in memory: the file on disk is written by the writer that every
+    // document goes through.
+    std::unique_ptr<zip_source_t, SourceFree> source(zip_source_buffer_create(nullptr, 0, 0, &error.error));
+    if (!source)
+        Fail("cannot start a zip", &error.error);
+    zip_source_keep(source.get());
+    zip_t* archive = zip_open_from_source(source.get(), ZIP_TRUNCATE, &error.error);
+    if (archive == nullptr)
+        Fail("cannot start a zip", &error.error);
+    try {
+        Add(archive, folderName, files);
+    } catch (...) {
+        zip_discard(archive);
+        throw;
+    }
+    if (zip_close(archive) != 0) {
+        const std::string message = zip_strerror(archive);
+        zip_discard(archive);
+        throw ZipError("cannot make the zip: " + message);
+    }
+    return ReadWhole(source.get());
+}
+
+std::string ZipFolderName(const std::filesystem::path& zipFile)
+{
+    std::string name = zipFile.filename().string();
+    if (name.size() > 4 && name.ends_with(".zip"))
+        name.resize(name.size() - 4);
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\')
+            return {};
+    }
+    if (name.empty() || name == "." || name == ".." || name == ".zip")
+        return {};
+    return name;
+}
+
+void WriteSkinZip(const std::vector<SkinFile>& files, const std::filesystem::path& zipFile)
+{
+    const std::string folderName = ZipFolderName(zipFile);
+    if (folderName.empty())
+        throw ZipError("cannot name the skin's folder after " + zipFile.string());
+    const std::string bytes = SkinZipBytes(files, folderName);
+    std::error_code ignored;
+    const std::filesystem::path fullPath = std::filesystem::absolute(zipFile, ignored);
+    std::optional<posix::TemporaryFile> temporary = posix::TemporaryFile::CreateBeside(fullPath);
+    if (!temporary)
+        throw ZipError("Cannot create file " + fullPath.string() + ": " + std::strerror(errno));
+    if (!posix::WriteAll(temporary->Fd(), bytes) || !temporary->Finish())
+        throw ZipError("cannot write " + fullPath.string() + ": " + std::strerror(errno));
+    if (!temporary->ReplaceTo(fullPath))
+        throw ZipError("Cannot create file " + fullPath.string() + ": " + std::strerror(errno));
+}
+
+}  // namespace kelvora

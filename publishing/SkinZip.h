@@ -1,0 +1,30 @@
+#pragma once
+
+#include "publishing/SkinFiles.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kelvora {
+
+// A zip that could not be made or written; what() names the file and why.
+class ZipError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The archive's bytes: the folder folderName/ holding every file of the skin, as a web file
+// manager unpacks it into the portal's theme folder.
+std::string SkinZipBytes(const std::vector<SkinFile>& files, const std::string& folderName);
+
+// The folder inside the zip: the file's name without ".zip" ("my_skin.zip" holds my_skin/).
+// Empty when that is no single folder name.
+std::string ZipFolderName(const std::filesystem::path& zipFile);
+
+// Writes the zip whole under a temporary name beside zipFile, then renames it over zipFile,
+// so an old zip of that name stays as it was until the new one is complete. Throws ZipError.
+void WriteSkinZip(const std::vector<SkinFile>& files, const std::filesystem::path& zipFile);
+
+}  // namespace kelvora

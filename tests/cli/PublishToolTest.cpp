@@ -1,0 +1,100 @@
+#include "CliTestSupport.h"
+#include "PublishTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace kelvora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// kelvora-skin --publish, --rollback and --zip as a person runs them, against a real server.
+class PublishTool : public testing::Test {
+protected:
+    // Without a terminal, as in a script or CI: nothing can be asked.
+    test::ProcessResult Run(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), {"-w", KELVORA_SKIN_PROGRAM});
+        return test::RunProcess("/usr/bin/setsid", arguments, scratch_.Path());
+    }
+    std::vector<std::string> Login() const
+    {
+        return {"--known-hosts", site_.options.knownHosts.string(), "--identity", site_.server.UserKey().string()};
+    }
+    std::vector<std::string> With(std::vector<std::string> arguments, const std::vector<std::string>& more) const
+    {
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    }
+
+    test::TestFolder folder_;
+    test::TestFolder scratch_;
+    test::PublishedSite site_ {folder_.Path()};
+};
+
+TEST_F(PublishTool, PublishesRepublishesAndRollsBack)
+{
+    test::ProcessResult first = Run(With({"--publish", site_.Address()}, Login()));
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("39 files sent"), std::string::npos) << first.out;
+    EXPECT_NE(first.err.find("sent kv_img/logo.gif\n"), std::string::npos) << first.err;
+    EXPECT_EQ(test::FilesUnder(site_.Live()), test::FilesOf(test::SkinWith({})));
+
+    test::ProcessResult second = Run(With({"--set", "PageBg=#102030", "--publish", site_.Address()}, Login()));
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.err.find("kept kv_img/logo.gif (the same on the server)"), std::string::npos) << second.err;
+    EXPECT_NE(second.out.find("the switch took"), std::string::npos) << second.out;
+    EXPECT_EQ(test::FilesUnder(site_.Live()), test::FilesOf(test::SkinWith({"PageBg=#102030"})));
+
+    test::ProcessResult back = Run(With({"--rollback", site_.Address()}, Login()));
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(test::FilesUnder(site_.Live()), test::FilesOf(test::SkinWith({})));
+}
+
+TEST_F(PublishTool, ExitStatusesTellWhatWentWrong)
+{
+    const fs::path unknown = folder_ / "known_hosts_of_nobody";
+    test::ProcessResult refused = Run({"--publish", site_.Address(), "--known-hosts", unknown.string(), "--identity",
+                                       site_.server.UserKey().string()});
+    EXPECT_EQ(refused.status, 4);
+    EXPECT_NE(refused.err.find("SHA256:"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--accept-new-host-key"), std::string::npos) << refused.err;
+    EXPECT_TRUE(test::EntriesOf(site_.theme).empty());
+
+    test::ProcessResult accepted = Run({"--publish", site_.Address(), "--known-hosts", unknown.string(), "--identity",
+                                        site_.server.UserKey().string(), "--accept-new-host-key"});
+    EXPECT_EQ(accepted.status, 0) << accepted.err;
+
+    std::ofstream(unknown) << site_.server.ForeignKnownHostsLine() << "\n";
+    test::ProcessResult changed = Run({"--publish", site_.Address(), "--known-hosts", unknown.string(), "--identity",
+                                       site_.server.UserKey().string(), "--accept-new-host-key"});
+    EXPECT_EQ(changed.status, 4);
+    EXPECT_NE(changed.err.find("is not the one known for it"), std::string::npos) << changed.err;
+
+    test::ProcessResult noLogin = Run({"--publish", site_.Address(), "--known-hosts", site_.options.knownHosts.string(),
+                                       "--identity", (folder_ / "no_such_key").string()});
+    EXPECT_EQ(noLogin.status, 5) << noLogin.err;
+
+    const std::string address = site_.Address();
+    test::ProcessResult badName = Run(With({"--publish", address.substr(0, address.rfind('/')) + "/.."}, Login()));
+    EXPECT_EQ(badName.status, 2);
+    EXPECT_NE(badName.err.find("NAME must be one folder name"), std::string::npos) << badName.err;
+
+    test::ProcessResult nothingBefore = Run(With({"--rollback", site_.Address()}, Login()));
+    EXPECT_EQ(nothingBefore.status, 1);
+    EXPECT_NE(nothingBefore.err.find("no previous version"), std::string::npos) << nothingBefore.err;
+}
+
+TEST_F(PublishTool, ZipHoldsTheSkinFolder)
+{
+    const fs::path zip = folder_ / "Zimowa.zip";
+    test::ProcessResult result = Run({"--zip", zip.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(test::RunQuietly("/usr/bin/unzip", {"-q", zip.string(), "-d", (folder_ / "unpacked").string()}), 0);
+    EXPECT_EQ(test::FilesUnder(folder_ / "unpacked" / "Zimowa"), test::FilesOf(test::SkinWith({})));
+}
+
+}  // namespace
+}  // namespace kelvora

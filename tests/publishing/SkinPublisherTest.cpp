@@ -1,0 +1,337 @@
+#include "PublishTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sys/mount.h>
+#include <thread>
+#include <unistd.h>
+
+namespace kelvora {
+namespace {
+
+namespace fs = std::filesystem;
+using test::EntriesOf;
+using test::FilesOf;
+using test::FilesUnder;
+using test::ScriptedQuestions;
+using test::SkinWith;
+
+class Publishing : public testing::Test {
+protected:
+    PublishReport Publish(const std::vector<SkinFile>& files)
+    {
+        return PublishSkin(files, site_.target, site_.options, questions_);
+    }
+
+    PublishFailure FailureOf(const std::function<void()>& run)
+    {
+        try {
+            run();
+        } catch (const PublishError& error) {
+            return error.Failure();
+        }
+        ADD_FAILURE() << "no PublishError";
+        return PublishFailure::Cancelled;
+    }
+
+    void ExpectLive(const std::vector<SkinFile>& files) { EXPECT_EQ(FilesUnder(site_.Live()), FilesOf(files)); }
+    void ExpectOnlyLiveAndPrevious()
+    {
+        std::set<std::string> expected {"my_skin"};
+        if (fs::exists(fs::symlink_status(site_.Previous())))
+            expected.insert(".my_skin.previous");
+        std::set<std::string> entries;
+        for (const std::string& entry : EntriesOf(site_.theme)) {
+            if (!entry.starts_with(".my_skin.v-"))
+                entries.insert(entry);
+        }
+        EXPECT_EQ(entries, expected);
+    }
+
+    test::TestFolder folder_;
+    test::PublishedSite site_ {folder_.Path()};
+    ScriptedQuestions questions_;
+    const std::vector<SkinFile> first_ = SkinWith({});
+    const std::vector<SkinFile> second_ = SkinWith({"PageBg=#102030", "SiteName=Druga strona"});
+};
+
+TEST_F(Publishing, FirstPublishPutsTheWholeSkinUnderItsName)
+{
+    const PublishReport report = Publish(first_);
+
+    ExpectLive(first_);
+    EXPECT_EQ(EntriesOf(site_.theme), std::set<std::string>({"my_skin"}));
+    EXPECT_EQ(report.filesSent, 39u);
+    EXPECT_EQ(report.filesKept, 0u);
+    EXPECT_FALSE(report.replacedLive);
+    EXPECT_EQ(questions_.hostQuestions + questions_.passwordQuestions + questions_.passphraseQuestions, 0);
+}
+
+TEST_F(Publishing, RepublishSendsOnlyWhatChangedAndKeepsThePreviousVersion)
+{
+    Publish(first_);
+    const PublishReport changed = Publish(second_);
+
+    ExpectLive(second_);
+    EXPECT_EQ(FilesUnder(site_.Previous()), FilesOf(first_));
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < first_.size(); ++i)
+        differing += first_[i].bytes != second_[i].bytes ? 1 : 0;
+    EXPECT_EQ(changed.filesSent, differing);
+    EXPECT_EQ(changed.filesKept, 39u - differing);
+    EXPECT_TRUE(changed.replacedLive);
+    EXPECT_GT(changed.switchGap.count(), 0);
+    EXPECT_LT(changed.switchGap, std::chrono::milliseconds(100));
+
+    const PublishReport same = Publish(second_);
+    EXPECT_EQ(same.filesSent, 0u);
+    EXPECT_EQ(same.bytesSent, 0u);
+    ExpectLive(second_);
+    ExpectOnlyLiveAndPrevious();
+}
+
+TEST_F(Publishing, AServerWithoutHardLinksGetsEveryFileAgain)
+{
+    test::TestFolder other;
+    test::PublishedSite site(other.Path(), "-P hardlink");
+    PublishSkin(first_, site.target, site.options, questions_);
+    const PublishReport again = PublishSkin(first_, site.target, site.options, questions_);
+    EXPECT_EQ(again.filesSent, 39u);
+    EXPECT_EQ(FilesUnder(site.Live()), FilesOf(first_));
+}
+
+TEST_F(Publishing, RollbackSwitchesToThePreviousVersionAndASecondUndoesIt)
+{
+    EXPECT_EQ(FailureOf([&] { RollBackSkin(site_.target, site_.options, questions_); }),
+              PublishFailure::NothingToRollBack);
+    Publish(first_);
+    EXPECT_EQ(FailureOf([&] { RollBackSkin(site_.target, site_.options, questions_); }),
+              PublishFailure::NothingToRollBack);
+    Publish(second_);
+
+    const RollbackReport back = RollBackSkin(site_.target, site_.options, questions_);
+    ExpectLive(first_);
+    EXPECT_EQ(FilesUnder(site_.Previous()), FilesOf(second_));
+    EXPECT_GT(back.switchGap.count(), 0);
+
+    RollBackSkin(site_.target, site_.options, questions_);
+    ExpectLive(second_);
+    ExpectOnlyLiveAndPrevious();
+}
+
+TEST_F(Publishing, SwitchByLinkReplacesTheLinkAtOnce)
+{
+    site_.options.switchByLink = true;
+    Publish(first_);
+    EXPECT_TRUE(fs::is_symlink(site_.Live()));
+    const PublishReport report = Publish(second_);
+    EXPECT_TRUE(report.byLink);
+    EXPECT_EQ(report.switchGap.count(), 0);
+    EXPECT_TRUE(fs::is_symlink(site_.Live()));
+    EXPECT_TRUE(fs::is_symlink(site_.Previous()));
+    ExpectLive(second_);
+    EXPECT_EQ(FilesUnder(site_.Previous()), FilesOf(first_));
+    Publish(second_);
+    // Three publishes, two versions kept: the oldest folder went with its last link.
+    std::size_t versions = 0;
+    for (const std::string& entry : EntriesOf(site_.theme))
+        versions += entry.starts_with(".my_skin.v-") ? 1 : 0;
+    EXPECT_EQ(versions, 2u);
+
+    const RollbackReport back = RollBackSkin(site_.target, site_.options, questions_);
+    EXPECT_TRUE(back.byLink);
+    ExpectLive(second_);
+    ExpectOnlyLiveAndPrevious();
+
+    // Back to a plain folder, only when asked.
+    site_.options.switchByLink = false;
+    Publish(first_);
+    EXPECT_FALSE(fs::is_symlink(site_.Live()));
+    ExpectLive(first_);
+}
+
+TEST_F(Publishing, UnknownHostIsAskedAboutWithItsFingerprint)
+{
+    const fs::path knownHosts = folder_ / "empty_known_hosts";
+    site_.options.knownHosts = knownHosts;
+
+    questions_.trustNewHost = false;
+    EXPECT_EQ(FailureOf([&] { Publish(first_); }), PublishFailure::HostKeyUnknown);
+    EXPECT_EQ(questions_.hostQuestions, 1);
+    EXPECT_EQ(questions_.shownKey.type, "ssh-ed25519");
+    EXPECT_TRUE(questions_.shownKey.fingerprint.starts_with("SHA256:")) << questions_.shownKey.fingerprint;
+    EXPECT_FALSE(fs::exists(knownHosts));
+    EXPECT_TRUE(EntriesOf(site_.theme).empty());
+
+    questions_.trustNewHost = true;
+    Publish(first_);
+    ExpectLive(first_);
+    EXPECT_EQ(questions_.hostQuestions, 2);
+    EXPECT_TRUE(fs::exists(knownHosts));
+    Publish(first_);
+    EXPECT_EQ(questions_.hostQuestions, 2) << "a trusted host is not asked about again";
+}
+
+TEST_F(Publishing, ChangedHostKeyIsRefusedWithoutAQuestion)
+{
+    Publish(first_);
+    std::ofstream(site_.options.knownHosts) << site_.server.ForeignKnownHostsLine() << "\n";
+    questions_.trustNewHost = true;
+    EXPECT_EQ(FailureOf([&] { Publish(second_); }), PublishFailure::HostKeyChanged);
+    EXPECT_EQ(questions_.hostQuestions, 0);
+    ExpectLive(first_);
+}
+
+TEST_F(Publishing, LoginsThatFail)
+{
+    site_.options.keyFiles = {folder_ / "no_such_key"};
+    questions_.password = "not the password";
+    EXPECT_EQ(FailureOf([&] { Publish(first_); }), PublishFailure::LoginFailed);
+    EXPECT_EQ(questions_.passwordQuestions, 1);
+
+    site_.options.keyFiles = {site_.server.LockedUserKey()};
+    questions_.passphrase = "wrong";
+    questions_.password.reset();
+    EXPECT_EQ(FailureOf([&] { Publish(first_); }), PublishFailure::LoginFailed);
+    EXPECT_EQ(questions_.passphraseQuestions, 1);
+    EXPECT_TRUE(EntriesOf(site_.theme).empty());
+
+    questions_.passphrase = "kelvora";
+    Publish(first_);
+    ExpectLive(first_);
+}
+
+TEST_F(Publishing, MissingThemeFolderIsNamed)
+{
+    site_.target.themeFolder = (folder_ / "elsewhere" / "theme").string();
+    try {
+        Publish(first_);
+        FAIL() << "published into a theme folder that is not there";
+    } catch (const PublishError& error) {
+        EXPECT_EQ(error.Failure(), PublishFailure::NoThemeFolder);
+        EXPECT_EQ(error.Path(), site_.target.themeFolder);
+    }
+}
+
+TEST_F(Publishing, CancelLeavesTheLiveSkinAndNothingBeside)
+{
+    Publish(first_);
+    std::atomic<bool> cancel = false;
+    site_.options.cancel = &cancel;
+    site_.options.progress = [&cancel](const PublishProgress& progress) {
+        if (progress.filesDone == 3)
+            cancel = true;
+    };
+    EXPECT_EQ(FailureOf([&] { Publish(second_); }), PublishFailure::Cancelled);
+    ExpectLive(first_);
+    EXPECT_EQ(EntriesOf(site_.theme), std::set<std::string>({"my_skin"}));
+}
+
+TEST_F(Publishing, ProgressCountsFilesAndBytes)
+{
+    std::vector<PublishProgress> seen;
+    site_.options.progress = [&seen](const PublishProgress& progress) { seen.push_back(progress); };
+    Publish(first_);
+    ASSERT_EQ(seen.size(), 39u);
+    EXPECT_EQ(seen.front().file, "functions.inc.php");
+    EXPECT_EQ(seen.back().filesDone, 39u);
+    EXPECT_EQ(seen.back().bytesDone, seen.back().bytesTotal);
+    for (const PublishProgress& progress : seen)
+        EXPECT_TRUE(progress.sent);
+}
+
+// A folder the server may not write into: the kernel lets root write anywhere, so as root
+// the theme folder is a file system mounted read-only.
+TEST_F(Publishing, ReadOnlyThemeFolderLeavesTheLiveSkin)
+{
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot && ::mount("tmpfs", site_.theme.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    Publish(first_);
+    if (asRoot)
+        ASSERT_EQ(::mount("tmpfs", site_.theme.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
+    else
+        fs::permissions(site_.theme, fs::perms(0555));
+
+    const PublishFailure failure = FailureOf([&] { Publish(second_); });
+    EXPECT_TRUE(failure == PublishFailure::Refused || failure == PublishFailure::ServerFailed)
+        << static_cast<int>(failure);
+    ExpectLive(first_);
+
+    if (asRoot) {
+        ::umount2(site_.theme.c_str(), MNT_DETACH);
+    }
+}
+
+TEST_F(Publishing, FullDiskLeavesTheLiveSkinAndTheNextPublishCleansUp)
+{
+    if (::geteuid() != 0 || ::mount("tmpfs", site_.theme.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    Publish(first_);
+    {
+        std::ofstream filler(site_.theme / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size()))
+            ;
+    }
+    EXPECT_EQ(FailureOf([&] { Publish(second_); }), PublishFailure::DiskFull);
+    ExpectLive(first_);
+
+    fs::remove(site_.theme / "filler");
+    const PublishReport report = Publish(second_);
+    ExpectLive(second_);
+    ExpectOnlyLiveAndPrevious();
+    ::umount2(site_.theme.c_str(), MNT_DETACH);
+    (void)report;
+}
+
+TEST_F(Publishing, ServerKilledAtRandomMomentsLeavesAWholeSkin)
+{
+    Publish(first_);
+    const auto start = std::chrono::steady_clock::now();
+    Publish(second_);
+    Publish(first_);
+    const auto whole = (std::chrono::steady_clock::now() - start) / 2;
+    std::mt19937 random(20261224);
+    int killedDuring = 0;
+    for (int trial = 0; trial < 12; ++trial) {
+        const std::vector<SkinFile>& next = trial % 2 == 0 ? second_ : first_;
+        const std::vector<SkinFile>& before = trial % 2 == 0 ? first_ : second_;
+        const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(whole)
+            * std::uniform_int_distribution<int>(5, 100)(random) / 100;
+        bool failed = false;
+        std::thread publish([&] {
+            try {
+                Publish(next);
+            } catch (const PublishError& error) {
+                failed = true;
+                EXPECT_TRUE(error.Failure() == PublishFailure::ConnectionLost
+                            || error.Failure() == PublishFailure::CannotConnect)
+                    << static_cast<int>(error.Failure()) << " " << error.what();
+            }
+        });
+        std::this_thread::sleep_for(delay);
+        site_.server.Kill();
+        publish.join();
+        killedDuring += failed ? 1 : 0;
+        // Whole, old or new: never a mix, never without pictures, never missing.
+        const auto live = FilesUnder(site_.Live());
+        if (failed && live.empty())  // between the switch's two renames: the old skin is whole beside
+            EXPECT_EQ(FilesUnder(site_.Previous()), FilesOf(before)) << "trial " << trial;
+        else if (failed && live != FilesOf(next))
+            EXPECT_EQ(live, FilesOf(before)) << "trial " << trial;
+        else
+            EXPECT_EQ(live, FilesOf(next)) << "trial " << trial;
+
+        site_.server.Start();
+        Publish(next);
+        ExpectLive(next);
+        ExpectOnlyLiveAndPrevious();
+    }
+    EXPECT_GT(killedDuring, 0);
+}
+
+}  // namespace
+}  // namespace kelvora
