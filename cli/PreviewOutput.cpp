@@ -3,12 +3,14 @@
 #include "generation/DocumentKind.h"
 #include "preview/PhpCommand.h"
 #include "preview/PreviewFolder.h"
+#include "preview/PhpProcess.h"
 #include "preview/PreviewPage.h"
 #include "saving/PosixFile.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/ValueRules.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -41,8 +43,8 @@ void Report(const PreviewPage& page, std::ostream& err)
         err << "\n";
     }
     if (page.stopped)
-        err << kToolName << ": " << pageName << ": PHP was still running after " << kPhpKillAfter.count() / 1000
-            << " s and was stopped\n";
+        err << kToolName << ": " << pageName << ": PHP was stopped: the preview was still running after "
+            << kPhpKillAfter.count() / 1000 << " s\n";
     if (page.outputCut)
         err << kToolName << ": " << pageName << ": PHP printed more than a page can hold and was stopped\n";
     if (page.signal != 0)
@@ -105,12 +107,24 @@ int WritePreviewPages(const SkinDocumentSet& documents, const fs::path& folder, 
         return 1;
     }
     bool failed = false;
+    // A stopped preview leaves no PHP behind, and the three pages share one bound in time:
+    // PHP that only sleeps uses no processor time, so its own limit never comes.
+    const EndPhpOnTerminatingSignals endPhpWithTheProgram;
+    const auto deadline = std::chrono::steady_clock::now() + kPhpKillAfter;
     try {
         PreviewFolder preview;
         preview.Write(documents, ProgramFolder());
         fs::create_directories(folder);
         for (const DocumentId layout : PageLayouts()) {
-            const PreviewPage page = RenderPreview(*php, preview, layout);
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                err << kToolName << ": " << PageFileName(layout) << ": not rendered: the preview's "
+                    << kPhpKillAfter.count() / 1000 << " s were used up\n";
+                failed = true;
+                continue;
+            }
+            const PreviewPage page = RenderPreview(*php, preview, layout, left);
             Report(page, err);
             failed = failed || page.Failed();
             ReplaceFile(folder / PageFileName(layout), page.html);

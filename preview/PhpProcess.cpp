@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -66,9 +68,29 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return pointers;
 }
 
-// In the child between fork and exec only async-signal-safe calls are allowed.
-[[noreturn]] void BecomePhp(const PhpCommand& command, char* const* argv, char* const* envp, int out, int err)
+// The PHP running now, by its process group, for the handler of the signals that end the program.
+std::atomic<pid_t> runningPhp {0};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+// Ends the running PHP's whole group, then ends the program by the same signal, as it would
+// have ended without the handler.
+void EndPhpAndDie(int signal)
 {
+    if (const pid_t group = runningPhp.load(); group > 0) {
+        ::kill(-group, SIGKILL);
+        ::kill(group, SIGKILL);
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// In the child between fork and exec only async-signal-safe calls are allowed.
+[[noreturn]] void BecomePhp(const PhpCommand& command, char* const* argv, char* const* envp, int out, int err,
+                            pid_t parent)
+{
+    // PHP ends with the program however the program ends, SIGKILL included.
+    if (!DieWithParent(parent))
+        ::_exit(127);
     const int input = ::open("/dev/null", O_RDONLY);
     if (input < 0 || ::dup2(input, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
         ::_exit(127);
@@ -95,11 +117,15 @@ PhpOutcome RunPhp(const PhpCommand& command, std::chrono::milliseconds killAfter
 
     Pipe out;
     Pipe err;
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0)
         ThrowErrno("Cannot start PHP");
     if (pid == 0)
-        BecomePhp(command, argv.data(), envp.data(), out.write, err.write);
+        BecomePhp(command, argv.data(), envp.data(), out.write, err.write, parent);
+    // Both sides set the group, so it exists whichever runs first.
+    ::setpgid(pid, pid);
+    runningPhp.store(pid);
     out.CloseWrite();
     err.CloseWrite();
 
@@ -140,11 +166,35 @@ PhpOutcome RunPhp(const PhpCommand& command, std::chrono::milliseconds killAfter
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    runningPhp.store(0);
     if (!killed && WIFEXITED(status))
         outcome.exitCode = WEXITSTATUS(status);
     if (!killed && WIFSIGNALED(status))
         outcome.signal = WTERMSIG(status);
     return outcome;
+}
+
+bool DieWithParent(pid_t parent)
+{
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
+        return false;
+    // A parent that died before the call has left this process to another already.
+    return ::getppid() == parent;
+}
+
+EndPhpOnTerminatingSignals::EndPhpOnTerminatingSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = EndPhpAndDie;
+    ::sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+        ::sigaction(kSignals[i], &action, &previous_[i]);
+}
+
+EndPhpOnTerminatingSignals::~EndPhpOnTerminatingSignals()
+{
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+        ::sigaction(kSignals[i], &previous_[i], nullptr);
 }
 
 std::string SignalText(int signal)

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -94,12 +95,57 @@ PreviewFolder::PreviewFolder(const fs::path& parent)
         throw std::system_error(errno, std::generic_category(), "Cannot create a preview folder in " + parent.string());
     root_ = fs::canonical(pattern);
     fs::create_directory(SkinFolder());
+    WatchForTheProgramsEnd();
 }
 
 PreviewFolder::~PreviewFolder()
 {
     std::error_code ignored;
     fs::remove_all(root_, ignored);
+    if (watcher_ > 0) {
+        ::close(watcherPipe_);
+        while (::waitpid(watcher_, nullptr, 0) < 0 && errno == EINTR) {}
+    }
+}
+
+// The watcher waits for the end of the pipe, then becomes "rm -rf" on the folder. Between fork
+// and exec only async-signal-safe calls are made, as the window's process has threads. It
+// keeps no descriptor but its end of the pipe, so it holds no other pipe open, and it is in a
+// process group of its own, so a Ctrl-C at the terminal leaves it to see the program end.
+void PreviewFolder::WatchForTheProgramsEnd()
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return;  // then a later preview removes the folder if this one is killed
+    std::string folder = root_.string();
+    char program[] = "/bin/rm";
+    char force[] = "-rf";
+    char endOfOptions[] = "--";
+    char* const argv[] = {program, force, endOfOptions, folder.data(), nullptr};
+    char* const envp[] = {nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        for (const int signal : {SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGPIPE})
+            ::signal(signal, SIG_IGN);
+        if (::dup2(ends[0], 0) < 0)
+            ::_exit(1);
+        ::close_range(1, ~0U, 0);
+        for (char byte;;) {
+            const ssize_t got = ::read(0, &byte, 1);
+            if (got == 0 || (got < 0 && errno != EINTR))
+                break;
+        }
+        ::execve(program, argv, envp);
+        ::_exit(1);
+    }
+    ::close(ends[0]);
+    if (pid < 0) {
+        ::close(ends[1]);
+        return;
+    }
+    watcherPipe_ = ends[1];
+    watcher_ = pid;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "generation/SkinDocument.h"
 
 #include <filesystem>
+#include <sys/types.h>
 
 namespace kelvora {
 
@@ -21,7 +22,8 @@ public:
     explicit PreviewFolder(const std::filesystem::path& parent = DefaultPreviewParent());
     PreviewFolder(const PreviewFolder&) = delete;
     PreviewFolder& operator=(const PreviewFolder&) = delete;
-    // Removes the folder with everything in it.
+    // Removes the folder with everything in it. A program killed before leaves it to the
+    // watching process it started, which removes it at once.
     ~PreviewFolder();
 
     // The folder itself, with no symbolic link in its path, as PHP names it in messages.
@@ -36,7 +38,13 @@ public:
     void Write(const SkinDocumentSet& documents, const std::filesystem::path& programFolder);
 
 private:
+    void WatchForTheProgramsEnd();
+
     std::filesystem::path root_;
+    // The other end is held by a small process that removes the folder once this end closes,
+    // which it does when the program ends in any way, SIGKILL included.
+    int watcherPipe_ = -1;
+    pid_t watcher_ = -1;
 };
 
 }  // namespace kelvora

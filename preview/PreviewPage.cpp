@@ -29,9 +29,10 @@ PreviewPage ReadPreviewPage(DocumentId layout, const PhpOutcome& outcome, const 
     return page;
 }
 
-PreviewPage RenderPreview(const std::filesystem::path& php, const PreviewFolder& folder, DocumentId layout)
+PreviewPage RenderPreview(const std::filesystem::path& php, const PreviewFolder& folder, DocumentId layout,
+                          std::chrono::milliseconds killAfter)
 {
-    return ReadPreviewPage(layout, RunPhp(PreviewCommand(php, folder, layout)), folder.Root());
+    return ReadPreviewPage(layout, RunPhp(PreviewCommand(php, folder, layout), killAfter), folder.Root());
 }
 
 std::string PageFileName(DocumentId layout)

@@ -35,8 +35,9 @@ struct PreviewPage {
 // The page of a run that has ended; for runners of their own (the window's).
 PreviewPage ReadPreviewPage(DocumentId layout, const PhpOutcome& outcome, const std::filesystem::path& root);
 
-// Renders one layout of the skin that folder holds, waiting for PHP.
-PreviewPage RenderPreview(const std::filesystem::path& php, const PreviewFolder& folder, DocumentId layout);
+// Renders one layout of the skin that folder holds, waiting for PHP up to killAfter.
+PreviewPage RenderPreview(const std::filesystem::path& php, const PreviewFolder& folder, DocumentId layout,
+                          std::chrono::milliseconds killAfter = kPhpKillAfter);
 
 // The file name a rendered layout is written under: index.html, normal.html, no_menu.html.
 std::string PageFileName(DocumentId layout);

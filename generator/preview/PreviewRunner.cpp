@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <unistd.h>
 
 namespace kelvora {
 
@@ -70,7 +71,12 @@ void PreviewRunner::Render(const SkinDocumentSet& documents, PreviewLayout layou
     process->setProcessEnvironment(run_->Environment());
     process->setWorkingDirectory(run_->WorkingFolder());
     process->setStandardInputFile(QProcess::nullDevice());
-    process->setChildProcessModifier([] { RestoreSignalsForChild(); });
+    // PHP ends with the window however the window ends.
+    process->setChildProcessModifier([parent = ::getpid()] {
+        RestoreSignalsForChild();
+        if (!DieWithParent(parent))
+            ::_exit(127);
+    });
     connect(process, &QProcess::finished, this, [this, process] { Finish(process); });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
