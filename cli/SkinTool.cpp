@@ -7,6 +7,7 @@
 #include "generation/BuildConstants.h"
 #include "presets/Presets.h"
 #include "reading/SkinReader.h"
+#include "saving/FolderLock.h"
 #include "saving/SkinFolderWriter.h"
 #include "session/SkinSession.h"
 #include "settings/SettingsFile.h"
@@ -168,6 +169,12 @@ void ReportMerge(const RunResult& run, std::ostream& err)
     }
 }
 
+bool SameFolder(const std::filesystem::path& one, const std::filesystem::path& other)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(one, other, error);
+}
+
 int SaveInto(const std::filesystem::path& folder, SkinSession& session, std::ostream& err)
 {
     // The error names full paths, so the user sees where a relative DIR pointed.
@@ -288,13 +295,20 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
                         "--zip FILE.zip or --publish URL)",
                         ToolStatus::BadInput);
 
+    // Saving back into the folder read holds it from the read to the end of the write, so
+    // another save in between is neither lost nor mixed in.
+    std::optional<posix::FolderLock> readToWrite;
     SkinSession session;
     std::optional<SkinReading> reading;
     if (options.fromFolder) {
         try {
+            if (options.outputFolder && SameFolder(*options.fromFolder, *options.outputFolder))
+                readToWrite.emplace(*options.fromFolder, kFolderLockWait);
             reading = session.OpenSkinFolder(*options.fromFolder);
         } catch (const SkinReadError& error) {
             return Complain(err, error.what(), ToolStatus::BadInput);
+        } catch (const FolderBusyError& busy) {
+            return Complain(err, busy.what(), ToolStatus::SaveFailed);
         }
     }
     try {

@@ -2,6 +2,7 @@
 
 #include "generation/DocumentKind.h"
 #include "reading/LineDiff.h"
+#include "saving/FolderLock.h"
 #include "saving/Iso88592.h"
 #include "saving/PosixFile.h"
 #include "settings/ValueRules.h"
@@ -595,6 +596,8 @@ SkinReading ReadSkin(const fs::path& folder, const DocumentAddresses& addresses)
     const posix::UniqueFd folderFile {::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY)};
     if (!folderFile.IsOpen())
         throw SkinReadError(folder.string() + " is not a skin: it is not a folder");
+    // Saves hold the folder exclusive: the documents read are those of one whole save.
+    const posix::FolderLock lock(folder, kFolderLockWait, posix::FolderLock::Mode::Shared);
 
     SkinDocumentSet documents;
     std::array<LineEnds, kDocumentCount> lineEnds {};

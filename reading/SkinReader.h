@@ -98,7 +98,9 @@ public:
 // they were made from. Throws SkinReadError when a document is missing, unreadable, not a
 // plain file of the folder (a symbolic link, even one to a file, is refused; the folder itself
 // may be a link to a folder), not ISO-8859-2 text (a NUL byte, a byte from 0x80 to 0x9F, a
-// UTF-8 byte-order mark) or too large.
+// UTF-8 byte-order mark) or too large. The read holds the folder's lock shared, so it sees
+// one whole save; it throws FolderBusyError when a save holds the folder longer than
+// kFolderLockWait.
 // A value that held the very text of a reference such as "&#8364;", or of the layouts'
 // escape "\3C ", reads back as the character it stands for: the documents cannot tell them apart.
 SkinReading ReadSkin(const std::filesystem::path& folder,

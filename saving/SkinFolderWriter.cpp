@@ -164,10 +164,11 @@ fs::path AssetFolder(const fs::path& programFolder)
     return beside;
 }
 
-FolderBusyError::FolderBusyError(const fs::path& folder, std::chrono::milliseconds waited)
-    : SaveError("Cannot save into " + folder.string() + ": another save into it has not ended within "
-                + WaitedText(waited)),
+FolderBusyError::FolderBusyError(const fs::path& folder, std::chrono::milliseconds waited, std::string_view action)
+    : SaveError("Cannot " + std::string(action) + " " + folder.string()
+                + ": another save into it has not ended within " + WaitedText(waited)),
       folder_(folder),
+      reading_(action == "read"),
       waited_(waited)
 {}
 

@@ -15,16 +15,21 @@
 namespace kelvora {
 
 
-// A save that gave up because another save into the same folder held it for too long.
+// A save or a read that gave up because a save into the same folder held it for too long.
 class FolderBusyError : public SaveError {
 public:
-    FolderBusyError(const std::filesystem::path& folder, std::chrono::milliseconds waited);
+    // action: "save into" or "read", as the message says "Cannot <action> <folder>".
+    FolderBusyError(const std::filesystem::path& folder, std::chrono::milliseconds waited,
+                    std::string_view action = "save into");
 
     const std::filesystem::path& Folder() const { return folder_; }
     std::chrono::milliseconds Waited() const { return waited_; }
+    // Whether a read gave up, else a save.
+    bool Reading() const { return reading_; }
 
 private:
     std::filesystem::path folder_;
+    bool reading_ = false;
     std::chrono::milliseconds waited_;
 };
 

@@ -80,6 +80,42 @@ TEST_F(SaveSafety, TwoSavesIntoOneFolderDoNotMixTheirDocuments)
     EXPECT_EQ(trials.failedSaves, 0);
 }
 
+// Two runs that each read the skin back and save it into its folder: both changes survive.
+TEST_F(SaveSafety, ReadModifyWritesIntoOneFolderLoseNoUpdate)
+{
+    const test::ReadModifyWriteTrials trials = test::RunReadModifyWrites(kProgram, folder_.Path(), 10);
+    EXPECT_EQ(trials.lostUpdates, 0);
+    EXPECT_EQ(trials.failedRuns, 0);
+}
+
+// A read while saves of two designs follow one another sees one whole design.
+TEST_F(SaveSafety, ReadsDuringSavesSeeOneWholeSkin)
+{
+    const test::MixedReadTrials trials = test::RunReadsDuringSaves(kProgram, folder_.Path(), 60);
+    EXPECT_EQ(trials.mixedReads, 0);
+    EXPECT_EQ(trials.failedReads, 0);
+}
+
+// A read waits while a save holds the folder, and gives up after 10 s as a save does.
+TEST_F(SaveSafety, ReadWaitsForASaveAndGivesUpAsASaveDoes)
+{
+    ASSERT_EQ(Save(out_).status, 0);
+    const int held = ::open(out_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const test::ProcessResult read =
+        test::RunProcess(kProgram, {"--from", out_.string(), "--print-settings"}, folder_.Path());
+    ::close(held);
+    EXPECT_EQ(read.status, 1);
+    EXPECT_EQ(read.err, "kelvora-skin: Cannot read " + out_.string()
+                            + ": another save into it has not ended within 10 seconds\n");
+    EXPECT_EQ(read.out, "");
+    // A shared hold, as another read's, lets it read at once.
+    const int reading = ::open(out_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(reading, LOCK_SH), 0);
+    EXPECT_EQ(test::RunProcess(kProgram, {"--from", out_.string(), "--print-settings"}, folder_.Path()).status, 0);
+    ::close(reading);
+}
+
 // A save waits for one that holds the folder, and then saves.
 TEST_F(SaveSafety, WaitsWhileAnotherSaveHoldsTheFolder)
 {

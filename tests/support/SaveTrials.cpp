@@ -5,6 +5,7 @@
 #include "saving/SkinFolderWriter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -15,6 +16,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -213,6 +215,87 @@ ConcurrentTrials RunConcurrentSaves(const fs::path& program, const fs::path& wor
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
+    return trials;
+}
+
+namespace {
+
+// Runs program to its end with its standard output caught: the exit status and the output.
+std::pair<int, std::string> RunCaught(const fs::path& program, const std::vector<std::string>& arguments,
+                                      const fs::path& output)
+{
+    const std::string outputPath = output.string();
+    const pid_t child = StartProcess(program, arguments, [&outputPath] {
+        const int out = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int null = ::open("/dev/null", O_RDWR);
+        return out >= 0 && null >= 0 && ::dup2(out, 1) >= 0 && ::dup2(null, 2) >= 0;
+    });
+    const int status = WaitProcess(child);
+    return {status, ReadBytes(output)};
+}
+
+bool Holds(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+ReadModifyWriteTrials RunReadModifyWrites(const fs::path& program, const fs::path& work, int pairs)
+{
+    ReadModifyWriteTrials trials;
+    for (int pair = 0; pair < pairs; ++pair) {
+        const fs::path folder = work / ("edited-" + std::to_string(pair));
+        if (Save(program, folder, {"--set", "PageBg=#000000", "--set", "SiteName=Stara"}) != 0)
+            throw std::runtime_error("the first save failed");
+        int ends[2];
+        if (::pipe(ends) != 0)
+            throw std::system_error(errno, std::generic_category(), "pipe");
+        const Gate gate {ends[0], ends[1]};
+        const pid_t one =
+            Start(program, {"--from", folder.string(), "--set", "PageBg=#ABCDEF", "--output", folder.string()}, gate);
+        const pid_t other =
+            Start(program, {"--from", folder.string(), "--set", "SiteName=Nowa", "--output", folder.string()}, gate);
+        ::close(gate.read);
+        ::close(gate.write);  // both go now
+        trials.failedRuns += (WaitProcess(one) != 0 ? 1 : 0) + (WaitProcess(other) != 0 ? 1 : 0);
+        ++trials.pairs;
+        const bool both = Holds(ReadBytes(folder / "style.css"), "background-color: #ABCDEF;")
+            && Holds(ReadBytes(folder / "functions.inc.php"), ">Nowa</a>");
+        trials.lostUpdates += both ? 0 : 1;
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    return trials;
+}
+
+MixedReadTrials RunReadsDuringSaves(const fs::path& program, const fs::path& work, int reads)
+{
+    const fs::path folder = work / "read-while-saved";
+    const std::vector<std::string> first = {"--set", "PageBg=#111111", "--set", "SiteName=Pierwszy"};
+    const std::vector<std::string> second = {"--set", "PageBg=#222222", "--set", "SiteName=Drugi"};
+    if (Save(program, folder, first) != 0)
+        throw std::runtime_error("the first save failed");
+    std::atomic<bool> stop {false};
+    std::thread saves([&] {
+        for (int n = 0; !stop; ++n)
+            Save(program, folder, n % 2 == 0 ? second : first);
+    });
+    MixedReadTrials trials;
+    for (int read = 0; read < reads; ++read) {
+        const auto [status, printed] =
+            RunCaught(program, {"--from", folder.string(), "--print-settings"}, work / "printed.json");
+        ++trials.reads;
+        if (status != 0) {
+            ++trials.failedReads;
+            continue;
+        }
+        const bool ofFirst = Holds(printed, "\"PageBg\": \"#111111\"");
+        const bool firstName = Holds(printed, "\"SiteName\": \"Pierwszy\"");
+        trials.mixedReads += ofFirst == firstName ? 0 : 1;
+    }
+    stop = true;
+    saves.join();
     return trials;
 }
 

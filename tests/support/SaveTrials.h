@@ -33,4 +33,26 @@ struct ConcurrentTrials {
 // `pairs` times, each pair into a fresh folder under work.
 ConcurrentTrials RunConcurrentSaves(const std::filesystem::path& program, const std::filesystem::path& work, int pairs);
 
+struct ReadModifyWriteTrials {
+    int pairs = 0;
+    int lostUpdates = 0;  // pairs after which one of the two changes is missing
+    int failedRuns = 0;  // runs that did not exit with status 0
+};
+
+// Starts two runs of program that read a skin back and save it into the same folder at the
+// same moment, one changing PageBg and the other SiteName, `pairs` times.
+ReadModifyWriteTrials RunReadModifyWrites(const std::filesystem::path& program, const std::filesystem::path& work,
+                                          int pairs);
+
+struct MixedReadTrials {
+    int reads = 0;
+    int mixedReads = 0;  // reads that gave one design's PageBg with the other's SiteName
+    int failedReads = 0;  // reads that did not exit with status 0
+};
+
+// Reads a skin back `reads` times (--from, --print-settings) while saves of two designs
+// into its folder follow one another without a pause.
+MixedReadTrials RunReadsDuringSaves(const std::filesystem::path& program, const std::filesystem::path& work,
+                                    int reads);
+
 }  // namespace kelvora::test

@@ -37,7 +37,20 @@ int main(int argc, char** argv)
               << "documents of neither save " << c.brokenDocuments << "\n"
               << "saves that failed " << c.failedSaves << "\n";
 
-    const bool safe = k.partialPictures == 0 && k.partialDocuments == 0 && k.temporariesAfterNextSave == 0
+    std::filesystem::create_directories(work / "read-modify-write");
+    const kelvora::test::ReadModifyWriteTrials r =
+        kelvora::test::RunReadModifyWrites(program, work / "read-modify-write", pairs);
+    std::cout << "read-modify-write pairs " << r.pairs << "\n"
+              << "lost updates " << r.lostUpdates << "\n"
+              << "runs that failed " << r.failedRuns << "\n";
+
+    std::filesystem::create_directories(work / "reads");
+    const kelvora::test::MixedReadTrials m = kelvora::test::RunReadsDuringSaves(program, work / "reads", pairs * 5);
+    std::cout << "reads during saves " << m.reads << "\n"
+              << "mixed reads " << m.mixedReads << "\n"
+              << "reads that failed " << m.failedReads << "\n";
+
+    const bool safe = r.lostUpdates == 0 && r.failedRuns == 0 && m.mixedReads == 0 && m.failedReads == 0 && k.partialPictures == 0 && k.partialDocuments == 0 && k.temporariesAfterNextSave == 0
         && k.incompleteAfterNextSave == 0 && c.mixedSkins == 0 && c.brokenDocuments == 0 && c.failedSaves == 0;
     return safe ? 0 : 1;
 }
