@@ -7,7 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <chrono>
 #include <memory>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -253,13 +258,42 @@ void SftpConnection::LogIn(const PublishTarget& target, const PublishOptions& op
     throw PublishError(PublishFailure::LoginFailed, "", "");
 }
 
+// OpenSSH turns Nagle's algorithm off only once the subsystem runs, so until then its answer
+// waits for the acknowledgement of what it sent before, which the kernel delays by 40 ms.
+// The channel is opened without blocking and each arrival acknowledged at once.
+bool SftpConnection::AcknowledgingEachArrival(const std::function<int()>& step)
+{
+    ssh_set_blocking(session_, 0);
+    pollfd socket {ssh_get_fd(session_), POLLIN, 0};
+    int result = SSH_AGAIN;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs_);
+    while ((result = step()) == SSH_AGAIN && std::chrono::steady_clock::now() < deadline) {
+        ::poll(&socket, 1, 100);
+        const int quick = 1;
+        ::setsockopt(socket.fd, IPPROTO_TCP, TCP_QUICKACK, &quick, sizeof quick);
+    }
+    ssh_set_blocking(session_, 1);
+    return result == SSH_OK;
+}
+
 void SftpConnection::StartSftp()
 {
-    sftp_ = sftp_new(session_);
-    if (sftp_ == nullptr || sftp_init(sftp_) != SSH_OK) {
+    ssh_channel channel = ssh_channel_new(session_);
+    auto fail = [this, &channel]() {
+        if (channel)
+            ssh_channel_free(channel);
         throw PublishError(ssh_is_connected(session_) ? PublishFailure::NoSftp : PublishFailure::ConnectionLost, "",
                            ssh_get_error(session_));
-    }
+    };
+    if (channel == nullptr || !AcknowledgingEachArrival([&channel] { return ssh_channel_open_session(channel); })
+        || !AcknowledgingEachArrival([&channel] { return ssh_channel_request_subsystem(channel, "sftp"); }))
+        fail();
+    sftp_ = sftp_new_channel(session_, channel);
+    if (sftp_ == nullptr)
+        fail();
+    channel = nullptr;  // the SFTP session's now
+    if (sftp_init(sftp_) != SSH_OK)
+        fail();
     posixRename_ = sftp_extension_supported(sftp_, "posix-rename@openssh.com", "1") == 1;
     hardLink_ = sftp_extension_supported(sftp_, "hardlink@openssh.com", "1") == 1;
 }

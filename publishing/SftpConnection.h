@@ -63,6 +63,7 @@ private:
     void CheckHostKey(const PublishTarget& target, PublishQuestions& questions);
     void LogIn(const PublishTarget& target, const PublishOptions& options, PublishQuestions& questions);
     void StartSftp();
+    bool AcknowledgingEachArrival(const std::function<int()>& step);
     void SendExtended(std::uint32_t id, const char* name, const std::string& first, const std::string& second);
     int ReadStatus(std::uint32_t& id);
     void ReadExactly(char* buffer, std::size_t count);

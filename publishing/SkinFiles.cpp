@@ -1,5 +1,7 @@
 #include "publishing/SkinFiles.h"
 
+#include "generation/DocumentKind.h"
+#include "saving/DocumentFile.h"
 #include "saving/SkinFolderWriter.h"
 
 #include <cerrno>
@@ -9,9 +11,6 @@
 
 namespace kelvora {
 namespace {
-
-constexpr std::array<DocumentId, 5> kSaveOrder = {DocumentId::FunctionsInc, DocumentId::Index, DocumentId::Normal,
-                                                  DocumentId::NoMenu, DocumentId::Style};
 
 std::string ReadPicture(const std::filesystem::path& path)
 {
@@ -42,8 +41,8 @@ std::vector<std::string> SkinFolderNames()
 std::vector<SkinFile> SkinFiles(const SkinDocumentSet& documents, const std::filesystem::path& assetFolder)
 {
     std::vector<SkinFile> files;
-    for (DocumentId id : kSaveOrder)
-        files.push_back({documents[id].name, DocumentFileBytes(documents[id])});
+    for (const DocumentKind& kind : DocumentKinds())
+        files.push_back({std::string(kind.fileName), DocumentFileBytes(documents[kind.id])});
     for (const SkinAsset& asset : SkinAssetList) {
         const std::string path = std::string(asset.folder) + "/" + std::string(asset.fileName);
         files.push_back({path, ReadPicture(assetFolder / asset.folder / asset.fileName)});
