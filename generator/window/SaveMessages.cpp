@@ -63,9 +63,17 @@ QString MissingPicturesMessage(const SaveReport& report)
 
 QString BusyFolderMessage(const FolderBusyError& error)
 {
-    return QStringLiteral("Nie zapisano skórki w folderze %1: inny zapis do tego folderu nie skończył się w ciągu %2 s")
-        .arg(PathText(error.Folder()))
-        .arg(error.Waited().count() / 1000.0);
+    const QString message = error.Reading()
+        ? QStringLiteral("Nie otwarto skórki z folderu %1: zapis do tego folderu nie skończył się w ciągu %2 s")
+        : QStringLiteral("Nie zapisano skórki w folderze %1: inny zapis do tego folderu nie skończył się w ciągu %2 s");
+    return message.arg(PathText(error.Folder())).arg(error.Waited().count() / 1000.0);
+}
+
+QString ChangedOnDiskQuestion(const QString& folder)
+{
+    return QStringLiteral("Skórka w folderze %1 została zmieniona na dysku, odkąd ją otwarto lub zapisano. "
+                          "Zapisać ją mimo to i zastąpić tamte zmiany?")
+        .arg(folder);
 }
 
 QString TooLargeDocumentMessage(const DocumentTooLargeError& error)

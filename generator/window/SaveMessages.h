@@ -12,5 +12,7 @@ namespace kelvora {
 QString MissingPicturesMessage(const SaveReport& report);
 QString BusyFolderMessage(const FolderBusyError& error);
 QString TooLargeDocumentMessage(const DocumentTooLargeError& error);
+// The question before a save over a skin that someone changed on disk since it was opened.
+QString ChangedOnDiskQuestion(const QString& folder);
 
 }  // namespace kelvora

@@ -20,6 +20,7 @@
 #include "generator/window/SaveMessages.h"
 #include "reading/MergeRun.h"
 #include "reading/SkinReader.h"
+#include "saving/FolderStamp.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/ColourText.h"
 #include "settings/SettingsFile.h"
@@ -320,9 +321,16 @@ void TForm4::SaveSkinClick()
         if (!chosen)
             return;
         chosenFolder_ = folderPicker_->Directory;
+        const std::filesystem::path target = PathOf(targetFolder_->text());
+        const SkinDocumentSet documents = DocumentsFromEditors();
+        // Someone else's save since this window opened or saved the skin is not overwritten
+        // without a question, as editors do for a file changed on disk.
+        if (ChangedOnDisk(target) && !questions_->Ask(this, ChangedOnDiskQuestion(targetFolder_->text())))
+            return;
         SaveReport report;
         try {
-            report = SaveSkin(DocumentsFromEditors(), PathOf(targetFolder_->text()), ProgramFolder());
+            report = SaveSkin(documents, target, ProgramFolder());
+            stamped_ = Stamped {target, StampOf(documents)};
         } catch (const FolderBusyError& busy) {
             throw std::runtime_error(BusyFolderMessage(busy).toStdString());
         } catch (const DocumentTooLargeError& tooLarge) {
@@ -349,10 +357,26 @@ void TForm4::OpenSkinFolder(const QString& folder)
     RunCommand([&] { OpenSkin(FolderPathOf(folder)); });
 }
 
+bool TForm4::ChangedOnDisk(const std::filesystem::path& folder) const
+{
+    std::error_code error;
+    return stamped_ && std::filesystem::equivalent(stamped_->folder, folder, error) && StampOf(folder) != stamped_->stamp;
+}
+
 void TForm4::OpenSkin(const QString& folder)
 {
-    // Reading comes first: a folder that is not a skin changes nothing in the window.
-    const SkinReading skin = ReadSkin(PathOf(folder));
+    // Reading comes first: a folder that is not a skin changes nothing in the window. The
+    // stamp taken before it makes a save between the two count as a change on disk.
+    std::optional<SkinReading> read;
+    FolderStamp stamp;
+    try {
+        stamp = StampOf(PathOf(folder));
+        read = ReadSkin(PathOf(folder));
+    } catch (const FolderBusyError& busy) {
+        throw std::runtime_error(BusyFolderMessage(busy).toStdString());
+    }
+    const SkinReading& skin = *read;
+    stamped_ = Stamped {PathOf(folder), stamp};
     settings_ = skin.settings;
     ShowSettings();
     ShowSettingPreviews();

@@ -4,12 +4,14 @@
 #include "generator/WindowServices.h"
 #include "generator/preview/LivePreview.h"
 #include "generator/window/Preview.h"
+#include "saving/FolderStamp.h"
 #include "settings/SettingTable.h"
 #include "settings/SkinSettings.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -143,6 +145,8 @@ private:
     void ShowSettingPreviews();
 
     void OpenSkin(const QString& folder);
+    // Whether the skin in folder, opened or saved here last, has been changed on disk since.
+    bool ChangedOnDisk(const std::filesystem::path& folder) const;
     void LoadSettings(const QString& file);
     void ReportKeptEdits(const MergedRun& run);
     void ShowDocuments();
@@ -170,6 +174,12 @@ private:
     SkinDocumentSet documents_;
     ProgressLog progressLog_;
     QString chosenFolder_;
+    // The skin folder this window opened or saved last, and what its documents held then.
+    struct Stamped {
+        std::filesystem::path folder;
+        FolderStamp stamp;
+    };
+    std::optional<Stamped> stamped_;
     QString settingsFile_;
 
     std::array<QWidget*, kSettingCount> fields_ {};

@@ -216,6 +216,39 @@ private slots:
         QCOMPARE(FileLines(QDir(folder).filePath(QStringLiteral("index.php")))[1], kHandLine);
     }
 
+    // A skin changed on disk by someone else after it was opened: the save asks before it
+    // overwrites, and a "no" leaves the other change in place; after "yes" and a save of its
+    // own, the next save asks nothing.
+    void saveAsksWhenTheSkinChangedOnDisk()
+    {
+        QTemporaryDir temporary;
+        const QString folder = QDir(temporary.path()).filePath(QStringLiteral("wspolna"));
+        QVERIFY(QDir().mkpath(folder));
+        SaveSkinWith(SavedSettings(folder), folder);
+
+        WindowUnderTest ui;
+        ui.folderPicker->answer = folder;
+        ui.ClickOpen();
+        QCOMPARE(ui.errorBox->errors, QStringList());
+        ui.ClickSave();
+        QCOMPARE(ui.questions->questions, QStringList());
+
+        InsertLineOnDisk(folder, QStringLiteral("normal.php"), 1, kHandLine);
+        ui.questions->answer = false;
+        ui.ClickSave();
+        QCOMPARE(ui.questions->questions.size(), 1);
+        QVERIFY(ui.questions->questions.back().contains(QStringLiteral("została zmieniona na dysku")));
+        QCOMPARE(FileLines(QDir(folder).filePath(QStringLiteral("normal.php")))[1], kHandLine);
+
+        ui.questions->answer = true;
+        ui.ClickSave();
+        QCOMPARE(ui.questions->questions.size(), 2);
+        QVERIFY(FileLines(QDir(folder).filePath(QStringLiteral("normal.php")))[1] != kHandLine);
+        ui.ClickSave();
+        QCOMPARE(ui.questions->questions.size(), 2);
+        QCOMPARE(ui.errorBox->errors, QStringList());
+    }
+
     // Settings whose places disagree or whose line was edited past recognition are named;
     // the run after keeps both edits.
     void openingNamesSettingsInConflictAndNotRead()
