@@ -89,6 +89,9 @@ signals:
     void loaded(bool ok);
 };
 
+// The answers to the question whether to save changes before they would be lost.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 // Asks the user a question that a yes or a no answers.
 class QuestionAsker {
 public:
@@ -96,6 +99,8 @@ public:
 
     // Shows the question modally over owner; true for yes.
     virtual bool Ask(QWidget* owner, const QString& question) = 0;
+    // Shows the question with the buttons "Zapisz", "Nie zapisuj" and "Anuluj".
+    virtual SaveAnswer AskToSave(QWidget* owner, const QString& question) = 0;
 };
 
 // Everything the main window takes from outside, so tests can replace the modal dialogs

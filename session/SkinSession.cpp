@@ -104,6 +104,13 @@ SkinDocumentSet SkinSession::DocumentsToSave() const
     return SetOf(next.documents);
 }
 
+bool SkinSession::ChangedOnDisk(const std::filesystem::path& folder) const
+{
+    std::error_code error;
+    return stamped_ && std::filesystem::equivalent(stamped_->folder, folder, error)
+        && StampOf(folder) != stamped_->stamp;
+}
+
 void SkinSession::SetText(SettingId id, std::string value, StepKind kind)
 {
     if (Settings().Text(id) == value)
@@ -171,7 +178,10 @@ void SkinSession::SaveSettingsFile(const std::filesystem::path& file) const
 
 SkinReading SkinSession::OpenSkinFolder(const std::filesystem::path& folder)
 {
+    // The stamp taken before the reading makes a save between the two count as a change on disk.
+    const FolderStamp stamp = StampOf(folder);
     SkinReading reading = ReadSkin(folder);
+    stamped_ = Stamped {folder, stamp};
     SessionState next = Now();
     next.settings = reading.settings;
     next.documents = Share(reading.documents);
@@ -235,6 +245,7 @@ SaveResult SkinSession::Save(const std::filesystem::path& folder, const std::fil
     const SkinDocumentSet documents = Documents();
     result.pictures = SaveSkin(documents, folder, programFolder, lockWait);
     result.documentsWritten = documents.documents.size();
+    stamped_ = Stamped {folder, StampOf(documents)};
     targetFolder_ = folder;
     savedId_ = Now().id;
     history_.CloseStep();

@@ -3,6 +3,7 @@
 #include "generation/SkinDocument.h"
 #include "reading/MergeRun.h"
 #include "reading/SkinReader.h"
+#include "saving/FolderStamp.h"
 #include "saving/SkinFolderWriter.h"
 #include "session/SessionHistory.h"
 #include "settings/SettingTable.h"
@@ -81,6 +82,9 @@ public:
     // The folder the skin was opened from or saved into last; empty before. Not undone: it is
     // where the folder picker starts.
     const std::filesystem::path& TargetFolder() const { return targetFolder_; }
+    // Whether the documents in folder differ from what this session last read from it or wrote
+    // into it: someone else saved there since. False for a folder the session has not used.
+    bool ChangedOnDisk(const std::filesystem::path& folder) const;
     // Whether anything changed since the skin was last opened or saved (or since the start).
     bool Modified() const { return history_.Current().id != savedId_; }
     // What a save would write now: the documents, brought up to the settings as they stand
@@ -139,6 +143,12 @@ private:
     SessionHistory history_;
     std::uint64_t savedId_;
     std::filesystem::path targetFolder_;
+    // The skin folder opened or saved last, and what its documents held then.
+    struct Stamped {
+        std::filesystem::path folder;
+        FolderStamp stamp;
+    };
+    std::optional<Stamped> stamped_;
     Observer* observer_ = nullptr;
 };
 

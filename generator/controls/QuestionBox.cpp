@@ -3,6 +3,7 @@
 #include "generator/controls/ErrorBox.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kelvora {
 
@@ -12,6 +13,23 @@ bool QuestionBox::Ask(QWidget* owner, const QString& question)
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+SaveAnswer QuestionBox::AskToSave(QWidget* owner, const QString& question)
+{
+    QMessageBox box(QMessageBox::Warning, ErrorBoxCaption(), question, QMessageBox::NoButton, owner);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* save = box.addButton(QStringLiteral("&Zapisz"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("&Nie zapisuj"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("&Anuluj"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return SaveAnswer::Save;
+    if (box.clickedButton() == discard)
+        return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
 }
 
 }  // namespace kelvora

@@ -1,8 +1,6 @@
 #include "generator/window/TForm4.h"
 
 #include "generation/BuildConstants.h"
-#include "generation/DocumentKind.h"
-#include "generation/GenerationRun.h"
 #include "generator/controls/CodeEditor.h"
 #include "generator/controls/ErrorBox.h"
 #include "generator/controls/Fonts.h"
@@ -16,27 +14,32 @@
 #include "generator/controls/QuestionBox.h"
 #include "generator/controls/TFolderBrowse.h"
 #include "generator/controls/Utf8.h"
-#include "generator/window/SettingCaptions.h"
 #include "generator/window/SaveMessages.h"
-#include "reading/MergeRun.h"
-#include "reading/SkinReader.h"
-#include "saving/FolderStamp.h"
+#include "generator/window/SessionMessages.h"
+#include "generator/window/SessionSignals.h"
+#include "generator/window/SettingCaptions.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/ColourText.h"
-#include "settings/SettingsFile.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <exception>
@@ -77,21 +80,17 @@ std::optional<QString> DroppedPath(const QMimeData* data)
     return data->urls().constFirst().toLocalFile();
 }
 
-// Setting names joined for one row of the progress list.
-std::string NamesOf(const std::vector<SettingId>& ids)
+// The keys of undo and redo, which fields and editors would otherwise take for their own.
+bool IsUndoKey(const QKeyEvent* event)
 {
-    std::string names;
-    for (const SettingId id : ids) {
-        if (!names.empty())
-            names += ", ";
-        names += InfoOf(id).name;
-    }
-    return names;
+    return event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Z);
 }
 
-std::string DocumentName(DocumentId id)
+bool IsRedoKey(const QKeyEvent* event)
 {
-    return std::string(KindOf(id).fileName);
+    const QKeyCombination key = event->keyCombination();
+    return key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)
+        || key == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
 }
 
 }  // namespace
@@ -99,10 +98,16 @@ std::string DocumentName(DocumentId id)
 TForm4::TForm4(WindowServices services, QWidget* parent) : QMainWindow(parent)
 {
     TakeServices(services);
+    SetUpSession();
     FormCreate();
 }
 
-TForm4::~TForm4() = default;
+TForm4::~TForm4()
+{
+    // The pages go while the session still stands: what they signal on their way may reach it.
+    disconnect(qApp, nullptr, this, nullptr);
+    delete takeCentralWidget();
+}
 
 void TForm4::TakeServices(WindowServices& services)
 {
@@ -116,9 +121,41 @@ void TForm4::TakeServices(WindowServices& services)
     makePreviewBrowser_ = std::move(services.makePreviewBrowser);
 }
 
+void TForm4::SetUpSession()
+{
+    sessionSignals_ = std::make_unique<SessionSignals>(session_, nullptr);
+    connect(sessionSignals_.get(), &SessionSignals::settingChanged, this, &TForm4::SettingChanged);
+    connect(sessionSignals_.get(), &SessionSignals::documentChanged, this, &TForm4::ShowDocument);
+    connect(sessionSignals_.get(), &SessionSignals::stateChanged, this, &TForm4::ShowSessionState);
+    // Typing into a field or an editor is one step until the focus moves on.
+    connect(qApp, &QApplication::focusChanged, this, [this] { session_.EndTyping(); });
+}
+
+void TForm4::SetUpUndo()
+{
+    // Always enabled: a disabled shortcut would hand its keys to a field's own undo.
+    undoAction_ = new QAction(QStringLiteral("Cofnij"), this);
+    undoAction_->setObjectName(QStringLiteral("undo"));
+    undoAction_->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Z));
+    connect(undoAction_, &QAction::triggered, this, &TForm4::UndoClick);
+    addAction(undoAction_);
+    redoAction_ = new QAction(QStringLiteral("Ponów"), this);
+    redoAction_->setObjectName(QStringLiteral("redo"));
+    redoAction_->setShortcuts({QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z),
+                               QKeySequence(Qt::ControlModifier | Qt::Key_Y)});
+    connect(redoAction_, &QAction::triggered, this, &TForm4::RedoClick);
+    addAction(redoAction_);
+}
+
+void TForm4::PassUndoKeys(QWidget* control)
+{
+    control->installEventFilter(this);
+}
+
 void TForm4::FormCreate()
 {
     SetUpFrame();
+    SetUpUndo();
     SetUpPreviewTimer();
     // Every part is made inside its parent, so labels measure their text in the window's font.
     auto* client = new QWidget(this);
@@ -212,6 +249,10 @@ void TForm4::EnsurePage(int index)
                                          &TForm4::BuildGeneratedPage, &TForm4::BuildPreviewPage};
     (this->*steps[static_cast<std::size_t>(index)])(page);
     CatchPathDrops(page);
+    for (QWidget* control : page->findChildren<QLineEdit*>())
+        PassUndoKeys(control);
+    for (QWidget* control : page->findChildren<QPlainTextEdit*>())
+        PassUndoKeys(control);
     // Controls made inside a page already on screen stay hidden until shown.
     if (page->isVisible()) {
         for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -244,6 +285,17 @@ void TForm4::CatchPathDrops(QWidget* page)
 bool TForm4::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsUndoKey(key) || IsRedoKey(key)) {
+            // The control is told the key is its own, so the key never reaches the control's
+            // own undo; its press undoes or redoes the session's step instead.
+            event->accept();
+            if (type == QEvent::KeyPress)
+                IsUndoKey(key) ? UndoClick() : RedoClick();
+            return true;
+        }
+    }
     if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && watched != this
         && DroppedPath(static_cast<QDropEvent*>(event)->mimeData())) {
         if (type == QEvent::Drop)
@@ -273,9 +325,8 @@ void TForm4::PickColour(SettingId id, const Preview& preview)
         const std::optional<std::uint32_t> colour = colourDialog_->Execute(this);
         if (!colour)
             return;
-        settings_.SetText(id, ColourToText(*colour));
-        ShowSetting(id);
-        // The preview takes the accepted colour itself, not one read back from the text.
+        session_.SetText(id, ColourToText(*colour));
+        // The preview takes the accepted colour itself, also when the field held its text already.
         const QColor picked(*colour & 0xFF, (*colour >> 8) & 0xFF, (*colour >> 16) & 0xFF);
         if (preview.element == previews_[static_cast<std::size_t>(id)].element)
             previewColours_[static_cast<std::size_t>(id)] = picked;
@@ -286,60 +337,95 @@ void TForm4::PickColour(SettingId id, const Preview& preview)
 void TForm4::FlatSpeedButton1Click()
 {
     RunCommand([&] {
-        const std::size_t firstNewLine = progressLog_.size();
         // The tick box is checked at start, so a page never shown keeps the edits too.
         const bool keepHandEdits = keepHandEdits_ == nullptr || keepHandEdits_->isChecked();
-        if (keepHandEdits && documentsMadeFrom_) {
-            MergedRun run = madeFromDocuments_
-                ? MergeRun(*madeFromDocuments_, DocumentsFromEditors(), settings_, progressLog_)
-                : MergeRun(*documentsMadeFrom_, DocumentsFromEditors(), settings_, progressLog_);
-            documents_ = std::move(run.documents);
-            madeFromDocuments_.reset();
-            ReportKeptEdits(run);
-        } else {
-            RunGeneration(settings_, documents_, progressLog_);
-            madeFromDocuments_ = documents_;
-        }
-        documentsMadeFrom_ = settings_;
-        ShowDocuments();
-        AppendProgress(firstNewLine);
+        if (!keepHandEdits && session_.HasHandEdits()
+            && !questions_->Ask(this,
+                                QStringLiteral("Dokumenty mają ręczne zmiany. Zastąpić je dokumentami "
+                                               "z ustawień? (Ctrl+Z je przywróci.)")))
+            return;
+        AppendRun(session_.Run(keepHandEdits ? KeepHandEdits::Yes : KeepHandEdits::No));
         // The inner page stays as the user left it.
         pages_->setCurrentWidget(generatedPage_);
-        previewSource_ = PreviewSource::Editors;
         MakePreview();
     });
 }
 
 void TForm4::SaveSkinClick()
 {
-    RunCommand([&] {
-        folderPicker_->Directory = chosenFolder_;
-        folderPicker_->Title.clear();
-        const bool chosen = folderPicker_->Execute(this);
-        EnsurePage(pages_->indexOf(generatedPage_));
-        targetFolder_->setText(folderPicker_->Directory);
-        if (!chosen)
-            return;
-        chosenFolder_ = folderPicker_->Directory;
-        const std::filesystem::path target = PathOf(targetFolder_->text());
-        const SkinDocumentSet documents = DocumentsFromEditors();
-        // Someone else's save since this window opened or saved the skin is not overwritten
-        // without a question, as editors do for a file changed on disk.
-        if (ChangedOnDisk(target) && !questions_->Ask(this, ChangedOnDiskQuestion(targetFolder_->text())))
-            return;
-        SaveReport report;
+    RunCommand([&] { SaveSkin(); });
+}
+
+bool TForm4::SaveSkin()
+{
+    folderPicker_->Directory = chosenFolder_;
+    folderPicker_->Title.clear();
+    const bool chosen = folderPicker_->Execute(this);
+    targetFolderText_ = folderPicker_->Directory;
+    if (targetFolder_)
+        targetFolder_->setText(targetFolderText_);
+    if (!chosen)
+        return false;
+    chosenFolder_ = folderPicker_->Directory;
+    // Someone else's save since this window opened or saved the skin is not overwritten
+    // without a question, as editors do for a file changed on disk.
+    if (session_.ChangedOnDisk(PathOf(chosenFolder_)) && !questions_->Ask(this, ChangedOnDiskQuestion(chosenFolder_)))
+        return false;
+    SaveResult saved;
+    try {
+        saved = session_.Save(PathOf(chosenFolder_), ProgramFolder());
+    } catch (const FolderBusyError& busy) {
+        throw std::runtime_error(BusyFolderMessage(busy).toStdString());
+    } catch (const DocumentTooLargeError& tooLarge) {
+        throw std::runtime_error(TooLargeDocumentMessage(tooLarge).toStdString());
+    }
+    if (saved.run)
+        AppendRun(*saved.run);
+    AppendProgress(SavedRows(saved));
+    // The documents and folders are written by now; the missing pictures are told after.
+    if (!saved.pictures.missingPictures.empty())
+        errorBox_->ShowError(MissingPicturesMessage(saved.pictures));
+    return true;
+}
+
+bool TForm4::MaySetWorkAside()
+{
+    if (!session_.Modified())
+        return true;
+    const QString question =
+        QStringLiteral("Zapisać zmiany w skórce „%1”?").arg(Utf8(Settings().Text(SettingId::SkinName)));
+    switch (questions_->AskToSave(this, question)) {
+    case SaveAnswer::Save:
         try {
-            report = SaveSkin(documents, target, ProgramFolder());
-            stamped_ = Stamped {target, StampOf(documents)};
-        } catch (const FolderBusyError& busy) {
-            throw std::runtime_error(BusyFolderMessage(busy).toStdString());
-        } catch (const DocumentTooLargeError& tooLarge) {
-            throw std::runtime_error(TooLargeDocumentMessage(tooLarge).toStdString());
+            return SaveSkin();
+        } catch (const std::exception& error) {
+            errorBox_->ShowError(QString::fromUtf8(error.what()));
+            return false;
         }
-        // The documents and folders are written by now; the missing pictures are told after.
-        if (!report.missingPictures.empty())
-            errorBox_->ShowError(MissingPicturesMessage(report));
-    });
+    case SaveAnswer::Discard:
+        return true;
+    case SaveAnswer::Cancel:
+        return false;
+    }
+    return false;
+}
+
+void TForm4::closeEvent(QCloseEvent* event)
+{
+    if (MaySetWorkAside())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm4::UndoClick()
+{
+    RunCommand([&] { session_.Undo(); });
+}
+
+void TForm4::RedoClick()
+{
+    RunCommand([&] { session_.Redo(); });
 }
 
 void TForm4::OpenSkinClick()
@@ -347,90 +433,34 @@ void TForm4::OpenSkinClick()
     RunCommand([&] {
         folderPicker_->Directory = chosenFolder_;
         folderPicker_->Title.clear();
-        if (folderPicker_->Execute(this))
+        if (folderPicker_->Execute(this) && MaySetWorkAside())
             OpenSkin(folderPicker_->Directory);
     });
 }
 
 void TForm4::OpenSkinFolder(const QString& folder)
 {
-    RunCommand([&] { OpenSkin(FolderPathOf(folder)); });
-}
-
-bool TForm4::ChangedOnDisk(const std::filesystem::path& folder) const
-{
-    std::error_code error;
-    return stamped_ && std::filesystem::equivalent(stamped_->folder, folder, error) && StampOf(folder) != stamped_->stamp;
+    RunCommand([&] {
+        if (MaySetWorkAside())
+            OpenSkin(FolderPathOf(folder));
+    });
 }
 
 void TForm4::OpenSkin(const QString& folder)
 {
-    // Reading comes first: a folder that is not a skin changes nothing in the window. The
-    // stamp taken before it makes a save between the two count as a change on disk.
+    // Reading comes first: a folder that is not a skin changes nothing in the window.
     std::optional<SkinReading> read;
-    FolderStamp stamp;
     try {
-        stamp = StampOf(PathOf(folder));
-        read = ReadSkin(PathOf(folder));
+        read = session_.OpenSkinFolder(PathOf(folder));
     } catch (const FolderBusyError& busy) {
         throw std::runtime_error(BusyFolderMessage(busy).toStdString());
     }
     const SkinReading& skin = *read;
-    stamped_ = Stamped {PathOf(folder), stamp};
-    settings_ = skin.settings;
-    ShowSettings();
-    ShowSettingPreviews();
-    documents_ = skin.documents;
-    documentsMadeFrom_ = skin.settings;
-    madeFromDocuments_ = skin.generated;
-    ShowDocuments();
     chosenFolder_ = folder;
-    targetFolder_->setText(folder);
-
-    const std::size_t firstNewLine = progressLog_.size();
-    progressLog_.push_back("Otwieram skórkę " + folder.toStdString());
-    progressLog_.push_back("Odczytane ustawienia: " + std::to_string(skin.ReadCount()) + " z "
-                           + std::to_string(kSettingCount));
-    progressLog_.push_back("Ręcznie zmienione linie: " + std::to_string(skin.HandEditCount()));
-    std::vector<SettingId> notRead;
-    std::vector<SettingId> keptDefault;
-    for (const SettingId id : skin.SettingsNotRead()) {
-        const ReadStatus status = skin.Reading(id).status;
-        if (status == ReadStatus::NotRead)
-            notRead.push_back(id);
-        else if (status == ReadStatus::KeptDefault)
-            keptDefault.push_back(id);
-    }
-    if (!notRead.empty())
-        progressLog_.push_back("Nie odczytano, zostają domyślne: " + NamesOf(notRead));
-    for (const SettingId id : skin.SettingsInConflict()) {
-        std::string places;
-        for (const SettingPlace& place : skin.Reading(id).places) {
-            places += places.empty() ? " " : ", ";
-            places +=
-                "\"" + place.value + "\" (" + DocumentName(place.document) + ":" + std::to_string(place.line) + ")";
-        }
-        progressLog_.push_back("Niezgodne " + std::string(InfoOf(id).name) + ", wzięto pierwsze:" + places);
-    }
-    if (!keptDefault.empty())
-        progressLog_.push_back("Nie ma ich w dokumentach, zostają domyślne: " + NamesOf(keptDefault));
-    progressLog_.emplace_back();
-    AppendProgress(firstNewLine);
-}
-
-void TForm4::ReportKeptEdits(const MergedRun& run)
-{
-    if (run.keptEdits == 0 && run.conflicts.empty())
-        return;
-    // The rows go inside the run's block, before the empty line that closes it.
-    if (!progressLog_.empty() && progressLog_.back().empty())
-        progressLog_.pop_back();
-    progressLog_.push_back("Zachowuję ręcznie zmienione linie: " + std::to_string(run.keptEdits));
-    for (const MergeConflict& conflict : run.conflicts) {
-        progressLog_.push_back("Konflikt: " + DocumentName(conflict.document) + ", linia "
-                               + std::to_string(conflict.line) + " zostaje zmieniona ręcznie");
-    }
-    progressLog_.emplace_back();
+    targetFolderText_ = folder;
+    if (targetFolder_)
+        targetFolder_->setText(folder);
+    AppendProgress(OpenedSkinRows(skin, folder));
 }
 
 void TForm4::SaveSettingsClick()
@@ -440,34 +470,32 @@ void TForm4::SaveSettingsClick()
         if (!file)
             return;
         settingsFile_ = *file;
-        WriteSettingsFile(PathOf(*file), settings_);
+        session_.SaveSettingsFile(PathOf(*file));
     });
 }
 
 void TForm4::LoadSettingsClick()
 {
     RunCommand([&] {
-        if (const std::optional<QString> file = settingsFileDialog_->OpenFileName(this, settingsFile_))
+        const std::optional<QString> file = settingsFileDialog_->OpenFileName(this, settingsFile_);
+        if (file && MaySetWorkAside())
             LoadSettings(*file);
     });
 }
 
 void TForm4::LoadSettingsFile(const QString& file)
 {
-    RunCommand([&] { LoadSettings(file); });
+    RunCommand([&] {
+        if (MaySetWorkAside())
+            LoadSettings(file);
+    });
 }
 
 void TForm4::LoadSettings(const QString& file)
 {
     // Like the command-line tool, a file starts from the defaults; a bad one changes nothing.
-    SkinSettings loaded;
-    ApplySettingsFile(PathOf(file), loaded);
+    session_.LoadSettingsFile(PathOf(file));
     settingsFile_ = file;
-    settings_ = loaded;
-    ShowSettings();
-    ShowSettingPreviews();
-    // Fields of pages not filled yet change no field now, so the preview is told here.
-    SettingsChanged();
 }
 
 void TForm4::dragEnterEvent(QDragEnterEvent* event)
@@ -488,95 +516,122 @@ void TForm4::dropEvent(QDropEvent* event)
         LoadSettingsFile(*path);
 }
 
-void TForm4::ShowSettings()
+void TForm4::SettingChanged(SettingId id)
 {
-    for (const SettingInfo& info : SettingTable())
-        ShowSetting(info.id);
+    ShowSetting(id);
+    if (typingInto_ != id)
+        ShowSettingPreview(id);
+    AskForPreview();
 }
 
 void TForm4::ShowSetting(SettingId id)
 {
-    // A page not filled yet takes the settings when it is, see MakeSettingControl.
+    // A page not filled yet takes the settings when it is, see MakeSettingControl. A field
+    // that shows its value already keeps its text and its cursor.
     QWidget* field = fields_[static_cast<std::size_t>(id)];
     if (field == nullptr)
         return;
     switch (InfoOf(id).type) {
-    case SettingType::Integer:
-        static_cast<NumberField*>(field)->SetText(QString::number(settings_.Integer(id)));
+    case SettingType::Integer: {
+        auto* number = static_cast<NumberField*>(field);
+        if (number->Text().isEmpty() || number->Value() != Settings().Integer(id))
+            number->SetText(QString::number(Settings().Integer(id)));
         return;
+    }
     case SettingType::Flag:
-        static_cast<QCheckBox*>(field)->setChecked(settings_.Flag(id));
+        static_cast<QCheckBox*>(field)->setChecked(Settings().Flag(id));
         return;
     case SettingType::Colour:
-    case SettingType::Text:
-        static_cast<QLineEdit*>(field)->setText(Utf8(settings_.Text(id)));
+    case SettingType::Text: {
+        auto* edit = static_cast<QLineEdit*>(field);
+        const QString text = Utf8(Settings().Text(id));
+        if (edit->text() != text)
+            edit->setText(text);
         return;
+    }
     }
 }
 
 void TForm4::StoreField(SettingId id)
 {
     QWidget* field = fields_[static_cast<std::size_t>(id)];
+    typingInto_ = id;
     switch (InfoOf(id).type) {
     case SettingType::Integer:
-        settings_.SetInteger(id, static_cast<NumberField*>(field)->Value());
+        session_.SetInteger(id, static_cast<NumberField*>(field)->Value(), StepKind::Typing);
         break;
     case SettingType::Flag:
-        settings_.SetFlag(id, static_cast<QCheckBox*>(field)->isChecked());
+        session_.SetFlag(id, static_cast<QCheckBox*>(field)->isChecked());
         break;
     case SettingType::Colour:
     case SettingType::Text:
-        settings_.SetText(id, static_cast<QLineEdit*>(field)->text().toStdString());
+        session_.SetText(id, static_cast<QLineEdit*>(field)->text().toStdString(), StepKind::Typing);
         break;
     }
-    SettingsChanged();
+    typingInto_.reset();
 }
 
-void TForm4::ShowSettingPreviews()
+void TForm4::ShowSettingPreview(SettingId id)
 {
-    for (const SettingInfo& info : SettingTable()) {
-        if (info.type != SettingType::Colour)
-            continue;
-        const std::size_t index = static_cast<std::size_t>(info.id);
-        if (const std::optional<QColor> colour = PickedColourOf(settings_.Text(info.id))) {
-            // A preview on a page not filled yet takes it when it is made, see SetPreview.
-            previewColours_[index] = *colour;
-            ApplyPreviewColour(previews_[index], *colour);
-        }
+    if (InfoOf(id).type != SettingType::Colour)
+        return;
+    const std::size_t index = static_cast<std::size_t>(id);
+    if (const std::optional<QColor> colour = PickedColourOf(Settings().Text(id))) {
+        // A preview on a page not filled yet takes it when it is made, see SetPreview.
+        previewColours_[index] = *colour;
+        ApplyPreviewColour(previews_[index], *colour);
     }
 }
 
-void TForm4::ShowDocuments()
+void TForm4::ShowDocument(DocumentId id)
 {
-    EnsurePage(pages_->indexOf(generatedPage_));
-    // The editors' own change signals would ask for a preview five times over.
+    AskForPreview();
+    // Editors not made yet are filled from the session when they are.
+    CodeEditor* editor = editors_[static_cast<std::size_t>(id)];
+    if (editor == nullptr)
+        return;
+    const std::vector<std::string>& lines = session_.Document(id).lines;
+    if (editor->Lines() == lines)
+        return;
+    // An undone edit leaves the cursor where it was, as far as the text still reaches.
+    const int line = editor->textCursor().blockNumber();
+    const int column = editor->textCursor().positionInBlock();
+    const int scrolled = editor->verticalScrollBar()->value();
     fillingEditors_ = true;
-    for (std::size_t i = 0; i < editors_.size(); ++i)
-        editors_[i]->SetLines(documents_.documents[i].lines);
+    editor->SetLines(lines);
     fillingEditors_ = false;
-    // New documents in the editors, an opened skin's hand edits included, are what the
-    // preview shows next; they stand for the settings as they are now, so a page filled
-    // later with these settings changes nothing.
-    followedSettings_ = settings_;
-    previewSource_ = PreviewSource::Editors;
-    previewTimer_->start();
+    const QTextBlock block =
+        editor->document()->findBlockByNumber(std::min(line, editor->document()->blockCount() - 1));
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + std::min(column, block.length() - 1));
+    editor->setTextCursor(cursor);
+    editor->verticalScrollBar()->setValue(scrolled);
 }
 
-void TForm4::AppendProgress(std::size_t firstNewLine)
+void TForm4::ShowSessionState()
 {
-    EnsurePage(static_cast<int>(SettingPage::Generation));
-    // Rows are added below the visible ones; the list keeps its place.
-    for (std::size_t i = firstNewLine; i < progressLog_.size(); ++i)
-        progress_->AppendRow(QString::fromStdString(progressLog_[i]));
+    ShowDesign();
+    const auto describe = [](QAction* action, const QString& verb, std::optional<SessionAction> step) {
+        action->setToolTip(step ? verb + QStringLiteral(": ") + SessionActionCaption(*step) : verb);
+    };
+    describe(undoAction_, QStringLiteral("Cofnij"), session_.UndoAction());
+    describe(redoAction_, QStringLiteral("Ponów"), session_.RedoAction());
 }
 
-SkinDocumentSet TForm4::DocumentsFromEditors()
+void TForm4::AppendRun(const RunResult& run)
 {
-    EnsurePage(pages_->indexOf(generatedPage_));
-    SkinDocumentSet documents;
-    for (std::size_t i = 0; i < editors_.size(); ++i)
-        documents.documents[i].lines = editors_[i]->Lines();
-    return documents;
+    AppendProgress(RunRows(run));
+}
+
+void TForm4::AppendProgress(const QStringList& rows)
+{
+    progressRows_ << rows;
+    // The list made later shows every row; one made already scrolls to the newest.
+    if (progress_ == nullptr)
+        return;
+    for (const QString& row : rows)
+        progress_->AppendRow(row);
+    progress_->scrollToBottom();
 }
 
 void TForm4::RunCommand(const std::function<void()>& command)

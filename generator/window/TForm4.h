@@ -4,7 +4,7 @@
 #include "generator/WindowServices.h"
 #include "generator/preview/LivePreview.h"
 #include "generator/window/Preview.h"
-#include "saving/FolderStamp.h"
+#include "session/SkinSession.h"
 #include "settings/SettingTable.h"
 #include "settings/SkinSettings.h"
 
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -29,15 +30,16 @@ class QTimer;
 
 namespace kelvora {
 
-struct MergedRun;
 class CodeEditor;
 class NumberField;
 class ProgressList;
 struct FieldPlace;
 struct GroupPlace;
+class SessionSignals;
 
 // The main window: every skin setting on six pages, the five generated documents on the
-// seventh, and the commands "start", "zapisz skórkę" and "otwórz skórkę".
+// seventh, and the commands "start", "zapisz skórkę" and "otwórz skórkę". It shows the skin
+// session and hands it the person's actions; the session holds the work and its history.
 class TForm4 : public QMainWindow {
     Q_OBJECT
 
@@ -49,14 +51,16 @@ public:
     // colour to its preview, if it has one.
     void PickColour(SettingId id, const Preview& preview);
 
-    // The start command: the generation run from the fields as they stand.
+    // The start command: the generation run from the fields as they stand. Without the hand
+    // edits kept, it asks before replacing them.
     void FlatSpeedButton1Click();
-    // The save command: asks for a folder and saves the editors' documents there.
+    // The save command: asks for a folder and saves the skin there, see SaveSkin.
     void SaveSkinClick();
     // Asks for a skin folder and opens it, see OpenSkinFolder.
     void OpenSkinClick();
     // Opens a saved skin: its settings fill the fields and repaint the previews, its documents
-    // as they stand fill the editors, and the next save goes back to it.
+    // as they stand fill the editors, and the next save goes back to it. Asks first about
+    // unsaved changes.
     void OpenSkinFolder(const QString& folder);
     // Settings files, the form the command-line tool reads.
     void SaveSettingsClick();
@@ -64,14 +68,24 @@ public:
     void LoadSettingsFile(const QString& file);
 
     // The settings as the fields show them.
-    const SkinSettings& Settings() const { return settings_; }
+    const SkinSettings& Settings() const { return session_.Settings(); }
+    // The work the window shows, for the parts of the window built on it.
+    SkinSession& Session() { return session_; }
+    const SkinSession& Session() const { return session_; }
+
+    // Ctrl+Z and Ctrl+Shift+Z or Ctrl+Y, wherever the focus is.
+    void UndoClick();
+    void RedoClick();
+    // Asks whether to save the changes not saved yet; false when the person cancels, or the
+    // save asked for does not happen.
+    bool MaySetWorkAside();
 
     // Fills every page not filled yet, for the tools and tests that look for controls by
     // name; the window itself fills a page when it is first needed.
     void BuildAllPages();
 
     // Sets every field from the starting design at index of the list "Zacznij od:",
-    // asking first when fields have been changed since the last design was chosen.
+    // asking first about unsaved changes.
     void StartFromPreset(int index);
     // Brings the page and the field of a setting to the front.
     void BringSettingToFront(SettingId id);
@@ -87,11 +101,17 @@ protected:
     // A skin folder or a settings file dropped onto the window opens it.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Closing asks first about unsaved changes.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();
     void TakeServices(WindowServices& services);
     void SetUpFrame();
+    void SetUpSession();
+    void SetUpUndo();
+    // A field or an editor passes the undo keys on to the window instead of undoing itself.
+    void PassUndoKeys(QWidget* control);
     QWidget* BuildHeader(QWidget* client);
     void BuildBanner(QWidget* header);
     void BuildPages(QWidget* client);
@@ -112,12 +132,10 @@ private:
     void CatchPathDrops(QWidget* page);
     void BuildPreviewPage(QWidget* page);
     void AddPresetChoice(QWidget* page);
-    // The preview follows the fields and the editors: each change asks for a preview once
-    // the changes pause.
+    // The preview follows the session: each change asks for a preview once the changes pause.
     void SetUpPreviewTimer();
-    void FollowEditor(CodeEditor* editor);
-    void SettingsChanged();
-    void EditorsChanged();
+    void FollowEditor(CodeEditor* editor, DocumentId id);
+    void AskForPreview();
     void MakePreview();
 
     // The pieces the pages are made of.
@@ -137,21 +155,24 @@ private:
     void SetPreview(SettingId id, QWidget* element, PreviewProperty property);
 
     // The one place where settings and fields meet: a field shows its setting's value, and
-    // a change in the field goes straight into the setting.
-    void ShowSettings();
+    // a change in the field goes straight into the session.
     void ShowSetting(SettingId id);
     void StoreField(SettingId id);
-    // Gives every preview its setting's colour, as picking that colour would.
-    void ShowSettingPreviews();
+    // A setting the session changed: its field, and its preview unless the field was typed into.
+    void SettingChanged(SettingId id);
+    // Gives a preview its setting's colour, as picking that colour would.
+    void ShowSettingPreview(SettingId id);
+    void ShowDocument(DocumentId id);
+    // The undo keys, the list "Zacznij od:" and the folder field follow the session.
+    void ShowSessionState();
+    void ShowDesign();
 
+    // Saves the skin into a folder the picker gives; true once saved.
+    bool SaveSkin();
     void OpenSkin(const QString& folder);
-    // Whether the skin in folder, opened or saved here last, has been changed on disk since.
-    bool ChangedOnDisk(const std::filesystem::path& folder) const;
     void LoadSettings(const QString& file);
-    void ReportKeptEdits(const MergedRun& run);
-    void ShowDocuments();
-    void AppendProgress(std::size_t firstNewLine);
-    SkinDocumentSet DocumentsFromEditors();
+    void AppendRun(const RunResult& run);
+    void AppendProgress(const QStringList& rows);
     // Runs a command; an error escaping it goes to the error box and the window goes on.
     void RunCommand(const std::function<void()>& command);
 
@@ -164,22 +185,17 @@ private:
     std::unique_ptr<QuestionAsker> questions_;
     LivePreview::BrowserMaker makePreviewBrowser_;
 
-    SkinSettings settings_;
-    // The settings the editors' documents were made from, the base against which their
-    // hand edits show; nothing before the first run or opened skin.
-    std::optional<SkinSettings> documentsMadeFrom_;
-    // Those settings' templates already filled, where a plain run or the opened skin gave them,
-    // so the next run that keeps the edits does not fill them again.
-    std::optional<SkinDocumentSet> madeFromDocuments_;
-    SkinDocumentSet documents_;
-    ProgressLog progressLog_;
+    SkinSession session_;
+    std::unique_ptr<SessionSignals> sessionSignals_;  // goes before the session
+    // The field being typed into, whose change repaints no preview.
+    std::optional<SettingId> typingInto_;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    // Every row of the progress list, for the list made when its page is first shown.
+    QStringList progressRows_;
+    // The folder the picker starts on, and what the field under "zapisz skórkę" shows.
     QString chosenFolder_;
-    // The skin folder this window opened or saved last, and what its documents held then.
-    struct Stamped {
-        std::filesystem::path folder;
-        FolderStamp stamp;
-    };
-    std::optional<Stamped> stamped_;
+    QString targetFolderText_;
     QString settingsFile_;
 
     std::array<QWidget*, kSettingCount> fields_ {};
@@ -199,18 +215,10 @@ private:
     QLineEdit* targetFolder_ = nullptr;
     QCheckBox* keepHandEdits_ = nullptr;
 
-    // Where the next preview comes from: a fresh run of the settings, or the editors.
-    enum class PreviewSource { Fields, Editors };
-    PreviewSource previewSource_ = PreviewSource::Fields;
     LivePreview* previewPage_ = nullptr;
     QTimer* previewTimer_ = nullptr;
     bool fillingEditors_ = false;
     QComboBox* presets_ = nullptr;
-    // The settings as the last chosen design left them; others count as changes.
-    SkinSettings presetBaseline_;
-    // The settings the preview last followed.
-    SkinSettings followedSettings_;
-    int presetIndex_ = 0;
 };
 
 }  // namespace kelvora

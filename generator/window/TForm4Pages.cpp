@@ -11,8 +11,8 @@
 #include "generator/controls/SingleLineValidator.h"
 #include "generator/controls/Utf8.h"
 #include "generator/window/PageLayout.h"
-#include "generator/window/SettingCaptions.h"
 #include "generator/window/ScrollbarPicture.h"
+#include "generator/window/SettingCaptions.h"
 #include "settings/ValueRules.h"
 
 #include <QCheckBox>
@@ -508,6 +508,9 @@ void TForm4::BuildGenerationPage(QWidget* page)
     progress_ = new ProgressList(page);
     progress_->setObjectName(QStringLiteral("progress"));
     progress_->setGeometry(8, 312, 473, 156);
+    for (const QString& row : progressRows_)
+        progress_->AppendRow(row);
+    progress_->scrollToBottom();
     AddPresetChoice(page);
 }
 
@@ -527,8 +530,11 @@ void TForm4::BuildGeneratedPage(QWidget* page)
         const QString name = Utf8(KindOf(id).fileName);
         auto* editor = new CodeEditor(generatedTabs_);
         editor->setObjectName(QStringLiteral("editor_") + name);
+        // The window's undo takes back edits, runs and settings alike, in their order.
+        editor->setUndoRedoEnabled(false);
+        editor->SetLines(session_.Document(id).lines);
         editors_[static_cast<std::size_t>(id)] = editor;
-        FollowEditor(editor);
+        FollowEditor(editor, id);
         generatedTabs_->addTab(editor, name);
     }
 
@@ -542,6 +548,7 @@ void TForm4::BuildGeneratedPage(QWidget* page)
     targetFolder_ = new QLineEdit(savePage);
     targetFolder_->setObjectName(QStringLiteral("TargetFolder"));
     targetFolder_->setGeometry(8, 40, 233, 19);
+    targetFolder_->setText(targetFolderText_);
     generatedTabs_->addTab(savePage, QStringLiteral("Zapisywanie skórki"));
     generatedTabs_->setCurrentWidget(savePage);
 }

@@ -5,7 +5,6 @@
 #include "check/Contrast.h"
 #include "check/CssColour.h"
 #include "check/SkinCheck.h"
-#include "generation/GenerationRun.h"
 #include "generator/controls/CodeEditor.h"
 #include "generator/controls/NumberField.h"
 #include "generator/controls/Utf8.h"
@@ -16,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTimer>
@@ -63,21 +63,13 @@ std::vector<CheckRow> CheckRowsOf(const SkinSettings& settings)
     return rows;
 }
 
-// A starting design of the list "Zacznij od:".
-struct PresetChoice {
-    QString name;
-    SkinSettings settings;
-};
-
-const std::vector<PresetChoice>& PresetChoices()
+// The names of the starting designs, in the order of the list "Zacznij od:".
+QStringList PresetNames()
 {
-    static const std::vector<PresetChoice> choices = [] {
-        std::vector<PresetChoice> made;
-        for (const Preset& preset : Presets())
-            made.push_back({Utf8(preset.label), PresetSettings(preset)});
-        return made;
-    }();
-    return choices;
+    QStringList names;
+    for (const Preset& preset : Presets())
+        names << Utf8(preset.label);
+    return names;
 }
 
 }  // namespace
@@ -102,9 +94,22 @@ void TForm4::AddPresetChoice(QWidget* page)
     presets_ = new QComboBox(page);
     presets_->setObjectName(QStringLiteral("presets"));
     presets_->setGeometry(497, 115, 161, 22);
-    for (const PresetChoice& choice : PresetChoices())
-        presets_->addItem(choice.name);
+    for (const QString& name : PresetNames())
+        presets_->addItem(name);
+    // Settings that are no design's are shown as such, and are not chosen from the list.
+    presets_->addItem(QStringLiteral("własne"));
+    if (auto* model = qobject_cast<QStandardItemModel*>(presets_->model()))
+        model->item(presets_->count() - 1)->setEnabled(false);
+    ShowDesign();
     connect(presets_, &QComboBox::activated, this, &TForm4::StartFromPreset);
+}
+
+void TForm4::ShowDesign()
+{
+    if (!presets_)
+        return;
+    const int own = presets_->count() - 1;
+    presets_->setCurrentIndex(session_.SettingsAreChosenDesign() ? static_cast<int>(session_.ChosenDesign()) : own);
 }
 
 void TForm4::SetUpPreviewTimer()
@@ -115,26 +120,16 @@ void TForm4::SetUpPreviewTimer()
     connect(previewTimer_, &QTimer::timeout, this, &TForm4::MakePreview);
 }
 
-void TForm4::FollowEditor(CodeEditor* editor)
+void TForm4::FollowEditor(CodeEditor* editor, DocumentId id)
 {
-    connect(editor, &QPlainTextEdit::textChanged, this, &TForm4::EditorsChanged);
+    connect(editor, &QPlainTextEdit::textChanged, this, [this, editor, id] {
+        if (!fillingEditors_)
+            session_.EditDocument(id, editor->Lines(), StepKind::Typing);
+    });
 }
 
-void TForm4::SettingsChanged()
+void TForm4::AskForPreview()
 {
-    // A field that only shows its value, as a page being filled does, changes nothing.
-    if (settings_ == followedSettings_)
-        return;
-    followedSettings_ = settings_;
-    previewSource_ = PreviewSource::Fields;
-    previewTimer_->start();
-}
-
-void TForm4::EditorsChanged()
-{
-    if (fillingEditors_)
-        return;
-    previewSource_ = PreviewSource::Editors;
     previewTimer_->start();
 }
 
@@ -145,40 +140,26 @@ void TForm4::MakePreview()
     if (!previewPage_)
         return;
     RunCommand([&] {
-        previewPage_->ShowCheck(CheckRowsOf(settings_));
-        if (!previewPage_->Enabled())
-            return;
-        if (previewSource_ == PreviewSource::Editors)
-            return previewPage_->Render(DocumentsFromEditors());
-        // A run of its own: the editors and the progress list stay as they are.
-        SkinDocumentSet documents;
-        ProgressLog log;
-        RunGeneration(settings_, documents, log);
-        previewPage_->Render(documents);
+        previewPage_->ShowCheck(CheckRowsOf(Settings()));
+        // What a save would write now: the documents brought up to the settings, hand edits kept.
+        if (previewPage_->Enabled())
+            previewPage_->Render(session_.DocumentsToSave());
     });
 }
 
 void TForm4::StartFromPreset(int index)
 {
-    EnsurePage(static_cast<int>(SettingPage::Generation));
-    const std::vector<PresetChoice>& choices = PresetChoices();
-    if (index < 0 || static_cast<std::size_t>(index) >= choices.size())
-        return;
-    const PresetChoice& choice = choices[static_cast<std::size_t>(index)];
-    if (settings_ != presetBaseline_
-        && !questions_->Ask(this,
-                            QStringLiteral("Ustawienia zostały zmienione. Zastąpić je wszystkie wzorem „") + choice.name
-                                + QStringLiteral("”?"))) {
-        presets_->setCurrentIndex(presetIndex_);
+    if (index < 0 || static_cast<std::size_t>(index) >= Presets().size()) {
+        ShowDesign();
         return;
     }
-    settings_ = choice.settings;
-    ShowSettings();
-    ShowSettingPreviews();
-    presetBaseline_ = settings_;
-    presetIndex_ = index;
-    presets_->setCurrentIndex(index);
-    SettingsChanged();
+    // Settings that still are a design's lose nothing to another design.
+    if (!session_.SettingsAreChosenDesign() && !MaySetWorkAside()) {
+        ShowDesign();
+        return;
+    }
+    RunCommand([&] { session_.ChoosePreset(static_cast<std::size_t>(index)); });
+    ShowDesign();
 }
 
 void TForm4::BringSettingToFront(SettingId id)

@@ -322,6 +322,20 @@ TEST_F(SkinSessionTest, AnOpenedSkinIsUnmodifiedWithItsHandEditsAndGoesBackToIts
     EXPECT_EQ(session_.DocumentsToSave(), reading.documents);
 }
 
+TEST_F(SkinSessionTest, ASaveOfSomeoneElseSinceTheOpenOrTheLastSaveIsNoticed)
+{
+    const fs::path skin = folder_ / "wspolna";
+    SaveSkinWith(SkinSettings(), skin);
+    EXPECT_FALSE(session_.ChangedOnDisk(skin));
+    (void)session_.OpenSkinFolder(skin);
+    EXPECT_FALSE(session_.ChangedOnDisk(skin));
+    test::WriteBytes(skin / "normal.php", test::ReadBytes(skin / "normal.php") + "<!-- inny -->\r\n");
+    EXPECT_TRUE(session_.ChangedOnDisk(skin));
+    EXPECT_FALSE(session_.ChangedOnDisk(folder_.Path()));
+    (void)session_.Save(skin, skin / "no-program-here");
+    EXPECT_FALSE(session_.ChangedOnDisk(skin));
+}
+
 TEST_F(SkinSessionTest, BadInputChangesNothingAndAddsNoStep)
 {
     session_.SetText(SettingId::PageBg, "#333333");

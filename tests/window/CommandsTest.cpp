@@ -2,8 +2,10 @@
 // editors and the pages show afterwards, and what lands on disk.
 #include "WindowFixture.h"
 
+#include "generation/GenerationRun.h"
 #include "generator/controls/CodeEditor.h"
 #include "generator/controls/NumberField.h"
+#include "saving/SkinFolderWriter.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -98,20 +100,25 @@ private slots:
         QVERIFY(ui.errorBox->errors.isEmpty());
     }
 
-    void laterStartAppendsBelowWithoutScrollingAndKeepsTheInnerPage()
+    void laterStartAppendsBelowScrollsToItAndKeepsTheInnerPage()
     {
         WindowUnderTest ui;
         auto* progress = ui.Find<QListWidget>(QStringLiteral("progress"));
         ui.ClickStart();
         ui.GeneratedTabs()->setCurrentIndex(1);
         EditorOf(ui, QStringLiteral("normal.php"))->setPlainText(QStringLiteral("changed"));
-        // A clean run, which replaces the edited document.
+        // A clean run, which replaces the edited document once the person agrees.
         ui.Click(ui.Find<QCheckBox>(QStringLiteral("keepHandEdits")));
         QVERIFY(!ui.Find<QCheckBox>(QStringLiteral("keepHandEdits"))->isChecked());
+        ui.questions->answer = true;
         ui.ClickStart();
+        QCOMPARE(ui.questions->questions.size(), 1);
 
         QCOMPARE(Rows(progress), FirstRunLog() + FirstRunLog());
-        QCOMPARE(progress->verticalScrollBar()->value(), 0);
+        // The newest row is in view.
+        QVERIFY(progress->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(progress->verticalScrollBar()->value(), progress->verticalScrollBar()->maximum());
+        progress->verticalScrollBar()->setValue(0);
         QCOMPARE(ui.GeneratedTabs()->currentIndex(), 1);
         QCOMPARE(EditorOf(ui, QStringLiteral("normal.php"))->Lines().size(), std::size_t(52));
 
@@ -230,16 +237,37 @@ private slots:
         QVERIFY(QFileInfo(folder.filePath(QStringLiteral("kv_img"))).isDir());
     }
 
-    void saveBeforeAnyRunWritesEmptyFiles()
+    // Empty documents saved over a skin would destroy it: a save makes them first.
+    void saveBeforeAnyRunMakesTheDocumentsFirst()
     {
         QTemporaryDir folder;
         WindowUnderTest ui;
+        ui.Field("PageBg")->setText(QStringLiteral("#123456"));
         ui.folderPicker->answer = folder.path();
         ui.ClickSave();
-        for (const QString& document : kDocuments) {
-            QVERIFY2(QFileInfo::exists(folder.filePath(document)), qPrintable(document));
-            QCOMPARE(QFileInfo(folder.filePath(document)).size(), 0);
+        QVERIFY(ui.errorBox->errors.isEmpty());
+        SkinSettings settings;
+        settings.SetText(SettingId::PageBg, "#123456");
+        SkinDocumentSet run;
+        ProgressLog log;
+        RunGeneration(settings, run, log);
+        for (const SkinDocument& document : run.documents) {
+            const QString name = QString::fromStdString(document.name);
+            QCOMPARE(FileBytes(folder.filePath(name)), QByteArray::fromStdString(DocumentFileBytes(document)));
+            QCOMPARE(EditorOf(ui, name)->Lines(), document.lines);
         }
+        // The run and the save are both told.
+        const QStringList rows = Rows(ui.Find<QListWidget>(QStringLiteral("progress")));
+        QCOMPARE(rows.mid(0, 7), FirstRunLog());
+        QCOMPARE(rows.mid(7),
+                 (QStringList {QStringLiteral("Zapisano skórkę w folderze ") + folder.path(),
+                               QStringLiteral("Zapisane dokumenty: 5, skopiowane obrazki: 34, "
+                                              "obrazki już obecne: 0"),
+                               QString()}));
+        ui.ClickSave();
+        QCOMPARE(
+            Rows(ui.Find<QListWidget>(QStringLiteral("progress"))).mid(11, 1),
+            (QStringList {QStringLiteral("Zapisane dokumenty: 5, skopiowane obrazki: 0, obrazki już obecne: 34")}));
     }
 
     void cancelledPickerWritesNothingAndKeepsTheLastFolder()

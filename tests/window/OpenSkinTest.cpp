@@ -329,7 +329,8 @@ private slots:
                      QStringLiteral("Konflikt: functions.inc.php, linia 20 zostaje zmieniona ręcznie"), QString()}));
     }
 
-    // Without the tick a run replaces every document as a plain run does.
+    // Without the tick a run replaces every document as a plain run does, once the person
+    // agrees to lose the hand edits.
     void untickedBoxGivesACleanRun()
     {
         WindowUnderTest ui;
@@ -338,10 +339,22 @@ private slots:
         QCOMPARE(keep->text(), QStringLiteral("zachowaj ręczne zmiany"));
         ui.ClickStart();
         EditorOf(ui, "no_menu.php")->appendPlainText(QStringLiteral("<?php // moje ?>"));
+        const SkinDocumentSet edited = InEditors(ui);
         ui.Click(keep);
+        ui.questions->answer = false;
+        ui.ClickStart();
+        QCOMPARE(ui.questions->questions,
+                 QStringList {QStringLiteral("Dokumenty mają ręczne zmiany. Zastąpić je dokumentami z ustawień? "
+                                             "(Ctrl+Z je przywróci.)")});
+        QCOMPARE(InEditors(ui), edited);
+        QCOMPARE(Rows(ui).size(), 7);
+        ui.questions->answer = true;
         ui.ClickStart();
         QCOMPARE(InEditors(ui), Generated(SkinSettings()));
         QCOMPARE(Rows(ui).size(), 14);
+        // Without hand edits there is nothing to ask about.
+        ui.ClickStart();
+        QCOMPARE(ui.questions->questions.size(), 2);
     }
 
     void notASkinShowsTheErrorAndChangesNothing_data()

@@ -140,6 +140,38 @@ private slots:
         QVERIFY2(page.contains(QStringLiteral("<p>Ręczna zmiana</p>")), qPrintable(page.right(400)));
     }
 
+    // After a run with hand edits, a changed field is previewed as a save writes it: the new
+    // value and the hand edit together.
+    void theFieldsAfterARunArePreviewedAsASaveWritesThem()
+    {
+        PreviewWindow ui;
+        ui.ShowPreviewPage();
+        ui.NextPage(0);
+        ui.ClickStart();
+        CodeEditor* index = ui.Editor("index.php");
+        QTextCursor cursor(index->document()->findBlockByNumber(index->document()->blockCount() - 1));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QStringLiteral("<p>Ręczna zmiana</p>"));
+        ui.Field("SiteName")->setText(QStringLiteral("Nowa nazwa"));
+        QTRY_VERIFY_WITH_TIMEOUT(ui.browser->LastPage().contains(QStringLiteral(">Nowa nazwa</a>")), kPreviewTimeout);
+        QVERIFY(ui.browser->LastPage().contains(QStringLiteral("<p>Ręczna zmiana</p>")));
+
+        QTemporaryDir folder;
+        ui.folderPicker->answer = folder.path();
+        ui.ClickSave();
+        const QByteArray savedIndex = [&] {
+            QFile file(folder.filePath(QStringLiteral("index.php")));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QVERIFY(savedIndex.contains(QByteArray("<p>R\xEA"
+                                               "czna zmiana</p>")));
+        const QByteArray functions = [&] {
+            QFile file(folder.filePath(QStringLiteral("functions.inc.php")));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QVERIFY(functions.contains("Nowa nazwa"));
+    }
+
     void anOpenedSkinIsPreviewedWithItsHandEdits()
     {
         SkinSettings settings;
@@ -288,7 +320,7 @@ private slots:
         QTRY_VERIFY(ui.Field("PageBg")->hasFocus());
     }
 
-    void aStartingDesignAsksOnlyWhenFieldsWereChanged()
+    void aStartingDesignAsksOnlyOverSettingsOfOnesOwn()
     {
         PreviewWindow ui;
         ui.ShowPageOf(ui.Find(QStringLiteral("start")));
@@ -311,20 +343,30 @@ private slots:
                      QStringList {QStringLiteral("Każdy tekst jest czytelny na swoim tle, a każda "
                                                  "wartość jest kolorem.")});
 
-        ui.Field("SiteName")->setText(QStringLiteral("Moja strona"));
-        ui.questions->answer = false;
-        presets->setCurrentIndex(2);
+        // A design that is still as chosen is left without a question.
         ui.window->StartFromPreset(2);
-        QCOMPARE(ui.questions->questions.size(), 1);
-        QCOMPARE(ui.Field("PageBg")->text(), designed);
-        QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("Moja strona"));
+        QVERIFY(ui.questions->saveQuestions.isEmpty());
+        ui.window->StartFromPreset(1);
         QCOMPARE(presets->currentIndex(), 1);
 
-        ui.questions->answer = true;
+        // Settings of one's own show as such, and choosing a design over them asks.
+        ui.Field("SiteName")->setText(QStringLiteral("Moja strona"));
+        QCOMPARE(presets->currentText(), QStringLiteral("własne"));
+        ui.questions->saveAnswer = SaveAnswer::Cancel;
+        presets->setCurrentIndex(2);
+        ui.window->StartFromPreset(2);
+        QCOMPARE(ui.questions->saveQuestions, QStringList {QStringLiteral("Zapisać zmiany w skórce „jasny”?")});
+        QCOMPARE(ui.Field("PageBg")->text(), designed);
+        QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("Moja strona"));
+        QCOMPARE(presets->currentText(), QStringLiteral("własne"));
+
+        ui.questions->saveAnswer = SaveAnswer::Discard;
         ui.window->StartFromPreset(0);
-        QCOMPARE(ui.questions->questions.size(), 2);
+        QCOMPARE(ui.questions->saveQuestions.size(), 2);
         QCOMPARE(ui.Field("PageBg")->text(), QStringLiteral("#FFFFFF"));
         QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("YOUR WWW"));
+        QCOMPARE(presets->currentIndex(), 0);
+        QVERIFY(ui.questions->questions.isEmpty());
     }
 
     void withoutPhpThePageSaysHowToInstallIt()

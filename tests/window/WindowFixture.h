@@ -87,9 +87,16 @@ public:
         questions.push_back(question);
         return answer;
     }
+    SaveAnswer AskToSave(QWidget*, const QString& question) override
+    {
+        saveQuestions.push_back(question);
+        return saveAnswer;
+    }
 
     bool answer = false;
     QStringList questions;
+    SaveAnswer saveAnswer = SaveAnswer::Discard;
+    QStringList saveQuestions;
 };
 
 // The preview's browser without an engine: it keeps every page it is given and reports each

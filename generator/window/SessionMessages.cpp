@@ -1,0 +1,112 @@
+#include "generator/window/SessionMessages.h"
+
+#include "generation/DocumentKind.h"
+#include "generator/controls/Utf8.h"
+
+namespace kelvora {
+namespace {
+
+QString PathText(const std::filesystem::path& path)
+{
+    return QString::fromStdU16String(path.u16string());
+}
+
+QString DocumentName(DocumentId id)
+{
+    return Utf8(KindOf(id).fileName);
+}
+
+// Setting names joined for one row.
+QString NamesOf(const std::vector<SettingId>& ids)
+{
+    QStringList names;
+    for (const SettingId id : ids)
+        names << Utf8(InfoOf(id).name);
+    return names.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QStringList OpenedSkinRows(const SkinReading& skin, const QString& folder)
+{
+    QStringList rows {QStringLiteral("Otwieram skórkę ") + folder,
+                      QStringLiteral("Odczytane ustawienia: %1 z %2").arg(skin.ReadCount()).arg(kSettingCount),
+                      QStringLiteral("Ręcznie zmienione linie: %1").arg(skin.HandEditCount())};
+    std::vector<SettingId> notRead;
+    std::vector<SettingId> keptDefault;
+    for (const SettingId id : skin.SettingsNotRead()) {
+        const ReadStatus status = skin.Reading(id).status;
+        if (status == ReadStatus::NotRead)
+            notRead.push_back(id);
+        else if (status == ReadStatus::KeptDefault)
+            keptDefault.push_back(id);
+    }
+    if (!notRead.empty())
+        rows << QStringLiteral("Nie odczytano, zostają domyślne: ") + NamesOf(notRead);
+    for (const SettingId id : skin.SettingsInConflict()) {
+        QString places;
+        for (const SettingPlace& place : skin.Reading(id).places) {
+            places += places.isEmpty() ? QStringLiteral(" ") : QStringLiteral(", ");
+            places +=
+                QStringLiteral("\"%1\" (%2:%3)").arg(Utf8(place.value), DocumentName(place.document)).arg(place.line);
+        }
+        rows << QStringLiteral("Niezgodne ") + Utf8(InfoOf(id).name) + QStringLiteral(", wzięto pierwsze:") + places;
+    }
+    if (!keptDefault.empty())
+        rows << QStringLiteral("Nie ma ich w dokumentach, zostają domyślne: ") + NamesOf(keptDefault);
+    rows << QString();
+    return rows;
+}
+
+QStringList RunRows(const RunResult& run)
+{
+    QStringList rows;
+    for (const std::string& line : run.log)
+        rows << Utf8(line);
+    if (run.keptEdits == 0 && run.conflicts.empty())
+        return rows;
+    // The rows go inside the run's block, before the empty row that closes it.
+    if (!rows.isEmpty() && rows.back().isEmpty())
+        rows.removeLast();
+    rows << QStringLiteral("Zachowuję ręcznie zmienione linie: %1").arg(run.keptEdits);
+    for (const MergeConflict& conflict : run.conflicts) {
+        rows << QStringLiteral("Konflikt: %1, linia %2 zostaje zmieniona ręcznie")
+                    .arg(DocumentName(conflict.document))
+                    .arg(conflict.line);
+    }
+    rows << QString();
+    return rows;
+}
+
+QString SessionActionCaption(SessionAction action)
+{
+    switch (action) {
+    case SessionAction::SetSetting:
+        return QStringLiteral("zmiana ustawienia");
+    case SessionAction::SetSettings:
+        return QStringLiteral("zmiana ustawień");
+    case SessionAction::ChoosePreset:
+        return QStringLiteral("wybór wzoru");
+    case SessionAction::LoadSettingsFile:
+        return QStringLiteral("wczytanie ustawień");
+    case SessionAction::OpenSkin:
+        return QStringLiteral("otwarcie skórki");
+    case SessionAction::Run:
+        return QStringLiteral("generowanie");
+    case SessionAction::EditDocument:
+        return QStringLiteral("zmiana dokumentu");
+    }
+    return {};
+}
+
+QStringList SavedRows(const SaveResult& saved)
+{
+    return {QStringLiteral("Zapisano skórkę w folderze ") + PathText(saved.folder),
+            QStringLiteral("Zapisane dokumenty: %1, skopiowane obrazki: %2, obrazki już obecne: %3")
+                .arg(saved.documentsWritten)
+                .arg(saved.pictures.copiedPictures)
+                .arg(saved.pictures.picturesAlreadyThere),
+            QString()};
+}
+
+}  // namespace kelvora
