@@ -132,6 +132,17 @@ std::string PlaceText(const SettingPlace& place)
     return SkinDocumentSet()[place.document].name + " line " + std::to_string(place.line);
 }
 
+// Picture folders and pictures that are links are followed, never silently.
+void ReportPictureLinks(const std::vector<PictureLink>& links, const std::filesystem::path& folder,
+                        std::ostream& err)
+{
+    for (const PictureLink& link : links) {
+        err << kToolName << ": " << WithVisibleControls(link.inSkin) << " in " << folder.string()
+            << " is a symbolic link to " << WithVisibleControls(link.target.string())
+            << (link.outside ? ", outside the skin folder" : "") << "\n";
+    }
+}
+
 // What reading a skin back could not settle, for standard error.
 void ReportReading(const SkinReading& reading, const std::filesystem::path& folder, std::ostream& err)
 {
@@ -156,6 +167,7 @@ void ReportReading(const SkinReading& reading, const std::filesystem::path& fold
     }
     if (!keptDefaults.empty())
         err << kToolName << ": not read back, these keep their defaults: " << keptDefaults << "\n";
+    ReportPictureLinks(reading.pictureLinks, folder, err);
 }
 
 void ReportMerge(const RunResult& run, std::ostream& err)
@@ -195,6 +207,11 @@ int SaveInto(const std::filesystem::path& folder, SkinSession& session, std::ost
         report = session.Save(target, ProgramFolder()).pictures;
     } catch (const SaveError& failure) {
         return Complain(err, failure.what(), ToolStatus::SaveFailed);
+    }
+    for (const PicturesOutside& elsewhere : report.writtenOutside) {
+        err << kToolName << ": " << elsewhere.copied << (elsewhere.copied == 1 ? " picture" : " pictures")
+            << " written into " << WithVisibleControls(elsewhere.where.string()) << ", outside the skin folder: "
+            << elsewhere.folder << " is a symbolic link there\n";
     }
     if (report.missingPictures.empty())
         return Status(ToolStatus::Success);

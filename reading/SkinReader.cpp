@@ -619,6 +619,7 @@ SkinReading ReadSkin(const fs::path& folder, const DocumentAddresses& addresses)
         throw SkinReadError(folder.string() + " is not a skin: " + problems);
 
     SkinReading reading = ReadFrom(std::move(documents), FolderName(folder), addresses);
+    reading.pictureLinks = FindPictureLinks(folder);
     for (std::size_t i = 0; i < kDocumentCount; ++i)
         reading.perDocument[i].lineEnds = lineEnds[i];
     return reading;

@@ -76,6 +76,9 @@ struct SkinReading {
     SkinDocumentSet documents;  // as they stand on disk, hand edits included, in UTF-8
     SkinDocumentSet generated;  // the templates filled with the recovered settings: a base for MergeRun
     std::array<DocumentReading, kDocumentCount> perDocument;  // by DocumentId
+    // The picture folders and pictures that are links, and where they lead: a save into
+    // the folder copies pictures there.
+    std::vector<PictureLink> pictureLinks;
 
     const SettingReading& Reading(SettingId id) const { return readings[static_cast<std::size_t>(id)]; }
     const DocumentReading& Of(DocumentId id) const { return perDocument[static_cast<std::size_t>(id)]; }

@@ -4,6 +4,7 @@
 #include "saving/FolderLock.h"
 #include "saving/PosixFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -73,9 +74,39 @@ template <typename Belongs> void RemoveLeftTemporaries(const fs::path& folder, b
     ::closedir(entries);
 }
 
+// The full path a path leads to, resolved as far as it exists.
+fs::path Resolved(const fs::path& path)
+{
+    std::error_code error;
+    fs::path resolved = fs::weakly_canonical(fs::absolute(path, error), error);
+    return error ? path : resolved;
+}
+
+bool IsInside(const fs::path& path, const fs::path& folder)
+{
+    const auto [end, at] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return end == folder.end();
+}
+
+// Where each picture folder of targetFolder leads when it is a link out of the skin folder.
+std::vector<std::pair<std::string_view, fs::path>> PictureFoldersOutside(const fs::path& targetFolder)
+{
+    std::vector<std::pair<std::string_view, fs::path>> outside;
+    const fs::path skin = Resolved(targetFolder);
+    for (std::string_view folder : {kIcons, kPictures}) {
+        const fs::path where = Resolved(targetFolder / folder);
+        if (!IsInside(where, skin))
+            outside.emplace_back(folder, where);
+    }
+    return outside;
+}
+
 SaveReport CopyPictures(const fs::path& assetFolder, const fs::path& targetFolder)
 {
     SaveReport report;
+    const auto outside = PictureFoldersOutside(targetFolder);
+    for (const auto& [folder, where] : outside)
+        report.writtenOutside.push_back({std::string(folder), where, 0});
     for (const SkinAsset& asset : SkinAssetList) {
         const fs::path source = assetFolder / asset.folder / asset.fileName;
         const fs::path destination = targetFolder / asset.folder / asset.fileName;
@@ -84,6 +115,8 @@ SaveReport CopyPictures(const fs::path& assetFolder, const fs::path& targetFolde
         switch (outcome.result) {
         case Result::Copied:
             ++report.copiedPictures;
+            for (PicturesOutside& elsewhere : report.writtenOutside)
+                elsewhere.copied += elsewhere.folder == asset.folder ? 1 : 0;
             break;
         case Result::Existed:
             ++report.picturesAlreadyThere;
@@ -210,7 +243,30 @@ SaveReport SaveSkin(const SkinDocumentSet& documents, const fs::path& targetFold
         RemoveLeftTemporaries(targetFolder / folder, true,
                               [folder](std::string_view name) { return IsPictureName(folder, name); });
     }
-    return CopyPictures(AssetFolder(programFolder), targetFolder);
+    SaveReport report = CopyPictures(AssetFolder(programFolder), targetFolder);
+    std::erase_if(report.writtenOutside, [](const PicturesOutside& elsewhere) { return elsewhere.copied == 0; });
+    return report;
+}
+
+std::vector<PictureLink> FindPictureLinks(const fs::path& skinFolder)
+{
+    std::vector<PictureLink> links;
+    const fs::path skin = Resolved(skinFolder);
+    const auto noteLink = [&](const fs::path& inSkin) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(skinFolder / inSkin, error)))
+            return;
+        const fs::path target = Resolved(skinFolder / inSkin);
+        links.push_back({inSkin.generic_string(), target, !IsInside(target, skin)});
+    };
+    for (std::string_view folder : {kIcons, kPictures}) {
+        noteLink(fs::path(folder));
+        for (const SkinAsset& asset : SkinAssetList) {
+            if (asset.folder == folder)
+                noteLink(fs::path(folder) / asset.fileName);
+        }
+    }
+    return links;
 }
 
 }  // namespace kelvora

@@ -74,10 +74,29 @@ struct PictureFailure {
 
 // What a save did with the pictures: how many it copied, how many were there already (as a
 // file or a link, which is no failure), and those it could not copy, in list order.
+// A picture folder or picture of a skin folder that is a symbolic link, and where it leads.
+// Following one stays allowed (several skins may share one picture folder), but never silently.
+struct PictureLink {
+    std::string inSkin;  // "gfx", or "kv_img/logo.gif" for a picture
+    std::filesystem::path target;  // where it leads, resolved as far as it goes
+    bool outside = false;  // it leads out of the skin folder
+};
+
+// The picture folders and pictures of the skin in skinFolder that are links, in list order.
+std::vector<PictureLink> FindPictureLinks(const std::filesystem::path& skinFolder);
+
+// Pictures a save copied into a folder outside the skin folder, through a link.
+struct PicturesOutside {
+    std::string folder;  // "kv_img" or "gfx"
+    std::filesystem::path where;  // the folder they went into
+    std::size_t copied = 0;
+};
+
 struct SaveReport {
     std::size_t copiedPictures = 0;
     std::size_t picturesAlreadyThere = 0;
     std::vector<PictureFailure> missingPictures;
+    std::vector<PicturesOutside> writtenOutside;  // by picture folder
 };
 
 // "kv_img/logo.gif: cannot write <path>: No space left on device" and the like.

@@ -85,4 +85,16 @@ QString TooLargeDocumentMessage(const DocumentTooLargeError& error)
         .arg(kMaxDocumentBytes);
 }
 
+QString PicturesOutsideMessage(const SaveReport& report)
+{
+    QString message = QStringLiteral("Skórka została zapisana, ale część obrazków trafiła poza folder skórki:");
+    for (const PicturesOutside& elsewhere : report.writtenOutside) {
+        message += QStringLiteral("\n%1 (dowiązanie): %2 do folderu %3")
+                       .arg(QString::fromStdString(elsewhere.folder))
+                       .arg(elsewhere.copied)
+                       .arg(PathText(elsewhere.where));
+    }
+    return message;
+}
+
 }  // namespace kelvora

@@ -12,6 +12,8 @@ namespace kelvora {
 QString MissingPicturesMessage(const SaveReport& report);
 QString BusyFolderMessage(const FolderBusyError& error);
 QString TooLargeDocumentMessage(const DocumentTooLargeError& error);
+// Where a save put pictures outside the skin folder, through a picture folder that is a link.
+QString PicturesOutsideMessage(const SaveReport& report);
 // The question before a save over a skin that someone changed on disk since it was opened.
 QString ChangedOnDiskQuestion(const QString& folder);
 

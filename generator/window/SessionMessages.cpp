@@ -54,6 +54,11 @@ QStringList OpenedSkinRows(const SkinReading& skin, const QString& folder)
     }
     if (!keptDefault.empty())
         rows << QStringLiteral("Nie ma ich w dokumentach, zostają domyślne: ") + NamesOf(keptDefault);
+    for (const PictureLink& link : skin.pictureLinks) {
+        rows << QStringLiteral("Dowiązanie: %1 prowadzi do %2%3")
+                    .arg(Utf8(link.inSkin), QString::fromStdU16String(link.target.u16string()),
+                         link.outside ? QStringLiteral(", poza folder skórki") : QString());
+    }
     rows << QString();
     return rows;
 }

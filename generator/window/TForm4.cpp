@@ -385,6 +385,8 @@ bool TForm4::SaveSkin()
     // The documents and folders are written by now; the missing pictures are told after.
     if (!saved.pictures.missingPictures.empty())
         errorBox_->ShowError(MissingPicturesMessage(saved.pictures));
+    if (!saved.pictures.writtenOutside.empty())
+        errorBox_->ShowError(PicturesOutsideMessage(saved.pictures));
     return true;
 }
 

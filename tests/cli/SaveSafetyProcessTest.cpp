@@ -254,6 +254,36 @@ TEST_F(SaveSafety, PictureFolderThatIsALinkIsFollowed)
     EXPECT_EQ(WholePictures(out_).size(), SkinAssetList.size());
 }
 
+// A skin from elsewhere whose picture folders are links: reading it says where they lead,
+// and saving it back says where its pictures went when that is outside the skin folder.
+TEST_F(SaveSafety, PictureFoldersThatAreLinksAreReportedWhenReadAndSaved)
+{
+    const fs::path shared = folder_ / "shared-gfx";
+    fs::create_directories(shared);
+    fs::create_directories(out_ / "icons");
+    fs::create_directory_symlink(shared, out_ / "gfx");
+    fs::create_directory_symlink(out_ / "icons", out_ / "kv_img");
+    WriteBytes(folder_ / "logo.gif", "GIF89a");
+    fs::create_symlink(folder_ / "logo.gif", out_ / "icons" / "logo.gif");
+    ASSERT_EQ(Save(out_).status, 0);
+    fs::remove_all(shared);
+    fs::create_directories(shared);
+
+    const test::ProcessResult result =
+        test::RunProcess(kProgram, {"--from", out_.string(), "--output", out_.string()}, folder_.Path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string in = " in " + out_.string() + " is a symbolic link to ";
+    for (const std::string& line :
+         {"kelvora-skin: kv_img" + in + (out_ / "icons").string() + "\n",
+          "kelvora-skin: kv_img/logo.gif" + in + (folder_ / "logo.gif").string() + ", outside the skin folder\n",
+          "kelvora-skin: gfx" + in + shared.string() + ", outside the skin folder\n",
+          "kelvora-skin: 6 pictures written into " + shared.string()
+              + ", outside the skin folder: gfx is a symbolic link there\n"})
+        EXPECT_NE(result.err.find(line), std::string::npos) << line << result.err;
+    EXPECT_EQ(result.err.find("pictures written into " + (out_ / "icons").string()), std::string::npos);
+    EXPECT_EQ(EntriesOf(shared).size(), 6u);
+}
+
 // --- Pictures that could not be copied ------------------------------------------------------
 
 TEST_F(SaveSafety, PictureFolderThatIsAFileIsReportedAfterTheSave)

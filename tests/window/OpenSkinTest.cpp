@@ -249,6 +249,32 @@ private slots:
         QCOMPARE(ui.errorBox->errors, QStringList());
     }
 
+    // A picture folder that is a link out of the skin: opening names it, saving says where
+    // the pictures went.
+    void pictureFolderLinkedOutsideIsNamedOnOpenAndSave()
+    {
+        QTemporaryDir temporary;
+        const QString folder = QDir(temporary.path()).filePath(QStringLiteral("z_dowiazaniem"));
+        const QString shared = QDir(temporary.path()).filePath(QStringLiteral("wspolne_gfx"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(shared));
+        SaveSkinWith(SavedSettings(folder), folder);
+        QVERIFY(QDir(QDir(folder).filePath(QStringLiteral("gfx"))).removeRecursively());
+        QVERIFY(QFile::link(shared, QDir(folder).filePath(QStringLiteral("gfx"))));
+
+        WindowUnderTest ui;
+        ui.folderPicker->answer = folder;
+        ui.ClickOpen();
+        QVERIFY2(Rows(ui).contains(QStringLiteral("Dowiązanie: gfx prowadzi do ") + shared
+                                   + QStringLiteral(", poza folder skórki")),
+                 qPrintable(Rows(ui).join(QLatin1Char('|'))));
+        ui.ClickSave();
+        QCOMPARE(ui.errorBox->errors.size(), 1);
+        QVERIFY2(ui.errorBox->errors[0].contains(QStringLiteral("gfx (dowiązanie): 6 do folderu ") + shared),
+                 qPrintable(ui.errorBox->errors[0]));
+        QCOMPARE(QDir(shared).entryList(QDir::Files).size(), 6);
+    }
+
     // Settings whose places disagree or whose line was edited past recognition are named;
     // the run after keeps both edits.
     void openingNamesSettingsInConflictAndNotRead()
