@@ -167,6 +167,8 @@ std::string TargetProblemText(TargetProblem problem)
         return "NAME must be one folder name: not empty, \".\" or \"..\", without \"/\" or control characters";
     case TargetProblem::ControlCharacter:
         return "it holds a control character or a broken %XX escape";
+    case TargetProblem::PasswordInAddress:
+        return "it holds a password, which would be left in the shell's history; leave it out to be asked";
     }
     return {};
 }

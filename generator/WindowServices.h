@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generator/PublishServices.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -117,6 +119,7 @@ struct WindowServices {
     // folder; it may give none, when there is no browser. Without it the window makes no
     // previews.
     std::function<std::unique_ptr<PreviewBrowser>(QWidget* parent, const QString& folder)> makePreviewBrowser;
+    PublishServices publish;
 };
 
 }  // namespace kelvora

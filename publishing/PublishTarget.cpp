@@ -85,8 +85,10 @@ std::string PublishTarget::Address() const
     if (!user.empty())
         address += Escaped(user, "-._~") + "@";
     address += host.find(':') != std::string::npos ? "[" + host + "]" : host;
-    if (port != 22)
-        address += ":" + std::to_string(port);
+    if (port != 22) {
+        address += ':';
+        address += std::to_string(port);
+    }
     const std::string path = LivePath();
     // A relative path is the login folder's.
     address += path.starts_with('/') ? Escaped(path, "-._~/") : "/~/" + Escaped(path, "-._~/");
@@ -107,6 +109,8 @@ PublishTarget ParsePublishTarget(std::string_view address)
     PublishTarget target;
     if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
         const std::optional<std::string> user = Decoded(authority.substr(0, at));
+        if (authority.substr(0, at).find(':') != std::string_view::npos)
+            throw fail(TargetProblem::PasswordInAddress);
         if (!user || HasControlCharacter(*user))
             throw fail(TargetProblem::ControlCharacter);
         target.user = *user;
@@ -155,7 +159,8 @@ PublishTarget ParsePublishTarget(std::string_view address)
     std::string theme = path->substr(0, nameStart);
     if (HasControlCharacter(theme))
         throw fail(TargetProblem::ControlCharacter);
-    if (theme != "/theme" && !theme.ends_with("/" + std::string(kThemeFolder)))
+    const std::string_view lastFolder = std::string_view(theme).substr(theme.rfind('/') + 1);
+    if (theme.find('/') == std::string::npos || lastFolder != kThemeFolder)
         throw fail(TargetProblem::NoThemeFolder);
     for (std::size_t start = 0; start < theme.size();) {
         // A ".." anywhere would let the address leave what it names.

@@ -28,6 +28,7 @@ enum class TargetProblem {
     NoThemeFolder,  // the path does not end in theme/NAME
     BadName,  // NAME is empty, ".", "..", or holds a control character
     ControlCharacter,  // elsewhere in the address
+    PasswordInAddress,  // USER:PASSWORD@: a password is asked for, never written down
 };
 
 class TargetError : public std::runtime_error {

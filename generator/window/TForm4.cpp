@@ -119,6 +119,7 @@ void TForm4::TakeServices(WindowServices& services)
     makeBanner_ = std::move(services.makeBanner);
     questions_ = services.questions ? std::move(services.questions) : std::make_unique<QuestionBox>();
     makePreviewBrowser_ = std::move(services.makePreviewBrowser);
+    publishServices_ = std::move(services.publish);
 }
 
 void TForm4::SetUpSession()

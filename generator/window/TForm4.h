@@ -33,6 +33,7 @@ namespace kelvora {
 class CodeEditor;
 class NumberField;
 class ProgressList;
+class PublishPanel;
 struct FieldPlace;
 struct GroupPlace;
 class SessionSignals;
@@ -183,6 +184,7 @@ private:
     std::function<std::unique_ptr<BannerView>(QWidget*, ErrorReporter&)> makeBanner_;
     std::unique_ptr<BannerView> banner_;
     std::unique_ptr<QuestionAsker> questions_;
+    PublishServices publishServices_;  // for the publish panel, made with its page
     LivePreview::BrowserMaker makePreviewBrowser_;
 
     SkinSession session_;
@@ -213,6 +215,7 @@ private:
     QWidget* generatedPage_ = nullptr;
     ProgressList* progress_ = nullptr;
     QLineEdit* targetFolder_ = nullptr;
+    PublishPanel* publishPanel_ = nullptr;
     QCheckBox* keepHandEdits_ = nullptr;
 
     LivePreview* previewPage_ = nullptr;

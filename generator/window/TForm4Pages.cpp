@@ -11,6 +11,7 @@
 #include "generator/controls/SingleLineValidator.h"
 #include "generator/controls/Utf8.h"
 #include "generator/window/PageLayout.h"
+#include "generator/window/PublishPanel.h"
 #include "generator/window/ScrollbarPicture.h"
 #include "generator/window/SettingCaptions.h"
 #include "settings/ValueRules.h"
@@ -549,6 +550,10 @@ void TForm4::BuildGeneratedPage(QWidget* page)
     targetFolder_->setObjectName(QStringLiteral("TargetFolder"));
     targetFolder_->setGeometry(8, 40, 233, 19);
     targetFolder_->setText(targetFolderText_);
+    // What a save would write now is what goes to the server.
+    publishPanel_ = new PublishPanel(savePage, std::move(publishServices_), *errorBox_,
+                                     [this] { return session_.DocumentsToSave(); });
+    publishPanel_->move(8, 76);
     generatedTabs_->addTab(savePage, QStringLiteral("Zapisywanie skórki"));
     generatedTabs_->setCurrentWidget(savePage);
 }

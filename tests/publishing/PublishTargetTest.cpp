@@ -58,6 +58,7 @@ TEST(PublishTarget, RefusesWhatIsNoSingleSkinFolderUnderTheme)
         {"sftp://host/var/www/../theme/a", TargetProblem::BadName},
         {"sftp://host/var/www/theme/a%zz", TargetProblem::ControlCharacter},
         {"sftp://u%0A@host/theme/a", TargetProblem::ControlCharacter},
+        {"sftp://anna:secret@host/theme/a", TargetProblem::PasswordInAddress},
     };
     for (const auto& [address, problem] : cases) {
         SCOPED_TRACE(address);

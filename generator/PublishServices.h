@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace kelvora {
+
+// The questions of publishing, each shown modally over owner; tests replace them.
+class PublishDialogs {
+public:
+    virtual ~PublishDialogs() = default;
+
+    // The server is not known yet: trust the key with this fingerprint from now on?
+    virtual bool TrustNewHost(QWidget* owner, const QString& host, const QString& keyType,
+                              const QString& fingerprint) = 0;
+    // The login's password, asked at each publish; nothing when the person declines.
+    virtual std::optional<QString> Password(QWidget* owner, const QString& login) = 0;
+    // The passphrase of a key file; nothing when the person declines.
+    virtual std::optional<QString> Passphrase(QWidget* owner, const QString& keyFile) = 0;
+    // The zip file to write; nothing when the person cancels.
+    virtual std::optional<QString> ZipFileName(QWidget* owner, const QString& start) = 0;
+};
+
+// Where the address of the last publish is kept between runs of the program. Never a password.
+class PublishAddressStore {
+public:
+    virtual ~PublishAddressStore() = default;
+    virtual QString Load() = 0;
+    virtual void Save(const QString& address) = 0;
+};
+
+// What publishing takes from outside the window.
+struct PublishServices {
+    std::unique_ptr<PublishDialogs> dialogs;  // empty: the real ones
+    std::unique_ptr<PublishAddressStore> address;  // empty: the program's settings of this user
+    QString knownHostsFile;  // empty: ~/.ssh/known_hosts of the user's home
+    QString keyFile;  // empty: the ssh agent, then the usual keys of ~/.ssh
+    bool useAgent = true;
+};
+
+}  // namespace kelvora

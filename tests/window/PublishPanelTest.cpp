@@ -1,0 +1,211 @@
+// Publishing from the page "Zapisywanie skórki" against a real OpenSSH server the test starts:
+// the host-key question, the progress, cancel, the step back and the zip.
+#include "PublishTestSupport.h"
+#include "WindowFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace kelvora;
+using kelvora::testing::FakeErrorBox;
+
+namespace {
+
+// The publishing dialogs answering from a script; the hook runs inside the host question.
+class FakePublishDialogs : public PublishDialogs {
+public:
+    bool TrustNewHost(QWidget*, const QString& host, const QString& keyType, const QString& fingerprint) override
+    {
+        hostQuestions << host + QLatin1Char(' ') + keyType + QLatin1Char(' ') + fingerprint;
+        if (duringHostQuestion)
+            duringHostQuestion();
+        return trust;
+    }
+    std::optional<QString> Password(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> Passphrase(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> ZipFileName(QWidget*, const QString&) override { return zipFile; }
+
+    bool trust = true;
+    std::function<void()> duringHostQuestion;
+    std::optional<QString> zipFile;
+    QStringList hostQuestions;
+};
+
+class MemoryAddressStore : public PublishAddressStore {
+public:
+    explicit MemoryAddressStore(QString* kept) : kept_(kept) {}
+    QString Load() override { return *kept_; }
+    void Save(const QString& address) override { *kept_ = address; }
+
+private:
+    QString* kept_;
+};
+
+}  // namespace
+
+class PublishPanelTest : public QObject {
+    Q_OBJECT
+
+private:
+    // A window whose publishing checks against knownHosts and logs in with the server's key.
+    void OpenWindow(const QString& knownHosts)
+    {
+        WindowServices services;
+        auto errors = std::make_unique<FakeErrorBox>();
+        auto dialogs = std::make_unique<FakePublishDialogs>();
+        errors_ = errors.get();
+        dialogs_ = dialogs.get();
+        services.errorBox = std::move(errors);
+        services.publish.dialogs = std::move(dialogs);
+        services.publish.address = std::make_unique<MemoryAddressStore>(&keptAddress_);
+        services.publish.knownHostsFile = knownHosts;
+        services.publish.keyFile = QString::fromStdString(site_->server.UserKey().string());
+        services.publish.useAgent = false;
+        window_ = std::make_unique<TForm4>(std::move(services));
+        window_->BuildAllPages();
+        window_->show();
+    }
+    template <typename Widget = QWidget> Widget* Find(const QString& name)
+    {
+        return window_->findChild<Widget*>(name);
+    }
+    void Click(const QString& name) { QTest::mouseClick(Find(name), Qt::LeftButton); }
+    // Clicks a button of the panel and waits until what it started has ended.
+    void ClickAndWait(const QString& name)
+    {
+        QSignalSpy ended(Find(QStringLiteral("publishPanel")), SIGNAL(finished()));
+        Click(name);
+        QVERIFY(ended.wait(20000));
+    }
+    void Run(const QString& pageBg)
+    {
+        Find<QLineEdit>(QStringLiteral("PageBg"))->setText(pageBg);
+        Click(QStringLiteral("start"));
+    }
+    std::map<std::string, std::string> Live() { return test::FilesUnder(site_->Live()); }
+
+    test::TestFolder* folder_ = nullptr;
+    test::PublishedSite* site_ = nullptr;
+    std::unique_ptr<TForm4> window_;
+    FakeErrorBox* errors_ = nullptr;
+    FakePublishDialogs* dialogs_ = nullptr;
+    QString keptAddress_;
+
+private slots:
+    void init()
+    {
+        folder_ = new test::TestFolder;
+        site_ = new test::PublishedSite(folder_->Path());
+        keptAddress_.clear();
+    }
+    void cleanup()
+    {
+        window_.reset();
+        delete site_;
+        delete folder_;
+    }
+
+    void publishesAfterTheHostQuestionAndRemembersTheAddress()
+    {
+        OpenWindow(QString::fromStdString((folder_->Path() / "known_hosts").string()));
+        Run(QStringLiteral("#FFFFFF"));
+        Find<QLineEdit>(QStringLiteral("publishAddress"))->setText(QString::fromStdString(site_->Address()));
+        ClickAndWait(QStringLiteral("publishSkin"));
+
+        QCOMPARE(errors_->errors, QStringList());
+        QCOMPARE(dialogs_->hostQuestions.size(), 1);
+        QVERIFY2(dialogs_->hostQuestions.front().contains(QStringLiteral("ssh-ed25519 SHA256:")),
+                 qPrintable(dialogs_->hostQuestions.front()));
+        QCOMPARE(Live(), test::FilesOf(test::SkinWith({})));
+        auto* progress = Find<QProgressBar>(QStringLiteral("publishProgress"));
+        QCOMPARE(progress->value(), progress->maximum());
+        QVERIFY2(progress->format().startsWith(QStringLiteral("39 z 39 plików")), qPrintable(progress->format()));
+        QVERIFY(Find<QLabel>(QStringLiteral("publishStatus"))->text().startsWith(QStringLiteral("Opublikowano")));
+        QCOMPARE(keptAddress_, QString::fromStdString(site_->Address()));
+
+        // The next run of the program shows the address again, and the server is known now.
+        OpenWindow(QString::fromStdString((folder_->Path() / "known_hosts").string()));
+        QCOMPARE(Find<QLineEdit>(QStringLiteral("publishAddress"))->text(), keptAddress_);
+        Run(QStringLiteral("#FFFFFF"));
+        ClickAndWait(QStringLiteral("publishSkin"));
+        QCOMPARE(dialogs_->hostQuestions.size(), 0);
+        QVERIFY(Find<QLabel>(QStringLiteral("publishStatus"))->text().contains(QStringLiteral("bez zmian na serwerze 39")));
+    }
+
+    void rollBackReturnsToTheVersionBefore()
+    {
+        OpenWindow(QString::fromStdString(site_->options.knownHosts.string()));
+        Find<QLineEdit>(QStringLiteral("publishAddress"))->setText(QString::fromStdString(site_->Address()));
+        Run(QStringLiteral("#FFFFFF"));
+        ClickAndWait(QStringLiteral("publishSkin"));
+        Run(QStringLiteral("#102030"));
+        ClickAndWait(QStringLiteral("publishSkin"));
+        QCOMPARE(Live(), test::FilesOf(test::SkinWith({"PageBg=#102030"})));
+
+        ClickAndWait(QStringLiteral("rollBackPublish"));
+        QCOMPARE(errors_->errors, QStringList());
+        QCOMPARE(Live(), test::FilesOf(test::SkinWith({})));
+        QVERIFY(Find<QLabel>(QStringLiteral("publishStatus"))->text().startsWith(QStringLiteral("Cofnięto publikację")));
+    }
+
+    void cancelLeavesTheLiveSkin()
+    {
+        OpenWindow(QString::fromStdString((folder_->Path() / "known_hosts").string()));
+        Find<QLineEdit>(QStringLiteral("publishAddress"))->setText(QString::fromStdString(site_->Address()));
+        Run(QStringLiteral("#FFFFFF"));
+        ClickAndWait(QStringLiteral("publishSkin"));
+        Run(QStringLiteral("#102030"));
+        // The person cancels while the publish is under way: here, during the question.
+        std::filesystem::remove(folder_->Path() / "known_hosts");
+        dialogs_->duringHostQuestion = [this] {
+            QVERIFY(Find<QPushButton>(QStringLiteral("cancelPublish"))->isEnabled());
+            Click(QStringLiteral("cancelPublish"));
+        };
+        ClickAndWait(QStringLiteral("publishSkin"));
+
+        QCOMPARE(errors_->errors.size(), 1);
+        QVERIFY2(errors_->errors.front().startsWith(QStringLiteral("Publikacja anulowana.")),
+                 qPrintable(errors_->errors.front()));
+        QCOMPARE(Live(), test::FilesOf(test::SkinWith({})));
+        QCOMPARE(test::EntriesOf(site_->theme), std::set<std::string>({"my_skin"}));
+        QVERIFY(Find<QPushButton>(QStringLiteral("publishSkin"))->isEnabled());
+        QVERIFY(!Find<QPushButton>(QStringLiteral("cancelPublish"))->isEnabled());
+    }
+
+    void refusalsAreWordedInTheErrorBox()
+    {
+        OpenWindow(QString::fromStdString((folder_->Path() / "known_hosts").string()));
+        Run(QStringLiteral("#FFFFFF"));
+        dialogs_->trust = false;
+        Find<QLineEdit>(QStringLiteral("publishAddress"))->setText(QString::fromStdString(site_->Address()));
+        ClickAndWait(QStringLiteral("publishSkin"));
+        QCOMPARE(errors_->errors.size(), 1);
+        QVERIFY2(errors_->errors.front().contains(QStringLiteral("nie zaufano")), qPrintable(errors_->errors.front()));
+        QVERIFY(test::EntriesOf(site_->theme).empty());
+
+        const QString address = QString::fromStdString(site_->Address());
+        Find<QLineEdit>(QStringLiteral("publishAddress"))->setText(address.left(address.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/.."));
+        Click(QStringLiteral("publishSkin"));
+        QCOMPARE(errors_->errors.size(), 2);
+        QVERIFY2(errors_->errors.back().startsWith(QStringLiteral("Błędny adres")), qPrintable(errors_->errors.back()));
+    }
+
+    void savesTheSkinAsAZip()
+    {
+        OpenWindow(QString());
+        Run(QStringLiteral("#FFFFFF"));
+        const std::filesystem::path zip = folder_->Path() / "Zimowa.zip";
+        dialogs_->zipFile = QString::fromStdString(zip.string());
+        Click(QStringLiteral("saveZip"));
+        QCOMPARE(errors_->errors, QStringList());
+        QCOMPARE(test::RunQuietly("/usr/bin/unzip", {"-q", zip.string(), "-d", (folder_->Path() / "unpacked").string()}),
+                 0);
+        QCOMPARE(test::FilesUnder(folder_->Path() / "unpacked" / "Zimowa"), test::FilesOf(test::SkinWith({})));
+    }
+};
+
+QTEST_MAIN(PublishPanelTest)
+#include "PublishPanelTest.moc"
