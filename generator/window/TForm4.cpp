@@ -18,17 +18,16 @@
 #include "generator/window/SessionMessages.h"
 #include "generator/window/SessionSignals.h"
 #include "generator/window/SettingCaptions.h"
+#include "generator/window/UndoKeys.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/ColourText.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -80,19 +79,6 @@ std::optional<QString> DroppedPath(const QMimeData* data)
     return data->urls().constFirst().toLocalFile();
 }
 
-// The keys of undo and redo, which fields and editors would otherwise take for their own.
-bool IsUndoKey(const QKeyEvent* event)
-{
-    return event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Z);
-}
-
-bool IsRedoKey(const QKeyEvent* event)
-{
-    const QKeyCombination key = event->keyCombination();
-    return key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)
-        || key == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
-}
-
 }  // namespace
 
 TForm4::TForm4(WindowServices services, QWidget* parent) : QMainWindow(parent)
@@ -132,31 +118,12 @@ void TForm4::SetUpSession()
     connect(qApp, &QApplication::focusChanged, this, [this] { session_.EndTyping(); });
 }
 
-void TForm4::SetUpUndo()
-{
-    // Always enabled: a disabled shortcut would hand its keys to a field's own undo.
-    undoAction_ = new QAction(QStringLiteral("Cofnij"), this);
-    undoAction_->setObjectName(QStringLiteral("undo"));
-    undoAction_->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Z));
-    connect(undoAction_, &QAction::triggered, this, &TForm4::UndoClick);
-    addAction(undoAction_);
-    redoAction_ = new QAction(QStringLiteral("Ponów"), this);
-    redoAction_->setObjectName(QStringLiteral("redo"));
-    redoAction_->setShortcuts({QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z),
-                               QKeySequence(Qt::ControlModifier | Qt::Key_Y)});
-    connect(redoAction_, &QAction::triggered, this, &TForm4::RedoClick);
-    addAction(redoAction_);
-}
-
-void TForm4::PassUndoKeys(QWidget* control)
-{
-    control->installEventFilter(this);
-}
-
 void TForm4::FormCreate()
 {
     SetUpFrame();
-    SetUpUndo();
+    undoKeys_ = new UndoKeys(this);
+    connect(undoKeys_, &UndoKeys::undoRequested, this, &TForm4::UndoClick);
+    connect(undoKeys_, &UndoKeys::redoRequested, this, &TForm4::RedoClick);
     SetUpPreviewTimer();
     // Every part is made inside its parent, so labels measure their text in the window's font.
     auto* client = new QWidget(this);
@@ -251,9 +218,9 @@ void TForm4::EnsurePage(int index)
     (this->*steps[static_cast<std::size_t>(index)])(page);
     CatchPathDrops(page);
     for (QWidget* control : page->findChildren<QLineEdit*>())
-        PassUndoKeys(control);
+        undoKeys_->Watch(control);
     for (QWidget* control : page->findChildren<QPlainTextEdit*>())
-        PassUndoKeys(control);
+        undoKeys_->Watch(control);
     // Controls made inside a page already on screen stay hidden until shown.
     if (page->isVisible()) {
         for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -286,17 +253,6 @@ void TForm4::CatchPathDrops(QWidget* page)
 bool TForm4::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (IsUndoKey(key) || IsRedoKey(key)) {
-            // The control is told the key is its own, so the key never reaches the control's
-            // own undo; its press undoes or redoes the session's step instead.
-            event->accept();
-            if (type == QEvent::KeyPress)
-                IsUndoKey(key) ? UndoClick() : RedoClick();
-            return true;
-        }
-    }
     if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && watched != this
         && DroppedPath(static_cast<QDropEvent*>(event)->mimeData())) {
         if (type == QEvent::Drop)
@@ -614,11 +570,10 @@ void TForm4::ShowDocument(DocumentId id)
 void TForm4::ShowSessionState()
 {
     ShowDesign();
-    const auto describe = [](QAction* action, const QString& verb, std::optional<SessionAction> step) {
-        action->setToolTip(step ? verb + QStringLiteral(": ") + SessionActionCaption(*step) : verb);
+    const auto caption = [](std::optional<SessionAction> step) {
+        return step ? SessionActionCaption(*step) : QString();
     };
-    describe(undoAction_, QStringLiteral("Cofnij"), session_.UndoAction());
-    describe(redoAction_, QStringLiteral("Ponów"), session_.RedoAction());
+    undoKeys_->Describe(caption(session_.UndoAction()), caption(session_.RedoAction()));
 }
 
 void TForm4::AppendRun(const RunResult& run)

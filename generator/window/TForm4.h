@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -37,6 +36,7 @@ class PublishPanel;
 struct FieldPlace;
 struct GroupPlace;
 class SessionSignals;
+class UndoKeys;
 
 // The main window: every skin setting on six pages, the five generated documents on the
 // seventh, and the commands "start", "zapisz skórkę" and "otwórz skórkę". It shows the skin
@@ -110,9 +110,6 @@ private:
     void TakeServices(WindowServices& services);
     void SetUpFrame();
     void SetUpSession();
-    void SetUpUndo();
-    // A field or an editor passes the undo keys on to the window instead of undoing itself.
-    void PassUndoKeys(QWidget* control);
     QWidget* BuildHeader(QWidget* client);
     void BuildBanner(QWidget* header);
     void BuildPages(QWidget* client);
@@ -191,8 +188,7 @@ private:
     std::unique_ptr<SessionSignals> sessionSignals_;  // goes before the session
     // The field being typed into, whose change repaints no preview.
     std::optional<SettingId> typingInto_;
-    QAction* undoAction_ = nullptr;
-    QAction* redoAction_ = nullptr;
+    UndoKeys* undoKeys_ = nullptr;
     // Every row of the progress list, for the list made when its page is first shown.
     QStringList progressRows_;
     // The folder the picker starts on, and what the field under "zapisz skórkę" shows.
