@@ -3,9 +3,42 @@
 #include "reading/LineDiff.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace kelvora {
 namespace {
+
+// How much of the line on each side of a changed value must stand unchanged in the person's
+// line for the value's place to count as recognisable: enough to tell one value's place from
+// another's, little enough that an edit to the line's other parts leaves it alone. Reading a
+// skin back reads values from hand-edited lines the same way.
+constexpr std::size_t kValueContext = 8;
+
+// The person's line with the settings' change made in it, when both changed one line: the
+// part of the line the settings change, with kValueContext bytes of the line around it, must
+// stand in the person's line exactly once, unchanged. Nothing when it does not: a conflict.
+std::optional<std::string> MergedInLine(const std::string& base, const std::string& mine, const std::string& theirs)
+{
+    const std::size_t shorter = std::min(base.size(), theirs.size());
+    std::size_t head = 0;
+    while (head < shorter && base[head] == theirs[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < shorter - head && base[base.size() - 1 - tail] == theirs[theirs.size() - 1 - tail])
+        ++tail;
+    const std::size_t from = head - std::min(head, kValueContext);
+    const std::size_t right = std::min(tail, kValueContext);
+    const std::string_view around = std::string_view(base).substr(from, base.size() - tail + right - from);
+    if (around.empty())
+        return std::nullopt;
+    const std::size_t at = mine.find(around);
+    if (at == std::string::npos || mine.find(around, at + 1) != std::string::npos)
+        return std::nullopt;
+    std::string merged = mine;
+    merged.replace(at, around.size(), theirs, from, theirs.size() - tail + right - from);
+    return merged;
+}
 
 // Merges one document: the person's edits are the differences between base and mine; the
 // settings' changes are those between base and theirs, which share their template and so
@@ -32,17 +65,25 @@ void MergeDocument(DocumentId id, const std::vector<std::string>& base, const st
         const std::size_t changed = std::min(removed, added);
         for (std::size_t k = 0; k < added; ++k) {
             const std::string& kept = mine[hunk.toBegin + k];
-            lines.push_back(kept);
             if (k >= changed) {
+                lines.push_back(kept);
                 ++merged.keptEdits;
                 continue;
             }
             const std::size_t line = hunk.fromBegin + k;
-            if (kept == theirs[line])
+            if (kept == theirs[line]) {
+                lines.push_back(kept);
                 continue;  // the person wrote what the new settings give
+            }
             ++merged.keptEdits;
-            if (settingsChanged(line))
+            if (!settingsChanged(line)) {
+                lines.push_back(kept);
+            } else if (std::optional<std::string> both = MergedInLine(base[line], kept, theirs[line])) {
+                lines.push_back(std::move(*both));  // the person's edit and the new value, both
+            } else {
+                lines.push_back(kept);
                 merged.conflicts.push_back({id, lines.size(), kept, theirs[line]});
+            }
         }
         for (std::size_t k = changed; k < removed; ++k) {
             const std::size_t line = hunk.fromBegin + k;

@@ -30,9 +30,11 @@ struct MergedRun {
 // A run that keeps hand edits: a three-way merge, line by line, of base (the templates filled
 // with the settings the documents were made from), the documents as they stand, and the
 // templates filled with the new settings. A line only the person changed keeps the person's
-// text; a line only the settings changed takes the new text; where both changed it the
-// person's line stays and a conflict is reported. A document without hand edits comes out
-// exactly as a plain run makes it, and so does one with no lines at all.
+// text; a line only the settings changed takes the new text; where both changed it and the
+// changed value's surroundings still stand unchanged in the person's line, the new value goes
+// into the person's line; otherwise the person's line stays and a conflict is reported.
+// A document without hand edits comes out exactly as a plain run makes it, and so does one
+// with no lines at all.
 MergedRun MergeRun(const SkinSettings& base, const SkinDocumentSet& current, const SkinSettings& next,
                    const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
 

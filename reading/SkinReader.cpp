@@ -160,6 +160,47 @@ bool Match(const std::vector<Piece>& pieces, std::size_t k, std::string_view tex
     return false;
 }
 
+// How much of the fixed text on each side of a value must stand unchanged in a hand-edited
+// line for the value to be read there; the merge recognises a value's place the same way.
+constexpr std::size_t kValueContext = 8;
+
+// The values of a hand-edited line that still stand between their template's fixed text: a
+// setting's slot between two pieces of fixed text (or the line's start or end), the
+// kValueContext characters of each next to the value found unchanged, the one before only
+// once. Slots next to another slot are not read this way.
+void CaptureAroundEdits(const PatternLine& line, std::string_view text, std::vector<Capture>& captures)
+{
+    const std::vector<Piece>& pieces = line.pieces;
+    for (std::size_t j = 0; j < pieces.size(); ++j) {
+        if (pieces[j].kind != Piece::Kind::Setting)
+            continue;
+        const bool first = j == 0;
+        const bool last = j + 1 == pieces.size();
+        if ((!first && pieces[j - 1].kind != Piece::Kind::Literal) || (!last && pieces[j + 1].kind != Piece::Kind::Literal))
+            continue;
+        std::size_t from = 0;
+        if (!first) {
+            const std::string_view before = pieces[j - 1].literal;
+            const std::string_view left = before.substr(before.size() - std::min(before.size(), kValueContext));
+            const std::size_t at = text.find(left);
+            if (at == std::string_view::npos || text.find(left, at + 1) != std::string_view::npos)
+                continue;
+            from = at + left.size();
+        }
+        std::size_t to = text.size();
+        if (!last) {
+            const std::string_view right = pieces[j + 1].literal.substr(0, kValueContext);
+            to = text.find(right, from);
+            if (to == std::string_view::npos)
+                continue;
+        }
+        const std::string_view raw = text.substr(from, to - from);
+        if (InfoOf(pieces[j].setting).type == SettingType::Flag && raw != "%" && !raw.empty())
+            continue;
+        captures.push_back({pieces[j].setting, raw});
+    }
+}
+
 bool Matches(const PatternLine& line, std::string_view text)
 {
     if (!line.hasSlots)
@@ -282,6 +323,14 @@ Alignment CollectPlaces(DocumentId id, const std::vector<std::string>& lines,
     };
     for (const linediff::Hunk& hunk : alignment.hunks) {
         readUpTo(hunk.fromBegin);
+        // A line edited by hand where the template has its line: its values are still read
+        // where their surroundings stand unchanged.
+        const std::size_t changed = std::min(hunk.fromEnd - hunk.fromBegin, hunk.toEnd - hunk.toBegin);
+        for (std::size_t k = 0; k < changed; ++k) {
+            captures.clear();
+            CaptureAroundEdits(pattern[hunk.fromBegin + k], lines[hunk.toBegin + k], captures);
+            record(hunk.toBegin + k, captures.data(), captures.data() + captures.size());
+        }
         templateLine = hunk.fromEnd;
         documentLine = hunk.toEnd;
     }

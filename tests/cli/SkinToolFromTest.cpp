@@ -54,7 +54,7 @@ TEST_F(SkinToolFromTest, RegeneratesKeepingHandEditsAndReportsThem)
     std::vector<std::string> style = CrLfLines(skin_ / "style.css");
     ASSERT_EQ(style.at(136), "  background-color: #102030;");
     style.insert(style.begin() + 137, "  /* moja linia */");
-    style.at(17) = "  color: #000000; /* mine */";  // CalendarTitleText
+    style.at(17) = "  color:#000000; /* mine */";  // CalendarTitleText
     WriteCrLfLines(skin_ / "style.css", style);
 
     const test::ProcessResult run =
@@ -66,7 +66,7 @@ TEST_F(SkinToolFromTest, RegeneratesKeepingHandEditsAndReportsThem)
 
     const std::vector<std::string> saved = CrLfLines(skin_ / "style.css");
     ASSERT_EQ(saved.size(), 229u);
-    EXPECT_EQ(saved[17], "  color: #000000; /* mine */");
+    EXPECT_EQ(saved[17], "  color:#000000; /* mine */");
     EXPECT_EQ(saved[136], "  background-color: #405060;");
     EXPECT_EQ(saved[137], "  /* moja linia */");
     EXPECT_TRUE(Contains(run.err, "kelvora-skin: 2 hand-edited lines kept\n")) << run.err;

@@ -40,7 +40,7 @@ TEST(MergeRun, KeepsLinesTypedIntoTheEditors)
     const SkinSettings base;
     SkinDocumentSet typed = Generated(base);
     std::vector<std::string>& style = typed[DocumentId::Style].lines;
-    style.at(17) = "  color: #000000; /* mine */";  // CalendarTitleText's line
+    style.at(17) = "  color:#000000; /* mine */";  // CalendarTitleText's line
     style.insert(style.begin(), "/* moja skórka */");
     typed[DocumentId::Index].lines.pop_back();
 
@@ -52,13 +52,40 @@ TEST(MergeRun, KeepsLinesTypedIntoTheEditors)
     const std::vector<std::string>& merged = run.documents[DocumentId::Style].lines;
     ASSERT_EQ(merged.size(), 229u);
     EXPECT_EQ(merged[0], "/* moja skórka */");
-    EXPECT_EQ(merged[18], "  color: #000000; /* mine */");
+    EXPECT_EQ(merged[18], "  color:#000000; /* mine */");
     EXPECT_EQ(merged[42], "  color: #00FF00;");
     EXPECT_EQ(run.documents[DocumentId::Index].lines.size(), 47u);
     EXPECT_EQ(run.keptEdits, 3u);
     const std::vector<MergeConflict> conflicts = {
-        {DocumentId::Style, 19, "  color: #000000; /* mine */", "  color: #FF0000;"}};
+        {DocumentId::Style, 19, "  color:#000000; /* mine */", "  color: #FF0000;"}};
     EXPECT_EQ(run.conflicts, conflicts);
+}
+
+// Both the person and the settings changed a line: the new value goes into the person's line
+// where the value's surroundings stand unchanged and can be found once; else a conflict.
+TEST(MergeRun, PutsANewValueIntoALineEditedBesideIt)
+{
+    const struct {
+        std::string typed;
+        std::optional<std::string> merged;  // none: a conflict
+    } cases[] = {
+        {"  background-color: #FFFFFF; /* mine */", "  background-color: #0A0B0C; /* mine */"},
+        {"/* mine */ background-color: #FFFFFF;", "/* mine */ background-color: #0A0B0C;"},
+        {"  background-color: #FFFFFF !important;", std::nullopt},
+        {"  background-color: #FFFFFF; /* background-color: #FFFFFF; */", std::nullopt},
+        {"  background-color: #FFFFFE;", std::nullopt},
+    };
+    const SkinSettings base;
+    SkinSettings next = base;
+    next.SetText(SettingId::PageBg, "#0A0B0C");
+    for (const auto& [typed, merged] : cases) {
+        SkinDocumentSet documents = Generated(base);
+        documents[DocumentId::Style].lines.at(136) = typed;
+        const MergedRun run = MergeRun(base, documents, next);
+        EXPECT_EQ(run.documents[DocumentId::Style].lines.at(136), merged.value_or(typed)) << typed;
+        EXPECT_EQ(run.conflicts.size(), merged ? 0u : 1u) << typed;
+        EXPECT_EQ(run.keptEdits, 1u) << typed;
+    }
 }
 
 TEST(MergeRun, LineChangedToWhatTheSettingsGiveIsNoConflict)

@@ -207,13 +207,40 @@ INSTANTIATE_TEST_SUITE_P(
              {DocumentId::Style, 134, "  background-color: #0A0B0C;"}},
             {},
             3},
-        HandEditCase {"EditOnALineWhoseSettingChanges",
+        // A value whose surroundings stand unchanged is read from a hand-edited line, and the
+        // new value goes into the person's line.
+        HandEditCase {"EditBesideAValueWhoseSettingChanges",
                       None,
                       EditLines("style.css", Replace(137, "  background-color: #ABCDEF; /* mine */")),
                       {{DocumentId::Style, HandEditKind::Changed, 137, "  background-color: #ABCDEF; /* mine */"}},
+                      {{SettingId::PageBg, ReadStatus::Read, "#ABCDEF"}},
+                      Set(SettingId::PageBg, "#0A0B0C"),
+                      {{DocumentId::Style, 137, "  background-color: #0A0B0C; /* mine */"}},
+                      {},
+                      1},
+        HandEditCase {"SiteNameLineEditedAroundTheName",
+                      Set(SettingId::SiteName, "Strona Oli"),
+                      EditLines("functions.inc.php",
+                                [](Lines& lines) {
+                                    const std::size_t at = lines.at(19).find("<center>");
+                                    lines.at(19).replace(at, 8, "<center class=\"moja\">");
+                                }),
+                      {{DocumentId::FunctionsInc, HandEditKind::Changed, 20, ""}},
+                      {{SettingId::SiteName, ReadStatus::Read, "Strona Oli"}},
+                      Set(SettingId::SiteName, "Nowa"),
+                      {{DocumentId::FunctionsInc, 20,
+                        "\"><tr><td width=\"100%\" class=\"bigtitle\"><center class=\"moja\"><a "
+                        "href=\"index.php\">Nowa</a></center>';"}},
+                      {},
+                      1},
+        // Where the value's own surroundings were edited too, it is a conflict.
+        HandEditCase {"EditRightAtAValueWhoseSettingChanges",
+                      None,
+                      EditLines("style.css", Replace(137, "  background-color:#ABCDEF; /* mine */")),
+                      {{DocumentId::Style, HandEditKind::Changed, 137, "  background-color:#ABCDEF; /* mine */"}},
                       {{SettingId::PageBg, ReadStatus::NotRead, "#FFFFFF"}},
                       Set(SettingId::PageBg, "#0A0B0C"),
-                      {{DocumentId::Style, 137, "  background-color: #ABCDEF; /* mine */"}},
+                      {{DocumentId::Style, 137, "  background-color:#ABCDEF; /* mine */"}},
                       {{DocumentId::Style, 137}},
                       1},
         HandEditCase {"ValueEditedInTheDocumentIsTheSetting",
@@ -284,8 +311,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {{DocumentId::FunctionsInc, HandEditKind::Changed, 66, ""}},
                       {{SettingId::LeftBlockBorder, ReadStatus::KeptDefault, "0"}},
                       Set(SettingId::LeftBlockBorderColor, "#445566"),
+                      {{DocumentId::FunctionsInc, 66,
+                        "echo '<table align=\"center\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" "
+                        "border=\"3\" style=\"border-collapse: collapse\" bordercolor=\"#445566\"><tr><td "
+                        "class=\"title\" bgcolor=\"#FFFFFF\"><b><center>';"}},
                       {},
-                      {{DocumentId::FunctionsInc, 66}},
                       1},
         // A value no setting takes is no setting's value: its line is a hand edit.
         HandEditCase {"ControlCharactersInAValue",
