@@ -26,6 +26,16 @@ double ContrastRatio(RgbColour first, RgbColour second)
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+double NormalTextMinimum(ContrastLevel level)
+{
+    return level == ContrastLevel::AAA ? 7.0 : kNormalTextMinimum;
+}
+
+double LargeTextMinimum(ContrastLevel level)
+{
+    return level == ContrastLevel::AAA ? kNormalTextMinimum : kLargeTextMinimum;
+}
+
 double RoundedRatio(double ratio)
 {
     return std::round(ratio * 100.0) / 100.0;

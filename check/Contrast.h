@@ -19,4 +19,12 @@ double RoundedRatio(double ratio);
 inline constexpr double kNormalTextMinimum = 4.5;
 inline constexpr double kLargeTextMinimum = 3.0;
 
+// The two levels of accessibility guidelines: AA asks the minimums above, AAA asks 7:1 of
+// normal text and 4.5:1 of large text. Borders of fields and boxes against what surrounds
+// them count as large text.
+enum class ContrastLevel { AA, AAA };
+
+double NormalTextMinimum(ContrastLevel level);
+double LargeTextMinimum(ContrastLevel level);
+
 }  // namespace kelvora

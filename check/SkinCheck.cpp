@@ -103,9 +103,9 @@ struct ReadColours {
 
 }  // namespace
 
-double ContrastPair::Minimum() const
+double ContrastPair::Minimum(ContrastLevel level) const
 {
-    return Large() ? kLargeTextMinimum : kNormalTextMinimum;
+    return Large() ? LargeTextMinimum(level) : NormalTextMinimum(level);
 }
 
 std::span<const ContrastPair> ContrastPairs()
@@ -145,9 +145,10 @@ std::vector<RatedPair> CheckReport::Failures() const
     return failures;
 }
 
-CheckReport CheckSkin(const SkinSettings& settings)
+CheckReport CheckSkin(const SkinSettings& settings, ContrastLevel level)
 {
     CheckReport report;
+    report.level = level;
     ReadColours read;
     for (const SettingInfo& info : SettingTable()) {
         if (info.type != SettingType::Colour)
@@ -168,7 +169,7 @@ CheckReport CheckSkin(const SkinSettings& settings)
             continue;
         }
         const double ratio = ContrastRatio(*text, *background);
-        report.pairs.push_back({&pair, ratio, ratio < pair.Minimum() ? PairVerdict::Fail : PairVerdict::Pass});
+        report.pairs.push_back({&pair, ratio, ratio < pair.Minimum(level) ? PairVerdict::Fail : PairVerdict::Pass});
     }
     return report;
 }

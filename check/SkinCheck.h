@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/Contrast.h"
 #include "settings/SkinSettings.h"
 
 #include <optional>
@@ -20,8 +21,8 @@ struct ContrastPair {
 
     // Large text as accessibility guidelines count it: 24 px, or 18.66 px when bold.
     bool Large() const { return fontPx >= 24.0 || (bold && fontPx >= 18.66); }
-    // The least contrast the text needs.
-    double Minimum() const;
+    // The least contrast the text needs at the level.
+    double Minimum(ContrastLevel level = ContrastLevel::AA) const;
 };
 
 // Every pair of the pages the documents make, each (text, background) once.
@@ -52,6 +53,7 @@ struct CheckWarning {
 
 // The check of one design: every pair rated, then the warnings in the order of the settings.
 struct CheckReport {
+    ContrastLevel level = ContrastLevel::AA;
     std::vector<RatedPair> pairs;
     std::vector<CheckWarning> warnings;
 
@@ -60,7 +62,8 @@ struct CheckReport {
     std::vector<RatedPair> Failures() const;
 };
 
-// Rates every pair and reads every colour setting. Warns only: the settings stay as they are.
-CheckReport CheckSkin(const SkinSettings& settings);
+// Rates every pair at the level and reads every colour setting. Warns only: the settings
+// stay as they are.
+CheckReport CheckSkin(const SkinSettings& settings, ContrastLevel level = ContrastLevel::AA);
 
 }  // namespace kelvora

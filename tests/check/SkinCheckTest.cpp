@@ -82,6 +82,22 @@ TEST(ContrastPair, LargeTextAsTheGuidelinesCountIt)
     EXPECT_FALSE((ContrastPair {S::TitleText, S::PageBg, "x", 16, true}).Large());
     EXPECT_DOUBLE_EQ((ContrastPair {S::TitleText, S::PageBg, "x", 30, true}).Minimum(), 3.0);
     EXPECT_DOUBLE_EQ((ContrastPair {S::TitleText, S::PageBg, "x", 11, true}).Minimum(), 4.5);
+    EXPECT_DOUBLE_EQ((ContrastPair {S::TitleText, S::PageBg, "x", 30, true}).Minimum(ContrastLevel::AAA), 4.5);
+    EXPECT_DOUBLE_EQ((ContrastPair {S::TitleText, S::PageBg, "x", 11, true}).Minimum(ContrastLevel::AAA), 7.0);
+}
+
+// #595959 on white is 7.00:1 and #5A5A5A 6.90:1: a pair between 4.5 and 7 passes AA alone.
+TEST(CheckSkin, RatesAtTheLevelAskedFor)
+{
+    SkinSettings settings;
+    settings.SetText(S::BlockText, "#5A5A5A");
+    EXPECT_EQ(RatedOf(CheckSkin(settings), S::BlockText, S::LeftBlockTextBg).verdict, PairVerdict::Pass);
+    const CheckReport aaa = CheckSkin(settings, ContrastLevel::AAA);
+    EXPECT_EQ(aaa.level, ContrastLevel::AAA);
+    EXPECT_EQ(RatedOf(aaa, S::BlockText, S::LeftBlockTextBg).verdict, PairVerdict::Fail);
+    settings.SetText(S::BlockText, "#595959");
+    EXPECT_EQ(RatedOf(CheckSkin(settings, ContrastLevel::AAA), S::BlockText, S::LeftBlockTextBg).verdict,
+              PairVerdict::Pass);
 }
 
 // The defaults print black list-header text on a black list header, white input text on a
