@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -44,7 +45,40 @@ std::string WarningText(const CheckWarning& warning)
     return subject + " is not a colour; its pairs are not rated";
 }
 
+std::string Distance(double distance)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", distance);
+    return text;
+}
+
 }  // namespace
+
+std::string_view LevelText(ContrastLevel level)
+{
+    switch (level) {
+    case ContrastLevel::AA:
+        return "AA";
+    case ContrastLevel::AAA:
+        return "AAA";
+    }
+    return "";
+}
+
+std::string ContrastChangeText(const ContrastChange& change)
+{
+    std::string text = std::string(InfoOf(change.setting).name) + " " + Quoted(change.oldValue) + " -> "
+        + change.newValue + " (moved " + Distance(change.distance) + " in OKLab; ";
+    if (change.mends.empty())
+        return text + "follows a background that had to move)";
+    text += "mends ";
+    for (std::size_t i = 0; i < change.mends.size(); ++i) {
+        const ContrastPair& pair = *change.mends[i];
+        text += (i == 0 ? "" : ", ") + std::string(InfoOf(pair.text).name) + " on "
+            + std::string(InfoOf(pair.background).name);
+    }
+    return text + ")";
+}
 
 void PrintCheck(const CheckReport& report, const SkinSettings& settings, std::ostream& out)
 {
@@ -55,7 +89,7 @@ void PrintCheck(const CheckReport& report, const SkinSettings& settings, std::os
         char head[64];
         std::snprintf(head, sizeof head, "%-9s %6s %-12s", std::string(VerdictText(rated.verdict)).c_str(),
                       rated.ratio ? TwoDecimals(*rated.ratio).c_str() : "",
-                      rated.ratio ? ("(needs " + TwoDecimals(pair.Minimum()) + ")").c_str() : "");
+                      rated.ratio ? ("(needs " + TwoDecimals(pair.Minimum(report.level)) + ")").c_str() : "");
         // Values may come from a skin of anyone's: they reach the terminal with visible escapes.
         out << head << " " << InfoOf(pair.text).name << " " << WithVisibleControls(settings.Text(pair.text)) << " on "
             << InfoOf(pair.background).name << " " << WithVisibleControls(settings.Text(pair.background)) << ": "
@@ -65,11 +99,12 @@ void PrintCheck(const CheckReport& report, const SkinSettings& settings, std::os
     }
     for (const CheckWarning& warning : report.warnings)
         out << "warning: " << WithVisibleControls(WarningText(warning)) << "\n";
-    out << report.pairs.size() << " pairs: " << passed << " pass, " << failed << " fail, "
+    out << report.pairs.size() << " pairs at " << LevelText(report.level) << ": " << passed << " pass, " << failed << " fail, "
         << report.pairs.size() - passed - failed << " not rated; " << report.warnings.size() << " warnings\n";
 }
 
-std::string CheckJsonText(const CheckReport& report, const SkinSettings& settings)
+std::string CheckJsonText(const CheckReport& report, const SkinSettings& settings,
+                          const std::vector<ContrastChange>* changes)
 {
     nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
     for (const RatedPair& rated : report.pairs) {
@@ -81,7 +116,7 @@ std::string CheckJsonText(const CheckReport& report, const SkinSettings& setting
             {"backgroundValue", settings.Text(pair.background)},
             {"where", pair.where},
             {"large", pair.Large()},
-            {"minimum", pair.Minimum()},
+            {"minimum", pair.Minimum(report.level)},
             {"ratio", rated.ratio ? nlohmann::ordered_json(RoundedRatio(*rated.ratio)) : nlohmann::ordered_json()},
             {"result", VerdictText(rated.verdict)},
         });
@@ -94,7 +129,24 @@ std::string CheckJsonText(const CheckReport& report, const SkinSettings& setting
             {"value", warning.value},
         });
     }
-    const nlohmann::ordered_json document = {{"passed", report.Clean()}, {"pairs", pairs}, {"warnings", warnings}};
+    nlohmann::ordered_json document = {
+        {"passed", report.Clean()}, {"level", LevelText(report.level)}, {"pairs", pairs}, {"warnings", warnings}};
+    if (changes) {
+        nlohmann::ordered_json made = nlohmann::ordered_json::array();
+        for (const ContrastChange& change : *changes) {
+            nlohmann::ordered_json mends = nlohmann::ordered_json::array();
+            for (const ContrastPair* pair : change.mends)
+                mends.push_back({{"text", InfoOf(pair->text).name}, {"background", InfoOf(pair->background).name}});
+            made.push_back({
+                {"setting", InfoOf(change.setting).name},
+                {"oldValue", change.oldValue},
+                {"newValue", change.newValue},
+                {"distance", std::round(change.distance * 1000.0) / 1000.0},
+                {"mends", mends},
+            });
+        }
+        document["contrastChanges"] = made;
+    }
     return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 

@@ -2,6 +2,8 @@
 
 #include "check/SkinCheck.h"
 #include "cli/CheckOutput.h"
+#include "design/BrandDesign.h"
+#include "design/ContrastRepair.h"
 #include "cli/PreviewOutput.h"
 #include "cli/PublishOutput.h"
 #include "generation/BuildConstants.h"
@@ -44,6 +46,26 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
         ->type_name("DIR");
     app.add_option("--preset", options.preset, "A built-in design to start from instead of the defaults")
         ->type_name("NAME");
+    app.add_option("--design", options.designColour,
+                   "Start from a design made from one brand colour (#RRGGBB, #RGB, rgb() or a CSS name)\n"
+                   "instead of the defaults: every pair passes the check at the --contrast level")
+        ->type_name("COLOUR");
+    app.add_option("--accent", options.accentColour,
+                   "With --design: the colour of links (default: taken from the brand colour)")
+        ->type_name("COLOUR");
+    app.add_option("--mode", options.designMode, "With --design: a light or a dark design (default light)")
+        ->type_name("light|dark")
+        ->check(CLI::IsMember({"light", "dark"}));
+    app.add_option("--contrast", options.contrastLevel,
+                   "The level for --design, --fix-contrast and --check: aa (4.5:1, large text 3:1) or\n"
+                   "aaa (7:1, large text 4.5:1); default aa")
+        ->type_name("aa|aaa")
+        ->check(CLI::IsMember({"aa", "aaa"}));
+    app.add_flag("--fix-contrast", options.fixContrast,
+                 "Repair the contrast of what the other options made, changing the least: each text that\n"
+                 "fails moves to the nearest colour of its hue that passes, a background only where no\n"
+                 "text colour can; every change is reported on standard error (with --check --json, in\n"
+                 "the JSON)");
     app.add_option("--settings", options.settingsFile,
                    "JSON object of settings by name, applied over the defaults or the skin of --from")
         ->type_name("FILE");
@@ -111,8 +133,28 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
                "  kelvora-skin --rollback sftp://anna@example.org/var/www/theme/my_skin");
 }
 
+ContrastLevel LevelOf(const SkinToolOptions& options)
+{
+    return options.contrastLevel == "aaa" ? ContrastLevel::AAA : ContrastLevel::AA;
+}
+
+RgbColour ColourOption(const char* option, const std::string& value)
+{
+    const std::optional<RgbColour> colour = ReadCssColour(value);
+    if (!colour)
+        throw InputError(std::string(option) + ": \"" + value + "\" is no colour; give #RRGGBB, #RGB, rgb() or a CSS name");
+    return *colour;
+}
+
 void ApplySettingOptions(const SkinToolOptions& options, SkinSession& session)
 {
+    if (options.designColour) {
+        DesignRequest request {ColourOption("--design", *options.designColour), std::nullopt,
+                               options.designMode == "dark" ? DesignMode::Dark : DesignMode::Light, LevelOf(options)};
+        if (options.accentColour)
+            request.accent = ColourOption("--accent", *options.accentColour);
+        session.SetSettings(MakeDesign(request));
+    }
     if (options.preset) {
         const Preset* preset = FindPreset(*options.preset);
         if (!preset)
@@ -187,6 +229,22 @@ bool SameFolder(const std::filesystem::path& one, const std::filesystem::path& o
     return std::filesystem::equivalent(one, other, error);
 }
 
+// Repairs the contrast of the session's settings; the changes are reported on err unless the
+// caller words them itself.
+std::vector<ContrastChange> FixContrast(SkinSession& session, ContrastLevel level, std::ostream* err)
+{
+    ContrastRepairResult repair = RepairContrast(session.Settings(), level);
+    if (!repair.changes.empty())
+        session.SetSettings(repair.settings);
+    if (err) {
+        for (const ContrastChange& change : repair.changes)
+            *err << kToolName << ": contrast: " << ContrastChangeText(change) << "\n";
+        *err << kToolName << ": contrast at " << LevelText(level) << ": " << repair.changes.size()
+             << (repair.changes.size() == 1 ? " colour changed\n" : " colours changed\n");
+    }
+    return std::move(repair.changes);
+}
+
 int SaveInto(const std::filesystem::path& folder, SkinSession& session, std::ostream& err)
 {
     // The error names full paths, so the user sees where a relative DIR pointed.
@@ -243,6 +301,8 @@ int RunSkinTool(const std::vector<std::string>& arguments, std::ostream& out, st
         "Builds a skin for the Kelvora PHP web portal and saves it into a folder.\n"
         "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --output DIR\n"
         "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --check [--json]\n"
+        "  kelvora-skin --design COLOUR [--accent COLOUR] [--mode light|dark] [--contrast aa|aaa] ... --output DIR\n"
+        "  kelvora-skin [--from DIR | --preset NAME | --design COLOUR] ... --fix-contrast [--contrast aa|aaa] ...\n"
         "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --preview DIR\n"
         "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --print-settings\n"
         "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --zip FILE.zip\n"
@@ -274,8 +334,9 @@ int RunSkinTool(const std::vector<std::string>& arguments, std::ostream& out, st
 int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream& err)
 {
     if (options.listPresets) {
-        if (options.fromFolder || options.preset || options.settingsFile || !options.setArguments.empty()
-            || options.outputFolder || options.check || options.previewFolder || options.printSettings)
+        if (options.fromFolder || options.preset || options.designColour || options.fixContrast
+            || options.settingsFile || !options.setArguments.empty() || options.outputFolder || options.check
+            || options.previewFolder || options.printSettings)
             return Complain(err, "--list-presets lists the designs alone; it takes no other option",
                             ToolStatus::BadInput);
         for (const Preset& preset : Presets())
@@ -296,15 +357,21 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
                         ToolStatus::BadInput);
     const PublishCommand publish = PublishCommandOf(options);
     if (options.rollbackAddress) {
-        if (options.fromFolder || options.preset || options.settingsFile || !options.setArguments.empty())
+        if (options.fromFolder || options.preset || options.designColour || options.fixContrast
+            || options.settingsFile || !options.setArguments.empty())
             return Complain(err, "--rollback switches to the version on the server; it takes no skin to build",
                             ToolStatus::BadInput);
         return RollBackFromTool(publish, out, err);
     }
     if (options.json && !options.check)
         return Complain(err, "--json goes with --check", ToolStatus::BadInput);
-    if (options.fromFolder && options.preset)
-        return Complain(err, "--from and --preset each give the design to start from; give one", ToolStatus::BadInput);
+    if ((options.fromFolder ? 1 : 0) + (options.preset ? 1 : 0) + (options.designColour ? 1 : 0) > 1)
+        return Complain(err, "--from, --preset and --design each give the design to start from; give one",
+                        ToolStatus::BadInput);
+    if ((options.accentColour || options.designMode != "light") && !options.designColour)
+        return Complain(err, "--accent and --mode go with --design", ToolStatus::BadInput);
+    if (options.contrastLevel != "aa" && !options.designColour && !options.fixContrast && !options.check)
+        return Complain(err, "--contrast goes with --design, --fix-contrast or --check", ToolStatus::BadInput);
     if (tasks == 0 || (options.outputFolder && options.outputFolder->empty())
         || (options.previewFolder && options.previewFolder->empty()))
         return Complain(err,
@@ -335,6 +402,9 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
     }
     if (reading)
         ReportReading(*reading, *options.fromFolder, err);
+    std::optional<std::vector<ContrastChange>> contrastChanges;
+    if (options.fixContrast)
+        contrastChanges = FixContrast(session, LevelOf(options), options.check && options.json ? nullptr : &err);
     const SkinSettings& settings = session.Settings();
 
     if (options.printSettings) {
@@ -345,9 +415,9 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
         return Status(ToolStatus::Success);
     }
     if (options.check) {
-        const CheckReport report = CheckSkin(settings);
+        const CheckReport report = CheckSkin(settings, LevelOf(options));
         if (options.json)
-            out << CheckJsonText(report, settings);
+            out << CheckJsonText(report, settings, contrastChanges ? &*contrastChanges : nullptr);
         else
             PrintCheck(report, settings, out);
         out.flush();

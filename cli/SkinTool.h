@@ -24,6 +24,11 @@ enum class ToolStatus : int {
 struct SkinToolOptions {
     std::optional<std::filesystem::path> fromFolder;  // a saved skin to start from and keep the hand edits of
     std::optional<std::string> preset;  // a built-in design to start from instead
+    std::optional<std::string> designColour;  // or a design made from this brand colour
+    std::optional<std::string> accentColour;  // its links' colour
+    std::string designMode = "light";  // light or dark
+    std::string contrastLevel = "aa";  // aa or aaa: of the design, the repair and the check
+    bool fixContrast = false;  // repair the contrast of what the other options made
     std::optional<std::filesystem::path> settingsFile;
     std::vector<std::string> setArguments;  // NAME=VALUE, applied in this order
     std::optional<std::filesystem::path> outputFolder;

@@ -225,6 +225,19 @@ inline std::vector<BadInputCase> BadInputCases()
          std::nullopt,
          {"--set", "TopWidth" + std::string(60, 'h') + "=1", "--output", "{out}"},
          "unknown setting \"TopWidth" + std::string(56, 'h') + "...\" (68 bytes)"},
+        // A design from a colour.
+        {"DesignNoColour", std::nullopt, {"--design", "blue-ish", "--output", "{out}"},
+         "--design: \"blue-ish\" is no colour"},
+        {"AccentNoColour", std::nullopt, {"--design", "#1E6FB8", "--accent", "#12", "--output", "{out}"},
+         "--accent: \"#12\" is no colour"},
+        {"DesignAndPreset", std::nullopt, {"--design", "#1E6FB8", "--preset", "dark", "--output", "{out}"},
+         "--from, --preset and --design each give the design to start from; give one"},
+        {"AccentWithoutDesign", std::nullopt, {"--accent", "#1E6FB8", "--output", "{out}"},
+         "--accent and --mode go with --design"},
+        {"ModeUnknown", std::nullopt, {"--design", "#1E6FB8", "--mode", "sepia", "--output", "{out}"}, "--mode"},
+        {"ContrastUnknown", std::nullopt, {"--check", "--contrast", "aaaa"}, "--contrast"},
+        {"ContrastAlone", std::nullopt, {"--contrast", "aaa", "--output", "{out}"},
+         "--contrast goes with --design, --fix-contrast or --check"},
     };
 }
 

@@ -160,7 +160,7 @@ TEST(ListPresets, NamesEveryDesignWithItsLabel)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out,
               "defaults\tUstawienia domyślne\nlight\tJasny\ndark\tCiemny\nocean\tMorski\nforest\tLeśny\n"
-              "amber\tBursztynowy\n");
+              "amber\tBursztynowy\nplum\tŚliwkowy\nmidnight\tNocny\n");
 }
 
 struct Refusal {

@@ -1,6 +1,7 @@
 #include "presets/Presets.h"
 
 #include "check/SkinCheck.h"
+#include "design/BrandDesign.h"
 #include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,28 @@ TEST(Presets, EveryDesignedOnePassesTheCheck)
             ADD_FAILURE() << preset.name << ": " << InfoOf(rated.pair->text).name << " on "
                           << InfoOf(rated.pair->background).name << " " << *rated.ratio;
         }
+    }
+}
+
+// Two designs are the generator's own, each from one brand colour: they stay what it makes.
+TEST(Presets, TheGeneratedOnesAreWhatTheGeneratorMakes)
+{
+    struct Case {
+        std::string_view name;
+        DesignRequest request;
+        std::string skinName;
+    };
+    const Case cases[] = {
+        {"plum", {{0x8E, 0x3B, 0x76}, std::nullopt, DesignMode::Light, ContrastLevel::AA}, "sliwkowy"},
+        {"midnight", {{0x2A, 0x9D, 0x8F}, std::nullopt, DesignMode::Dark, ContrastLevel::AAA}, "nocny"},
+    };
+    for (const Case& c : cases) {
+        const Preset* preset = FindPreset(c.name);
+        ASSERT_NE(preset, nullptr) << c.name;
+        SkinSettings made = MakeDesign(c.request);
+        made.SetText(SettingId::SkinName, c.skinName);
+        EXPECT_EQ(PresetSettings(*preset), made) << c.name;
+        EXPECT_TRUE(CheckSkin(made, c.request.level).Clean()) << c.name;
     }
 }
 
