@@ -158,7 +158,8 @@ void ApplySettingOptions(const SkinToolOptions& options, SkinSession& session)
     if (options.preset) {
         const Preset* preset = FindPreset(*options.preset);
         if (!preset)
-            throw InputError("--preset: no design is called \"" + *options.preset + "\"; --list-presets lists them");
+            throw InputError(InputProblem::Of(InputFault::UnknownPreset, *options.preset),
+                             "--preset: no design is called \"" + *options.preset + "\"; --list-presets lists them");
         session.ChoosePreset(static_cast<std::size_t>(preset - Presets().data()));
     }
     SkinSettings settings = session.Settings();

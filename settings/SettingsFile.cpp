@@ -50,6 +50,28 @@ std::string ShownName(std::string_view name)
     return Quoted(std::string(name.substr(0, cut)) + "...") + " (" + std::to_string(name.size()) + " bytes)";
 }
 
+// Where a value comes from: the words that begin the tool's message, and the facts of it.
+struct Where {
+    std::string text;  // "settings file \"a.json\": PageBg ", "--set PageBg: "
+    std::string file;
+    std::optional<SettingId> setting;
+
+    // A problem of this place.
+    InputProblem Problem(InputFault fault) const
+    {
+        InputProblem problem;
+        problem.fault = fault;
+        problem.file = file;
+        problem.setting = setting;
+        return problem;
+    }
+};
+
+[[noreturn]] void Fail(InputProblem problem, const std::string& english)
+{
+    throw InputError(std::move(problem), english);
+}
+
 std::string UnknownSettingMessage(std::string_view name)
 {
     std::string message = "unknown setting " + ShownName(name);
@@ -58,11 +80,15 @@ std::string UnknownSettingMessage(std::string_view name)
     return message;
 }
 
-SettingId KnownSetting(std::string_view name, const std::string& where)
+SettingId KnownSetting(std::string_view name, const Where& where)
 {
     if (const auto id = FindSetting(name))
         return *id;
-    throw InputError(where + UnknownSettingMessage(name));
+    InputProblem problem = where.Problem(InputFault::UnknownSetting);
+    problem.name = name;
+    if (const auto nearest = NearestSettingName(name))
+        problem.suggestion = *nearest;
+    Fail(std::move(problem), where.text + UnknownSettingMessage(name));
 }
 
 bool HoldsLineBreak(std::string_view text)
@@ -93,18 +119,25 @@ std::string CodePointText(char32_t character)
 }
 
 // A value no setting of its type takes is refused, naming the setting and the rule.
-void RequireValidValue(SettingType type, std::string_view value, const std::string& where)
+void RequireValidValue(SettingType type, std::string_view value, const Where& where, const std::string& what = "")
 {
     const ValueCheck check = CheckValue(type, value);
     switch (check.fault) {
     case ValueFault::None:
         return;
-    case ValueFault::ControlCharacter:
-        throw InputError(where + "holds the control character " + CodePointText(check.character)
-                         + ", which no field can hold");
-    case ValueFault::TooLong:
-        throw InputError(where + "is " + std::to_string(check.length) + " characters long; " + TypeName(type)
-                         + " takes at most " + std::to_string(MaxValueLength(type)));
+    case ValueFault::ControlCharacter: {
+        InputProblem problem = where.Problem(InputFault::ControlCharacter);
+        problem.character = check.character;
+        Fail(std::move(problem), where.text + what + "holds the control character " + CodePointText(check.character)
+                                     + ", which no field can hold");
+    }
+    case ValueFault::TooLong: {
+        InputProblem problem = where.Problem(InputFault::TooLong);
+        problem.length = check.length;
+        problem.limit = MaxValueLength(type);
+        Fail(std::move(problem), where.text + what + "is " + std::to_string(check.length) + " characters long; "
+                                     + TypeName(type) + " takes at most " + std::to_string(MaxValueLength(type)));
+    }
     }
 }
 
@@ -123,7 +156,7 @@ std::string TypeWanted(SettingType type)
     return "";
 }
 
-std::string IntegerText(const Json& value, const std::string& where)
+std::string IntegerText(const Json& value, const Where& where)
 {
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
     constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
@@ -131,7 +164,9 @@ std::string IntegerText(const Json& value, const std::string& where)
         ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
         : value.get<std::int64_t>() >= kMin && value.get<std::int64_t>() <= kMax;
     if (!inRange) {
-        throw InputError(where + "is " + value.dump() + ", outside the 32-bit range " + std::to_string(kMin) + " to "
+        InputProblem problem = where.Problem(InputFault::OutOfRange);
+        problem.value = value.dump();
+        Fail(std::move(problem), where.text + "is " + value.dump() + ", outside the 32-bit range " + std::to_string(kMin) + " to "
                          + std::to_string(kMax));
     }
     return value.dump();
@@ -139,17 +174,19 @@ std::string IntegerText(const Json& value, const std::string& where)
 
 // A fixed setting is shown disabled in the window and holds its default in every skin; a value
 // that reads as another is refused rather than written into a document.
-void RequireFixedValue(SettingId id, const SkinSettings& settings, const std::string& where)
+void RequireFixedValue(SettingId id, const SkinSettings& settings, const Where& where)
 {
     const SettingInfo& info = InfoOf(id);
     if (info.fixed && settings.InsertionText(id) != SkinSettings().InsertionText(id)) {
-        throw InputError(where + "is fixed at " + std::string(info.defaultText) + " and takes no other value, not "
+        InputProblem problem = where.Problem(InputFault::FixedValue);
+        problem.value = settings.InsertionText(id);
+        Fail(std::move(problem), where.text + "is fixed at " + std::string(info.defaultText) + " and takes no other value, not "
                          + settings.InsertionText(id));
     }
 }
 
 // The field text a JSON value stands for, once its type is checked against the setting's.
-std::string FieldTextOf(const Json& value, SettingType type, const std::string& where)
+std::string FieldTextOf(const Json& value, SettingType type, const Where& where)
 {
     if (type == SettingType::Flag && value.is_boolean())
         return value.get<bool>() ? "true" : "false";
@@ -158,14 +195,16 @@ std::string FieldTextOf(const Json& value, SettingType type, const std::string& 
     if (type != SettingType::Flag && value.is_string()) {
         std::string text = value.get<std::string>();
         if (HoldsLineBreak(text))
-            throw InputError(where
-                             + "holds a line break, which no field can hold and which would add lines to a document");
+            Fail(where.Problem(InputFault::LineBreak),
+                 where.text + "holds a line break, which no field can hold and which would add lines to a document");
         RequireValidValue(type, text, where);
         return text;
     }
-    throw InputError(where + "must be " + TypeWanted(type) + ", not "
-                     + (value.is_number() ? std::string("a number like ") + value.dump()
-                                          : std::string("a JSON ") + value.type_name()));
+    InputProblem problem = where.Problem(InputFault::WrongType);
+    problem.value = value.is_number() ? value.dump() : value.type_name();
+    Fail(std::move(problem), where.text + "must be " + TypeWanted(type) + ", not "
+                                 + (value.is_number() ? std::string("a number like ") + value.dump()
+                                                      : std::string("a JSON ") + value.type_name()));
 }
 
 // nlohmann's message begins with its own exception tag; the user needs only the position
@@ -190,7 +229,16 @@ std::string ParseErrorText(const nlohmann::json::parse_error& error)
     return readable;
 }
 
-Json ParseSettingsObject(std::string_view jsonText, const std::string& source)
+// Where nlohmann's parser stopped, from its message: "... at line 1, column 36: ...".
+void ParsePosition(const std::string& text, InputProblem& problem)
+{
+    const auto at = text.find("at line ");
+    if (at == std::string::npos)
+        return;
+    std::sscanf(text.c_str() + at, "at line %d, column %d", &problem.line, &problem.column);
+}
+
+Json ParseSettingsObject(std::string_view jsonText, const Where& source)
 {
     // nlohmann keeps the last of two equal keys without a word; a file that sets a setting
     // twice is more likely a mistake than a wish, so it is refused.
@@ -209,7 +257,9 @@ Json ParseSettingsObject(std::string_view jsonText, const std::string& source)
     try {
         document = Json::parse(jsonText.begin(), jsonText.end(), noteKeys);
     } catch (const nlohmann::json::parse_error& error) {
-        throw InputError(source + " is not valid JSON: " + ParseErrorText(error));
+        InputProblem problem = source.Problem(InputFault::NotJson);
+        ParsePosition(error.what(), problem);
+        Fail(std::move(problem), source.text + " is not valid JSON: " + ParseErrorText(error));
     } catch (const nlohmann::json::out_of_range& error) {
         // A number such as 1e400 that no double holds; the parser stops at it.
         const std::string text = error.what();
@@ -219,32 +269,52 @@ Json ParseSettingsObject(std::string_view jsonText, const std::string& source)
             open != std::string::npos && close > open ? text.substr(open + 1, close - open - 1) : "a number";
         const std::string shownNumber =
             number.size() <= kShownNameLimit ? number : number.substr(0, kShownNameLimit) + "...";
+        InputProblem problem = source.Problem(InputFault::NumberOutOfRange);
+        problem.value = shownNumber;
         if (lastKey) {
+            problem.name = *lastKey;
+            problem.setting = FindSetting(*lastKey);
             const std::string name = lastKey->size() <= kShownNameLimit ? *lastKey : ShownName(*lastKey);
-            throw InputError(source + ": " + name + " is " + shownNumber + ", a number out of range");
+            Fail(std::move(problem), source.text + ": " + name + " is " + shownNumber + ", a number out of range");
         }
-        throw InputError(source + " is not valid JSON: " + shownNumber + " is a number out of range");
+        Fail(std::move(problem), source.text + " is not valid JSON: " + shownNumber + " is a number out of range");
     }
-    if (!document.is_object())
-        throw InputError(source + " must hold a JSON object of settings, not a JSON " + document.type_name());
-    if (!duplicate.empty())
-        throw InputError(source + ": setting " + ShownName(duplicate) + " is given twice");
+    if (!document.is_object()) {
+        InputProblem problem = source.Problem(InputFault::NotAnObject);
+        problem.value = document.type_name();
+        Fail(std::move(problem), source.text + " must hold a JSON object of settings, not a JSON " + document.type_name());
+    }
+    if (!duplicate.empty()) {
+        InputProblem problem = source.Problem(InputFault::GivenTwice);
+        problem.name = duplicate;
+        problem.setting = FindSetting(duplicate);
+        Fail(std::move(problem), source.text + ": setting " + ShownName(duplicate) + " is given twice");
+    }
     return document;
 }
 
-std::string ReadBoundedFile(const std::filesystem::path& file, const std::string& source)
+[[noreturn]] void FailReading(const Where& source, int error, const std::string& reason)
+{
+    InputProblem problem = source.Problem(InputFault::FileUnreadable);
+    problem.error = error;
+    Fail(std::move(problem), source.text + " cannot be read: " + reason);
+}
+
+std::string ReadBoundedFile(const std::filesystem::path& file, const Where& source)
 {
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
     if (status.type() == std::filesystem::file_type::not_found)
-        throw InputError(source + " does not exist");
+        Fail(source.Problem(InputFault::FileMissing), source.text + " does not exist");
     if (error)
-        throw InputError(source + " cannot be read: " + error.message());
+        FailReading(source, error.value(), error.message());
     if (std::filesystem::is_directory(status))
-        throw InputError(source + " is a folder, not a file");
+        Fail(source.Problem(InputFault::FileIsFolder), source.text + " is a folder, not a file");
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw InputError(source + " cannot be read: " + std::strerror(errno));
+    if (fd < 0) {
+        const int openError = errno;
+        FailReading(source, openError, std::strerror(openError));
+    }
     // One byte past the limit tells a file that is too large from one that just fits.
     std::string text(kSettingsFileLimit + 1, '\0');
     std::size_t filled = 0;
@@ -255,7 +325,7 @@ std::string ReadBoundedFile(const std::filesystem::path& file, const std::string
         if (got < 0) {
             const int readError = errno;
             ::close(fd);
-            throw InputError(source + " cannot be read: " + std::strerror(readError));
+            FailReading(source, readError, std::strerror(readError));
         }
         if (got == 0)
             break;
@@ -263,7 +333,7 @@ std::string ReadBoundedFile(const std::filesystem::path& file, const std::string
     }
     ::close(fd);
     if (filled > kSettingsFileLimit)
-        throw InputError(source + " is larger than 1 MiB, more than any settings file holds");
+        Fail(source.Problem(InputFault::FileTooLarge), source.text + " is larger than 1 MiB, more than any settings file holds");
     text.resize(filled);
     return text;
 }
@@ -296,58 +366,68 @@ std::string LowerCase(std::string_view text)
     return lower;
 }
 
-bool ReadSetFlag(std::string_view value, const std::string& where)
+bool ReadSetFlag(std::string_view value, const Where& where)
 {
     if (value == "true" || value == "1")
         return true;
     if (value == "false" || value == "0")
         return false;
-    throw InputError(where + "a flag takes true, false, 1 or 0, not " + Quoted(value));
+    InputProblem problem = where.Problem(InputFault::BadFlag);
+    problem.value = value;
+    Fail(std::move(problem), where.text + "a flag takes true, false, 1 or 0, not " + Quoted(value));
 }
 
-}  // namespace
-
-void ApplySettingsFile(const std::filesystem::path& file, SkinSettings& settings)
+void ApplyJson(std::string_view jsonText, const Where& source, SkinSettings& settings)
 {
-    const std::string source = "settings file " + Quoted(file.string());
-    ApplySettingsJson(ReadBoundedFile(file, source), source, settings);
-}
-
-void ApplySettingsJson(std::string_view jsonText, std::string_view source, SkinSettings& settings)
-{
-    const std::string sourceText(source);
-    const Json document = ParseSettingsObject(jsonText, sourceText);
+    const Json document = ParseSettingsObject(jsonText, source);
     SkinSettings changed = settings;
     for (const auto& [name, value] : document.items()) {
-        const SettingId id = KnownSetting(name, sourceText + ": ");
-        const std::string where = sourceText + ": " + name + " ";
+        const SettingId id = KnownSetting(name, Where {source.text + ": ", source.file, std::nullopt});
+        const Where where {source.text + ": " + name + " ", source.file, id};
         changed.SetFromFieldText(id, FieldTextOf(value, InfoOf(id).type, where));
         RequireFixedValue(id, changed, where);
     }
     settings = std::move(changed);
 }
 
+}  // namespace
+
+void ApplySettingsFile(const std::filesystem::path& file, SkinSettings& settings)
+{
+    const Where source {"settings file " + Quoted(file.string()), file.string(), std::nullopt};
+    ApplyJson(ReadBoundedFile(file, source), source, settings);
+}
+
+void ApplySettingsJson(std::string_view jsonText, std::string_view source, SkinSettings& settings)
+{
+    ApplyJson(jsonText, Where {std::string(source), "", std::nullopt}, settings);
+}
+
 void ApplySetArgument(std::string_view argument, SkinSettings& settings)
 {
     const auto equals = argument.find('=');
-    if (equals == std::string_view::npos)
-        throw InputError("--set " + ShownName(argument) + ": expected NAME=VALUE");
+    if (equals == std::string_view::npos) {
+        InputProblem problem;
+        problem.fault = InputFault::NotNameValue;
+        problem.value = argument;
+        Fail(std::move(problem), "--set " + ShownName(argument) + ": expected NAME=VALUE");
+    }
     const std::string_view name = argument.substr(0, equals);
     const std::string_view value = argument.substr(equals + 1);
-    const SettingId id = KnownSetting(name, "--set: ");
-    const std::string where = "--set " + std::string(name) + ": ";
+    const SettingId id = KnownSetting(name, Where {"--set: ", "", std::nullopt});
+    const Where where {"--set " + std::string(name) + ": ", "", id};
     if (HoldsLineBreak(value))
-        throw InputError(
-            where + "the value holds a line break, which no field can hold and which would add lines to a document");
+        Fail(where.Problem(InputFault::LineBreak),
+             where.text + "the value holds a line break, which no field can hold and which would add lines to a document");
     if (!IsValidUtf8(value))
-        throw InputError(where + "the value is not valid UTF-8");
-    RequireValidValue(InfoOf(id).type, value, where + "the value ");
+        Fail(where.Problem(InputFault::NotUtf8), where.text + "the value is not valid UTF-8");
+    RequireValidValue(InfoOf(id).type, value, where, "the value ");
     SkinSettings changed = settings;
     if (InfoOf(id).type == SettingType::Flag)
         changed.SetFlag(id, ReadSetFlag(value, where));
     else
         changed.SetFromFieldText(id, value);
-    RequireFixedValue(id, changed, where + std::string(name) + " ");
+    RequireFixedValue(id, changed, Where {where.text + std::string(name) + " ", "", id});
     settings = std::move(changed);
 }
 

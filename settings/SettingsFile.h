@@ -8,14 +8,70 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kelvora {
 
-// Input that a settings file or a --set argument holds and that no setting can take; what()
-// names what is wrong and where, for the user.
+// What is wrong with input from a settings file, a --set argument or a design.
+enum class InputFault {
+    FileMissing,
+    FileUnreadable,
+    FileIsFolder,
+    FileTooLarge,  // over kSettingsFileLimit
+    NotJson,
+    NumberOutOfRange,  // a JSON number no double holds
+    NotAnObject,
+    GivenTwice,
+    UnknownSetting,
+    WrongType,  // a JSON value of another type than the setting's
+    LineBreak,
+    ControlCharacter,
+    TooLong,
+    OutOfRange,  // an integer outside 32 bits
+    FixedValue,  // another value for a setting fixed at its default
+    NotUtf8,
+    BadFlag,  // --set: a flag's value other than true, false, 1 or 0
+    NotNameValue,  // --set without "="
+    UnknownPreset,  // --preset
+};
+inline constexpr InputFault kLastInputFault = InputFault::UnknownPreset;
+
+// The facts of one fault, for each front end to word in its own language.
+struct InputProblem {
+    InputFault fault {};
+    std::string file;  // the settings file; empty for --set and the designs
+    std::optional<SettingId> setting;  // the setting at fault, when it is one
+    std::string name;  // an unknown or twice-given name, as the input spelled it
+    std::string suggestion;  // UnknownSetting: the setting probably meant, or ""
+    std::string value;  // the value refused, as the input gave it (JSON types by their name)
+    std::size_t length = 0;  // TooLong: characters given
+    std::size_t limit = 0;  // TooLong: characters allowed
+    char32_t character = 0;  // ControlCharacter
+    int line = 0;  // NotJson: where the parser stopped, from 1; 0 when it did not say
+    int column = 0;
+    int error = 0;  // FileUnreadable: the system's error number, 0 when none is known
+
+    static InputProblem Of(InputFault fault, std::string name = {})
+    {
+        InputProblem problem;
+        problem.fault = fault;
+        problem.name = std::move(name);
+        return problem;
+    }
+};
+
+// Input that no setting can take: Problem() holds the facts; what() is the tool's English
+// for them, naming what is wrong and where.
 class InputError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    InputError(InputProblem problem, const std::string& english)
+        : std::runtime_error(english), problem_(std::move(problem))
+    {}
+
+    const InputProblem& Problem() const { return problem_; }
+
+private:
+    InputProblem problem_;
 };
 
 // The most a settings file may hold: all 62 settings at their longest sensible values fit
