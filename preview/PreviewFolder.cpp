@@ -161,12 +161,12 @@ void WriteWhole(const fs::path& path, const std::string& bytes)
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out)
-            throw SaveError("Cannot create file " + path.string());
+            throw SaveError(SaveFailure::CannotCreate, path, "Cannot create file " + path.string());
     }
     std::error_code error;
     fs::rename(part, path, error);
     if (error)
-        throw SaveError("Cannot create file " + path.string());
+        throw SaveError(SaveFailure::CannotCreate, path, "Cannot create file " + path.string());
 }
 
 }  // namespace

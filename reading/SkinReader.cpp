@@ -432,10 +432,10 @@ ByteScan ScanBytes(std::string_view bytes)
 // A document's bytes as UTF-8 lines, or why they are not ISO-8859-2 text; expectedLines is
 // the number of lines its template has, room made beforehand. The bytes are decoded whole:
 // decoding leaves line breaks where they are, and no reference holds one.
-std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::size_t expectedLines, std::string& why)
+std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::size_t expectedLines, ReadProblem& why)
 {
     if (bytes.starts_with("\xEF\xBB\xBF")) {
-        why = "it begins with a UTF-8 byte-order mark";
+        why.kind = ReadProblemKind::ByteOrderMark;
         return std::nullopt;
     }
     const ByteScan scan = ScanBytes(bytes);
@@ -443,7 +443,9 @@ std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::size_t e
         const auto at =
             std::find_if(bytes.begin(), bytes.end(), [](char c) { return IsForeign(static_cast<unsigned char>(c)); });
         const std::size_t line = 1 + static_cast<std::size_t>(std::count(bytes.begin(), at, '\n'));
-        why = "byte " + Hex(static_cast<unsigned char>(*at)) + " on line " + std::to_string(line);
+        why.kind = ReadProblemKind::ForeignByte;
+        why.byte = static_cast<unsigned char>(*at);
+        why.line = line;
         return std::nullopt;
     }
     std::string decoded;
@@ -478,17 +480,16 @@ std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::size_t e
 // Reads one document of the folder open as folderFd, or says why it is none; bytes is a
 // buffer the documents of one skin share. The path only goes into messages.
 std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& folder, const std::string& name,
-                                             std::size_t expectedLines, std::string& bytes, std::string& problem)
+                                             std::size_t expectedLines, std::string& bytes, ReadProblem& problem)
 {
-    const auto path = [&] { return (folder / name).string(); };
-    const auto isLink = [&] {
-        problem = path() + " is a symbolic link, not a file";
+    problem.file = folder / name;
+    const auto fail = [&](ReadProblemKind kind, int error = 0) {
+        problem.kind = kind;
+        problem.error = error;
         return std::nullopt;
     };
-    const auto notAFile = [&] {
-        problem = path() + " is not a file";
-        return std::nullopt;
-    };
+    const auto isLink = [&] { return fail(ReadProblemKind::SymbolicLink); };
+    const auto notAFile = [&] { return fail(ReadProblemKind::NotAFile); };
     // A skin folder may come from anyone: a document that is a link would bring any file of
     // this machine into the editors and the next save, so links are never followed. Anything
     // but a plain file is refused before it is opened, as opening a device may act on it.
@@ -507,16 +508,13 @@ std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& folde
         const int error = errno;
         if (error == ELOOP)
             return isLink();
-        problem = error == ENOENT || error == ENOTDIR ? path() + " is missing"
-                                                      : "Cannot read file " + path() + ": " + std::strerror(error);
-        return std::nullopt;
+        if (error == ENOENT || error == ENOTDIR)
+            return fail(ReadProblemKind::Missing);
+        return fail(ReadProblemKind::CannotRead, error);
     }
     if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
         return notAFile();
-    const auto tooLarge = [&] {
-        problem = path() + " is larger than 1 MiB";
-        return std::nullopt;
-    };
+    const auto tooLarge = [&] { return fail(ReadProblemKind::TooLarge); };
     if (static_cast<std::uintmax_t>(status.st_size) > kMaxDocumentBytes)
         return tooLarge();
     // Room for one byte more than the size, for a file whose size the system does not know
@@ -527,10 +525,8 @@ std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& folde
         const ssize_t got = ::read(file.Get(), bytes.data() + length, bytes.size() - length);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            problem = "Cannot read file " + path() + ": " + std::strerror(errno);
-            return std::nullopt;
-        }
+        if (got < 0)
+            return fail(ReadProblemKind::CannotRead, errno);
         if (got == 0)
             break;
         length += static_cast<std::size_t>(got);
@@ -541,11 +537,7 @@ std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& folde
     }
     if (length > kMaxDocumentBytes)
         return tooLarge();
-    std::string why;
-    std::optional<DocumentFile> decoded = DecodeDocument(std::string_view(bytes).substr(0, length), expectedLines, why);
-    if (!decoded)
-        problem = path() + " is not ISO-8859-2 text: " + why;
-    return decoded;
+    return DecodeDocument(std::string_view(bytes).substr(0, length), expectedLines, problem);
 }
 
 // The skin's name is its folder's: the last name in the path, whatever way it was given.
@@ -639,33 +631,74 @@ std::vector<SettingId> SkinReading::SettingsInConflict() const
     return ids;
 }
 
+namespace {
+
+// The tool's English for one problem: "<path> is missing" and the like.
+std::string EnglishText(const ReadProblem& problem)
+{
+    const std::string path = problem.file.string();
+    switch (problem.kind) {
+    case ReadProblemKind::NotAFolder:
+        return "it is not a folder";
+    case ReadProblemKind::Missing:
+        return path + " is missing";
+    case ReadProblemKind::SymbolicLink:
+        return path + " is a symbolic link, not a file";
+    case ReadProblemKind::NotAFile:
+        return path + " is not a file";
+    case ReadProblemKind::CannotRead:
+        return "Cannot read file " + path + ": " + std::strerror(problem.error);
+    case ReadProblemKind::TooLarge:
+        return path + " is larger than 1 MiB";
+    case ReadProblemKind::ByteOrderMark:
+        return path + " is not ISO-8859-2 text: it begins with a UTF-8 byte-order mark";
+    case ReadProblemKind::ForeignByte:
+        return path + " is not ISO-8859-2 text: byte " + Hex(problem.byte) + " on line " + std::to_string(problem.line);
+    }
+    return path;
+}
+
+std::string EnglishText(const fs::path& folder, const std::vector<ReadProblem>& problems)
+{
+    std::string text = folder.string() + " is not a skin: ";
+    for (std::size_t i = 0; i < problems.size(); ++i)
+        text += (i == 0 ? "" : "; ") + EnglishText(problems[i]);
+    return text;
+}
+
+}  // namespace
+
+SkinReadError::SkinReadError(fs::path folder, std::vector<ReadProblem> problems)
+    : std::runtime_error(EnglishText(folder, problems)), folder_(std::move(folder)), problems_(std::move(problems))
+{}
+
 SkinReading ReadSkin(const fs::path& folder, const DocumentAddresses& addresses)
 {
     // The documents are opened in the folder once opened, so each name is looked up once.
     const posix::UniqueFd folderFile {::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY)};
     if (!folderFile.IsOpen())
-        throw SkinReadError(folder.string() + " is not a skin: it is not a folder");
+        throw SkinReadError(folder, {{ReadProblemKind::NotAFolder, folder}});
     // Saves hold the folder exclusive: the documents read are those of one whole save.
     const posix::FolderLock lock(folder, kFolderLockWait, posix::FolderLock::Mode::Shared);
 
     SkinDocumentSet documents;
     std::array<LineEnds, kDocumentCount> lineEnds {};
-    std::string problems;
+    std::vector<ReadProblem> problems;
     std::string bytes;
     for (std::size_t i = 0; i < kDocumentCount; ++i) {
         SkinDocument& document = documents.documents[i];
-        std::string problem;
+        ReadProblem problem;
         std::optional<DocumentFile> file =
             ReadDocumentFile(folderFile.Get(), folder, document.name, Patterns()[i].size(), bytes, problem);
         if (!file) {
-            problems += (problems.empty() ? "" : "; ") + problem;
+            problems.push_back(std::move(problem));
             continue;
         }
         lineEnds[i] = file->lineEnds;
         document.lines = std::move(file->lines);
     }
     if (!problems.empty())
-        throw SkinReadError(folder.string() + " is not a skin: " + problems);
+        throw SkinReadError(folder, std::move(problems));
 
     SkinReading reading = ReadFrom(std::move(documents), FolderName(folder), addresses);
     reading.pictureLinks = FindPictureLinks(folder);

@@ -91,10 +91,41 @@ struct SkinReading {
     std::vector<SettingId> SettingsInConflict() const;
 };
 
-// A folder that is not a skin: what() names each file at fault and why, one per line.
+// Why a folder is no skin, or one of its documents none this generator wrote.
+enum class ReadProblemKind {
+    NotAFolder,
+    Missing,
+    SymbolicLink,
+    NotAFile,
+    CannotRead,
+    TooLarge,  // over kMaxDocumentBytes
+    ByteOrderMark,  // begins with a UTF-8 byte-order mark
+    ForeignByte,  // a byte no ISO-8859-2 text holds
+};
+inline constexpr ReadProblemKind kLastReadProblem = ReadProblemKind::ForeignByte;
+
+struct ReadProblem {
+    ReadProblemKind kind {};
+    std::filesystem::path file;  // the document's file, or the folder for NotAFolder
+    int error = 0;  // CannotRead: the system's error number
+    unsigned char byte = 0;  // ForeignByte
+    std::size_t line = 0;  // ForeignByte: from 1
+
+    bool operator==(const ReadProblem&) const = default;
+};
+
+// A folder that is not a skin: Problems() names each file at fault and why, as data; what() is
+// the tool's English for them.
 class SkinReadError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    SkinReadError(std::filesystem::path folder, std::vector<ReadProblem> problems);
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    const std::vector<ReadProblem>& Problems() const { return problems_; }
+
+private:
+    std::filesystem::path folder_;
+    std::vector<ReadProblem> problems_;
 };
 
 // Reads the five documents of the skin in folder (ISO-8859-2, CR LF or LF) and the settings

@@ -19,12 +19,12 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void ThrowCannotCreate(const fs::path& fullPath)
 {
-    throw SaveError("Cannot create file " + fullPath.string());
+    throw SaveError(SaveFailure::CannotCreate, fullPath, "Cannot create file " + fullPath.string());
 }
 
-[[noreturn]] void ThrowStreamWriteError()
+[[noreturn]] void ThrowStreamWriteError(const fs::path& fullPath)
 {
-    throw SaveError("Stream write error");
+    throw SaveError(SaveFailure::WriteFailed, fullPath, "Stream write error");
 }
 
 std::string OnDiskForm(const SkinDocument& document)
@@ -118,7 +118,7 @@ void WriteDocumentFile(const SkinDocument& document, const fs::path& path)
     if (old)
         TakeOver(temporary->Fd(), *old);
     if (!posix::WriteAll(temporary->Fd(), OnDiskForm(document)) || !temporary->Finish())
-        ThrowStreamWriteError();
+        ThrowStreamWriteError(fullPath);
     if (!temporary->ReplaceTo(fullPath))
         ThrowCannotCreate(fullPath);
 }

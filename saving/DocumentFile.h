@@ -8,11 +8,30 @@
 
 namespace kelvora {
 
-// A document that could not be saved. what() is the text the user sees:
-// "Cannot create file <full path>" or "Stream write error".
+// Why a save stopped.
+enum class SaveFailure {
+    CannotCreate,  // a document's file could not be created or replaced
+    WriteFailed,  // writing a document's bytes failed (a full disk, a quota, an I/O error)
+    FolderBusy,  // FolderBusyError
+    DocumentTooLarge,  // DocumentTooLargeError
+};
+inline constexpr SaveFailure kLastSaveFailure = SaveFailure::DocumentTooLarge;
+
+// A skin that could not be saved: Failure() and Path() say why and where; what() is the
+// tool's English: "Cannot create file <full path>", "Stream write error" and the like.
 class SaveError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    SaveError(SaveFailure failure, std::filesystem::path path, const std::string& english)
+        : std::runtime_error(english), failure_(failure), path_(std::move(path))
+    {}
+
+    SaveFailure Failure() const { return failure_; }
+    // The file or folder at fault; for DocumentTooLarge the document's file name.
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    SaveFailure failure_;
+    std::filesystem::path path_;
 };
 
 // Writes one document: each line as ISO-8859-2 bytes followed by CR LF. The file is replaced

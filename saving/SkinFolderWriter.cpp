@@ -198,15 +198,16 @@ fs::path AssetFolder(const fs::path& programFolder)
 }
 
 FolderBusyError::FolderBusyError(const fs::path& folder, std::chrono::milliseconds waited, std::string_view action)
-    : SaveError("Cannot " + std::string(action) + " " + folder.string()
-                + ": another save into it has not ended within " + WaitedText(waited)),
+    : SaveError(SaveFailure::FolderBusy, folder,
+                "Cannot " + std::string(action) + " " + folder.string() + ": another save into it has not ended within "
+                    + WaitedText(waited)),
       folder_(folder),
       reading_(action == "read"),
       waited_(waited)
 {}
 
 DocumentTooLargeError::DocumentTooLargeError(std::string document, std::size_t bytes)
-    : SaveError("Cannot save " + document + ": it would be " + std::to_string(bytes)
+    : SaveError(SaveFailure::DocumentTooLarge, document, "Cannot save " + document + ": it would be " + std::to_string(bytes)
                 + " bytes on disk, more than the 1 MiB (" + std::to_string(kMaxDocumentBytes)
                 + " bytes) that a skin's document may hold to be read back; nothing was saved"),
       document_(std::move(document)),
