@@ -84,7 +84,7 @@ enum class SettingId : unsigned {
 inline constexpr std::size_t kSettingCount = 62;
 
 // What every part of the system knows of one setting; where the window shows it is the
-// window's own (generator/window/SettingCaptions.h).
+// window's own (generator/words/SettingCaptions.h).
 struct SettingInfo {
     SettingId id;
     std::string_view name;

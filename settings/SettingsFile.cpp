@@ -462,7 +462,7 @@ void WriteSettingsFile(const std::filesystem::path& file, const SkinSettings& se
         stream.close();
     if (!stream) {
         const int writeError = errno != 0 ? errno : EIO;
-        throw std::system_error(writeError, std::generic_category(), "Cannot write file " + file.string());
+        throw SettingsWriteError(writeError, file);
     }
 }
 

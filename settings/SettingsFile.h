@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace kelvora {
@@ -95,8 +96,22 @@ void ApplySetArgument(std::string_view argument, SkinSettings& settings);
 // The settings as a JSON object in record order, the form a settings file takes.
 std::string SettingsJsonText(const SkinSettings& settings);
 
-// Writes SettingsJsonText(settings) to file, replacing it. Throws std::system_error naming
-// the file when it cannot be written completely.
+// A settings file that could not be written: code() is the system's error, File() the file.
+class SettingsWriteError : public std::system_error {
+public:
+    SettingsWriteError(int error, std::filesystem::path file)
+        : std::system_error(error, std::generic_category(), "Cannot write file " + file.string()),
+          file_(std::move(file))
+    {}
+
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+};
+
+// Writes SettingsJsonText(settings) to file, replacing it. Throws SettingsWriteError when it
+// cannot be written completely.
 void WriteSettingsFile(const std::filesystem::path& file, const SkinSettings& settings);
 
 // The setting name closest to a mistyped one, if one is close enough to be what was meant.

@@ -72,7 +72,8 @@ BannerDom::Callback BannerAdjustment::Continue(const RunToken& run, Step next)
             return;
         if (answer.failure) {
             currentRun_.reset();
-            errors_.ShowError(*answer.failure);
+            // The page's own words for the fault come from its browser, inside the window's.
+            errors_.ShowError(QStringLiteral("Nie udało się dopasować strony banera: ") + *answer.failure);
             return;
         }
         next(run, answer.reference);

@@ -17,11 +17,18 @@ ProgressList::ProgressList(QWidget* parent) : QListWidget(parent)
     FitViewportToRows();
 }
 
-void ProgressList::AppendRow(const QString& text)
+void ProgressList::AppendRow(const ProgressRow& shown)
 {
     // Rows may name values read from a skin of anyone's; control characters show as escapes.
-    auto* row = new QListWidgetItem(QString::fromStdString(WithVisibleControls(text.toStdString())));
+    auto* row = new QListWidgetItem(QString::fromStdString(WithVisibleControls(shown.text.toStdString())));
     row->setSizeHint(QSize(0, RowHeight));
+    if (shown.standsOut) {
+        QFont bold = font();
+        bold.setBold(true);
+        row->setFont(bold);
+        row->setForeground(QColor(0xA0, 0x00, 0x00));
+        row->setBackground(QColor(0xFF, 0xF0, 0xC0));
+    }
     addItem(row);
 }
 

@@ -4,6 +4,15 @@
 
 namespace kelvora {
 
+// One row of the progress list; a row that needs the person's eye, a conflict, stands out.
+struct ProgressRow {
+    QString text;
+    bool standsOut = false;
+
+    ProgressRow(QString rowText = {}, bool outstanding = false) : text(std::move(rowText)), standsOut(outstanding) {}
+};
+using ProgressRows = QList<ProgressRow>;
+
 // The list of progress messages: one message a row, rows 17 pixels high, eight rows in view
 // whatever the list's height and frame, no scroll bars; the wheel and the keys still scroll.
 class ProgressList : public QListWidget {
@@ -16,7 +25,7 @@ public:
     explicit ProgressList(QWidget* parent = nullptr);
 
     // Adds a row below the others; the rows in view stay where they are.
-    void AppendRow(const QString& text);
+    void AppendRow(const ProgressRow& row);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <string_view>
 
 namespace kelvora {
@@ -10,6 +11,12 @@ namespace kelvora {
 inline QString Utf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A path as the window shows it.
+inline QString PathText(const std::filesystem::path& path)
+{
+    return QString::fromStdU16String(path.u16string());
 }
 
 }  // namespace kelvora

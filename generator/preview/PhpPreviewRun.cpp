@@ -2,6 +2,7 @@
 
 #include "generation/DocumentKind.h"
 #include "generator/controls/Utf8.h"
+#include "generator/words/WindowMessages.h"
 #include "preview/PreviewPage.h"
 #include "saving/Iso88592.h"
 #include "saving/SkinFolderWriter.h"
@@ -12,11 +13,6 @@
 namespace kelvora {
 namespace {
 
-
-QString PathText(const std::filesystem::path& path)
-{
-    return QString::fromStdU16String(path.u16string());
-}
 
 // The layouts of the list in the order of the page layouts.
 DocumentId DocumentOf(PreviewLayout layout)
@@ -34,7 +30,7 @@ QString MessageText(const PhpMessage& message)
         place = Utf8(KindOf(*message.document).fileName);
     if (message.line > 0)
         place += QStringLiteral(", wiersz ") + QString::number(message.line);
-    QString text = visible(message.kind) + QStringLiteral(": ") + visible(message.text);
+    QString text = PhpKindName(message) + QStringLiteral(": ") + visible(message.text);
     return place.isEmpty() ? text : place + QStringLiteral(": ") + text;
 }
 

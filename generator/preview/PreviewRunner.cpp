@@ -1,6 +1,7 @@
 #include "generator/preview/PreviewRunner.h"
 
 #include "generator/preview/PhpPreviewRun.h"
+#include "generator/words/WindowMessages.h"
 #include "preview/PhpCommand.h"
 #include "preview/PhpProcess.h"
 #include "preview/PreviewFolder.h"
@@ -57,7 +58,7 @@ void PreviewRunner::Render(const SkinDocumentSet& documents, PreviewLayout layou
     try {
         run_ = std::make_shared<PhpPreviewRun>(documents, layout, MadeFolder());
     } catch (const std::exception& error) {
-        return report(QString::fromUtf8(error.what()));
+        return report(ErrorText(error));
     }
 
     auto* process = new QProcess(this);

@@ -2,34 +2,30 @@
 
 #include "generation/DocumentKind.h"
 #include "generator/controls/Utf8.h"
+#include "generator/words/SettingCaptions.h"
 
 namespace kelvora {
 namespace {
-
-QString PathText(const std::filesystem::path& path)
-{
-    return QString::fromStdU16String(path.u16string());
-}
 
 QString DocumentName(DocumentId id)
 {
     return Utf8(KindOf(id).fileName);
 }
 
-// Setting names joined for one row.
+// Settings joined for one row, as the window names them.
 QString NamesOf(const std::vector<SettingId>& ids)
 {
     QStringList names;
     for (const SettingId id : ids)
-        names << Utf8(InfoOf(id).name);
+        names << FieldCaption(id);
     return names.join(QStringLiteral(", "));
 }
 
 }  // namespace
 
-QStringList OpenedSkinRows(const SkinReading& skin, const QString& folder)
+ProgressRows OpenedSkinRows(const SkinReading& skin, const QString& folder)
 {
-    QStringList rows {QStringLiteral("Otwieram skórkę ") + folder,
+    ProgressRows rows {QStringLiteral("Otwieram skórkę ") + folder,
                       QStringLiteral("Odczytane ustawienia: %1 z %2").arg(skin.ReadCount()).arg(kSettingCount),
                       QStringLiteral("Ręcznie zmienione linie: %1").arg(skin.HandEditCount())};
     std::vector<SettingId> notRead;
@@ -47,10 +43,12 @@ QStringList OpenedSkinRows(const SkinReading& skin, const QString& folder)
         QString places;
         for (const SettingPlace& place : skin.Reading(id).places) {
             places += places.isEmpty() ? QStringLiteral(" ") : QStringLiteral(", ");
-            places +=
-                QStringLiteral("\"%1\" (%2:%3)").arg(Utf8(place.value), DocumentName(place.document)).arg(place.line);
+            places += QStringLiteral("„%1” (%2, wiersz %3)")
+                          .arg(Utf8(place.value), DocumentName(place.document))
+                          .arg(place.line);
         }
-        rows << QStringLiteral("Niezgodne ") + Utf8(InfoOf(id).name) + QStringLiteral(", wzięto pierwsze:") + places;
+        rows << ProgressRow(QStringLiteral("Niezgodne ") + FieldCaption(id) + QStringLiteral(", wzięto pierwsze:") + places,
+                            true);
     }
     if (!keptDefault.empty())
         rows << QStringLiteral("Nie ma ich w dokumentach, zostają domyślne: ") + NamesOf(keptDefault);
@@ -63,21 +61,22 @@ QStringList OpenedSkinRows(const SkinReading& skin, const QString& folder)
     return rows;
 }
 
-QStringList RunRows(const RunResult& run)
+ProgressRows RunRows(const RunResult& run)
 {
-    QStringList rows;
+    ProgressRows rows;
     for (const std::string& line : run.log)
         rows << Utf8(line);
     if (run.keptEdits == 0 && run.conflicts.empty())
         return rows;
     // The rows go inside the run's block, before the empty row that closes it.
-    if (!rows.isEmpty() && rows.back().isEmpty())
+    if (!rows.isEmpty() && rows.back().text.isEmpty())
         rows.removeLast();
     rows << QStringLiteral("Zachowuję ręcznie zmienione linie: %1").arg(run.keptEdits);
     for (const MergeConflict& conflict : run.conflicts) {
-        rows << QStringLiteral("Konflikt: %1, linia %2 zostaje zmieniona ręcznie")
-                    .arg(DocumentName(conflict.document))
-                    .arg(conflict.line);
+        rows << ProgressRow(QStringLiteral("Konflikt: %1, linia %2 zostaje zmieniona ręcznie")
+                                .arg(DocumentName(conflict.document))
+                                .arg(conflict.line),
+                            true);
     }
     rows << QString();
     return rows;
@@ -104,7 +103,7 @@ QString SessionActionCaption(SessionAction action)
     return {};
 }
 
-QStringList SavedRows(const SaveResult& saved)
+ProgressRows SavedRows(const SaveResult& saved)
 {
     return {QStringLiteral("Zapisano skórkę w folderze ") + PathText(saved.folder),
             QStringLiteral("Zapisane dokumenty: %1, skopiowane obrazki: %2, obrazki już obecne: %3")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/controls/ProgressList.h"
 #include "reading/SkinReader.h"
 #include "session/SkinSession.h"
 
@@ -11,13 +12,13 @@ namespace kelvora {
 // The window's Polish rows of the progress list for what the session reports.
 
 // An opened skin: what was read back and what was not, closed by an empty row.
-QStringList OpenedSkinRows(const SkinReading& skin, const QString& folder);
+ProgressRows OpenedSkinRows(const SkinReading& skin, const QString& folder);
 // A run: its seven rows, with the hand edits kept and the conflicts inside its block.
-QStringList RunRows(const RunResult& run);
+ProgressRows RunRows(const RunResult& run);
 // An action as the undo and redo keys' hints name it.
 QString SessionActionCaption(SessionAction action);
 
 // A save: the folder, the documents written, the pictures copied and those already there.
-QStringList SavedRows(const SaveResult& saved);
+ProgressRows SavedRows(const SaveResult& saved);
 
 }  // namespace kelvora

@@ -14,11 +14,12 @@
 #include "generator/controls/QuestionBox.h"
 #include "generator/controls/TFolderBrowse.h"
 #include "generator/controls/Utf8.h"
-#include "generator/window/SaveMessages.h"
+#include "generator/words/SaveMessages.h"
+#include "generator/words/WindowMessages.h"
 #include "generator/window/SessionMessages.h"
 #include "generator/window/SessionSignals.h"
-#include "generator/window/SettingCaptions.h"
 #include "generator/window/UndoKeys.h"
+#include "generator/words/SettingCaptions.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/ColourText.h"
 
@@ -328,14 +329,7 @@ bool TForm4::SaveSkin()
     // without a question, as editors do for a file changed on disk.
     if (session_.ChangedOnDisk(PathOf(chosenFolder_)) && !questions_->Ask(this, ChangedOnDiskQuestion(chosenFolder_)))
         return false;
-    SaveResult saved;
-    try {
-        saved = session_.Save(PathOf(chosenFolder_), ProgramFolder());
-    } catch (const FolderBusyError& busy) {
-        throw std::runtime_error(BusyFolderMessage(busy).toStdString());
-    } catch (const DocumentTooLargeError& tooLarge) {
-        throw std::runtime_error(TooLargeDocumentMessage(tooLarge).toStdString());
-    }
+    const SaveResult saved = session_.Save(PathOf(chosenFolder_), ProgramFolder());
     if (saved.run)
         AppendRun(*saved.run);
     AppendProgress(SavedRows(saved));
@@ -358,7 +352,7 @@ bool TForm4::MaySetWorkAside()
         try {
             return SaveSkin();
         } catch (const std::exception& error) {
-            errorBox_->ShowError(QString::fromUtf8(error.what()));
+            errorBox_->ShowError(ErrorText(error));
             return false;
         }
     case SaveAnswer::Discard:
@@ -408,13 +402,7 @@ void TForm4::OpenSkinFolder(const QString& folder)
 void TForm4::OpenSkin(const QString& folder)
 {
     // Reading comes first: a folder that is not a skin changes nothing in the window.
-    std::optional<SkinReading> read;
-    try {
-        read = session_.OpenSkinFolder(PathOf(folder));
-    } catch (const FolderBusyError& busy) {
-        throw std::runtime_error(BusyFolderMessage(busy).toStdString());
-    }
-    const SkinReading& skin = *read;
+    const SkinReading skin = session_.OpenSkinFolder(PathOf(folder));
     chosenFolder_ = folder;
     targetFolderText_ = folder;
     if (targetFolder_)
@@ -581,13 +569,13 @@ void TForm4::AppendRun(const RunResult& run)
     AppendProgress(RunRows(run));
 }
 
-void TForm4::AppendProgress(const QStringList& rows)
+void TForm4::AppendProgress(const ProgressRows& rows)
 {
     progressRows_ << rows;
     // The list made later shows every row; one made already scrolls to the newest.
     if (progress_ == nullptr)
         return;
-    for (const QString& row : rows)
+    for (const ProgressRow& row : rows)
         progress_->AppendRow(row);
     progress_->scrollToBottom();
 }
@@ -597,7 +585,7 @@ void TForm4::RunCommand(const std::function<void()>& command)
     try {
         command();
     } catch (const std::exception& error) {
-        errorBox_->ShowError(QString::fromUtf8(error.what()));
+        errorBox_->ShowError(ErrorText(error));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "generation/SkinDocument.h"
 #include "generator/WindowServices.h"
+#include "generator/controls/ProgressList.h"
 #include "generator/preview/LivePreview.h"
 #include "generator/window/Preview.h"
 #include "session/SkinSession.h"
@@ -170,7 +171,7 @@ private:
     void OpenSkin(const QString& folder);
     void LoadSettings(const QString& file);
     void AppendRun(const RunResult& run);
-    void AppendProgress(const QStringList& rows);
+    void AppendProgress(const ProgressRows& rows);
     // Runs a command; an error escaping it goes to the error box and the window goes on.
     void RunCommand(const std::function<void()>& command);
 
@@ -190,7 +191,7 @@ private:
     std::optional<SettingId> typingInto_;
     UndoKeys* undoKeys_ = nullptr;
     // Every row of the progress list, for the list made when its page is first shown.
-    QStringList progressRows_;
+    ProgressRows progressRows_;
     // The folder the picker starts on, and what the field under "zapisz skórkę" shows.
     QString chosenFolder_;
     QString targetFolderText_;

@@ -12,8 +12,8 @@
 #include "generator/controls/Utf8.h"
 #include "generator/window/PageLayout.h"
 #include "generator/window/PublishPanel.h"
+#include "generator/words/SettingCaptions.h"
 #include "generator/window/ScrollbarPicture.h"
-#include "generator/window/SettingCaptions.h"
 #include "settings/ValueRules.h"
 
 #include <QCheckBox>
@@ -509,7 +509,7 @@ void TForm4::BuildGenerationPage(QWidget* page)
     progress_ = new ProgressList(page);
     progress_->setObjectName(QStringLiteral("progress"));
     progress_->setGeometry(8, 312, 473, 156);
-    for (const QString& row : progressRows_)
+    for (const ProgressRow& row : progressRows_)
         progress_->AppendRow(row);
     progress_->scrollToBottom();
     AddPresetChoice(page);

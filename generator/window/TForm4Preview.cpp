@@ -8,7 +8,8 @@
 #include "generator/controls/CodeEditor.h"
 #include "generator/controls/NumberField.h"
 #include "generator/controls/Utf8.h"
-#include "generator/window/SettingCaptions.h"
+#include "generator/words/SettingCaptions.h"
+#include "generator/words/WindowMessages.h"
 #include "presets/Presets.h"
 
 #include <QCheckBox>
@@ -35,11 +36,6 @@ std::optional<QColor> SwatchOf(const std::string& value)
     return QColor(colour->red, colour->green, colour->blue);
 }
 
-QString Ratio(double ratio)
-{
-    return QString::number(ratio, 'f', 2) + QStringLiteral(":1");
-}
-
 // The rows beside the preview: the pairs that fail, then the warnings.
 std::vector<CheckRow> CheckRowsOf(const SkinSettings& settings)
 {
@@ -49,14 +45,14 @@ std::vector<CheckRow> CheckRowsOf(const SkinSettings& settings)
         const ContrastPair& pair = *rated.pair;
         rows.push_back({SwatchOf(settings.Text(pair.text)), SwatchOf(settings.Text(pair.background)),
                         QStringLiteral("%1, potrzeba %2 (%3)\ntekst: %4\ntło: %5")
-                            .arg(Ratio(RoundedRatio(*rated.ratio)), Ratio(pair.Minimum()), Utf8(pair.where),
+                            .arg(RatioText(RoundedRatio(*rated.ratio)), RatioText(pair.Minimum()), Utf8(pair.where),
                                  FieldCaption(pair.text), FieldCaption(pair.background)),
                         pair.text});
     }
     for (const CheckWarning& warning : report.warnings) {
         rows.push_back({SwatchOf(warning.value), std::nullopt,
                         QStringLiteral("%1: „%2”\n%3")
-                            .arg(Utf8(WarningKindText(warning.kind)), QString::fromStdString(warning.value),
+                            .arg(WarningKindName(warning.kind), QString::fromStdString(warning.value),
                                  FieldCaption(warning.setting)),
                         warning.setting});
     }

@@ -207,7 +207,9 @@ private slots:
         Complete(page, 2);
 
         QCOMPARE(dom_->log, operations);
-        QCOMPARE(errors_->shown, error.isEmpty() ? QStringList() : QStringList {error});
+        QCOMPARE(errors_->shown, error.isEmpty()
+                     ? QStringList()
+                     : QStringList {QStringLiteral("Nie udało się dopasować strony banera: ") + error});
         QCOMPARE(BannerDocument.Description(), document);
         QCOMPARE(BannerBody.Description(), body);
     }

@@ -1,7 +1,7 @@
 // The 51 colour triggers: which control opens the colour dialog, what the field shows after
 // a pick, and which one preview property follows the picked colour.
 #include "WindowFixture.h"
-#include "generator/window/SettingCaptions.h"
+#include "generator/words/SettingCaptions.h"
 
 #include "generator/window/Preview.h"
 #include "settings/ColourText.h"

@@ -322,7 +322,7 @@ private slots:
         ui.folderPicker->answer = folder.path();
         ui.ClickSave();
         QCOMPARE(ui.errorBox->errors,
-                 QStringList {QStringLiteral("Cannot create file ") + folder.path() + QStringLiteral("/index.php")});
+                 QStringList {QStringLiteral("Nie można utworzyć pliku ") + folder.path() + QStringLiteral("/index.php")});
         QVERIFY(QFileInfo(folder.filePath(QStringLiteral("functions.inc.php"))).size() > 0);
         QCOMPARE(FileBytes(index), QByteArray("old"));
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("normal.php"))));

@@ -2,7 +2,7 @@
 // a page first shown shows all its controls at their defaults, and a run or a picked colour
 // works the same whether or not a page was ever shown.
 #include "WindowFixture.h"
-#include "generator/window/SettingCaptions.h"
+#include "generator/words/SettingCaptions.h"
 
 #include "generation/GenerationRun.h"
 #include "generator/controls/CodeEditor.h"

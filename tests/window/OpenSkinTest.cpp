@@ -25,6 +25,11 @@ using kelvora::testing::WindowUnderTest;
 
 namespace {
 
+// The row that names the settings no document holds, as the window names them.
+const QString kKeptDefaultRow = QStringLiteral("Nie ma ich w dokumentach, zostają domyślne: Kolory › Wygląd bloków - lewe "
+                                               "› Obramowanie, Form Objects › TextArea › Kolor obramowania, "
+                                               "Form Objects › Input › Kolor obramowania");
+
 std::filesystem::path PathOf(const QString& folder)
 {
     return std::filesystem::path(folder.toStdU16String());
@@ -189,8 +194,7 @@ private slots:
             Rows(ui),
             (QStringList {QStringLiteral("Otwieram skórkę ") + folder, QStringLiteral("Odczytane ustawienia: 58 z 62"),
                           QStringLiteral("Ręcznie zmienione linie: 1"),
-                          QStringLiteral("Nie ma ich w dokumentach, zostają domyślne: LeftBlockBorder, "
-                                         "TextAreaBorder, InputBorder"),
+                          kKeptDefaultRow,
                           QString()}));
 
         // Change a colour and start: the hand edit stays, the new colour arrives.
@@ -306,11 +310,11 @@ private slots:
             Rows(ui),
             (QStringList {QStringLiteral("Otwieram skórkę ") + folder, QStringLiteral("Odczytane ustawienia: 57 z 62"),
                           QStringLiteral("Ręcznie zmienione linie: 2"),
-                          QStringLiteral("Nie odczytano, zostają domyślne: ScrollbarFace"),
-                          QStringLiteral("Niezgodne MainBlockTitleBg, wzięto pierwsze: \"#3C78B4\" "
-                                         "(functions.inc.php:143), \"#AA0000\" (functions.inc.php:189)"),
-                          QStringLiteral("Nie ma ich w dokumentach, zostają domyślne: LeftBlockBorder, "
-                                         "TextAreaBorder, InputBorder"),
+                          QStringLiteral("Nie odczytano, zostają domyślne: Ogólne › Ciało dokumentu › Face"),
+                          QStringLiteral("Niezgodne Kolory › Wygląd bloku maina › Tło nagłówka, wzięto pierwsze: "
+                                         "„#3C78B4” (functions.inc.php, wiersz 143), „#AA0000” "
+                                         "(functions.inc.php, wiersz 189)"),
+                          kKeptDefaultRow,
                           QString()}));
         QCOMPARE(ui.Field("MainBlockTitleBg")->text(), QStringLiteral("#3C78B4"));
         QCOMPARE(ui.Field("ScrollbarFace")->text(), QStringLiteral("#FFFFFF"));
@@ -387,9 +391,10 @@ private slots:
     {
         QTest::addColumn<bool>("linkToAFileOutside");
         QTest::addColumn<QString>("why");
-        QTest::newRow("document missing") << false << QStringLiteral("normal.php is missing");
+        QTest::newRow("document missing") << false << QStringLiteral("nie jest skórką: brak pliku ");
         // A folder from someone else must not bring a file of this machine into the editors.
-        QTest::newRow("document a link") << true << QStringLiteral("normal.php is a symbolic link, not a file");
+        QTest::newRow("document a link") << true
+                                         << QStringLiteral("normal.php jest dowiązaniem symbolicznym, a nie plikiem");
     }
 
     void notASkinShowsTheErrorAndChangesNothing()

@@ -244,7 +244,7 @@ private slots:
         const auto rowOfTheError = [&] {
             for (int row = 0; row < ui.Messages()->count(); ++row) {
                 if (ui.Messages()->item(row)->text().startsWith(
-                        QStringLiteral("functions.inc.php, wiersz 10: Parse error")))
+                        QStringLiteral("functions.inc.php, wiersz 10: Błąd składni")))
                     return row;
             }
             return -1;
@@ -278,7 +278,7 @@ private slots:
         const auto rowOf = [&](const QString& text, const QString& background) {
             const QStringList rows = Rows(ui.Check());
             for (int row = 0; row < rows.size(); ++row) {
-                if (rows[row].startsWith(QStringLiteral("1.00:1"))
+                if (rows[row].startsWith(QStringLiteral("1,00:1, potrzeba 4,50:1"))
                     && rows[row].contains(QStringLiteral("tekst: ") + text + u'\n')
                     && rows[row].endsWith(QStringLiteral("tło: ") + background))
                     return row;

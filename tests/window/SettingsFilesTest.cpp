@@ -71,17 +71,6 @@ void Drop(QWidget* target, const QString& path)
 }
 
 // The message the command-line tool gives for a settings file.
-QString ToolMessageFor(const QString& file)
-{
-    SkinSettings settings;
-    try {
-        ApplySettingsFile(PathOf(file), settings);
-    } catch (const InputError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return QString();
-}
-
 }  // namespace
 
 class SettingsFilesTest : public QObject {
@@ -193,19 +182,34 @@ private slots:
         QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("YOUR WWW"));
     }
 
-    void badFileShowsTheToolsMessageAndChangesNoField_data()
+    // The window's own Polish, the settings named as the window shows them; %1 is the file.
+    void badFileShowsItsMessageInPolishAndChangesNoField_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("mistyped setting") << QByteArray("{\"PageBgg\": \"#000000\"}");
-        QTest::newRow("wrong type") << QByteArray("{\"PageBg\": \"#000000\", \"TopWidthPercent\": \"yes\"}");
-        QTest::newRow("not JSON") << QByteArray("{\"PageBg\": ");
-        QTest::newRow("not an object") << QByteArray("[1, 2]");
-        QTest::newRow("integer out of range") << QByteArray("{\"TopWidth\": 4294967296}");
-        QTest::newRow("missing file") << QByteArray();
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("mistyped setting")
+            << QByteArray("{\"PageBgg\": \"#000000\"}")
+            << QStringLiteral("Plik ustawień „%1”: nieznane ustawienie „PageBgg”; czy chodziło o "
+                              "Ogólne › Ciało dokumentu › Tło wszystkich podstron („PageBg”)?");
+        QTest::newRow("wrong type") << QByteArray("{\"PageBg\": \"#000000\", \"TopWidthPercent\": \"yes\"}")
+                                    << QStringLiteral("Plik ustawień „%1”: Szerokość › Szerokość TOPu › pole „%” musi "
+                                                      "być true albo false, a nie: tekst");
+        QTest::newRow("not JSON")
+            << QByteArray("{\"PageBg\": ")
+            << QStringLiteral("Plik ustawień „%1” nie jest poprawnym plikiem JSON: błąd w wierszu 1, w kolumnie 12");
+        QTest::newRow("not an object")
+            << QByteArray("[1, 2]")
+            << QStringLiteral("Plik ustawień „%1” musi zawierać obiekt JSON z ustawieniami, a zawiera: tablica");
+        QTest::newRow("integer out of range")
+            << QByteArray("{\"TopWidth\": 4294967296}")
+            << QStringLiteral("Plik ustawień „%1”: Szerokość › Szerokość TOPu to „4294967296”, liczba spoza zakresu "
+                              "32 bitów");
+        QTest::newRow("missing file") << QByteArray() << QStringLiteral("Plik ustawień „%1” nie istnieje");
     }
-    void badFileShowsTheToolsMessageAndChangesNoField()
+    void badFileShowsItsMessageInPolishAndChangesNoField()
     {
         QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("zly.json"));
         if (!content.isEmpty())
@@ -217,9 +221,7 @@ private slots:
 
         ui.settingsFileDialog->answer = file;
         ui.Click(ui.Find(QStringLiteral("loadSettings")));
-        const QString message = ToolMessageFor(file);
-        QVERIFY(!message.isEmpty());
-        QCOMPARE(ui.errorBox->errors, QStringList {message});
+        QCOMPARE(ui.errorBox->errors, QStringList {expected.arg(file)});
         QCOMPARE(FieldTexts(ui), before);
         QCOMPARE(ui.window->Settings(), settingsBefore);
     }

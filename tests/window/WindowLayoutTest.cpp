@@ -1,7 +1,7 @@
 // What the user sees right after start: the frame, the header, the pages in their order,
 // every field at its default and every preview in its first look.
 #include "WindowFixture.h"
-#include "generator/window/SettingCaptions.h"
+#include "generator/words/SettingCaptions.h"
 
 #include "generation/BuildConstants.h"
 #include "generator/controls/CodeEditor.h"

@@ -1,4 +1,4 @@
-#include "generator/window/SettingCaptions.h"
+#include "generator/words/SettingCaptions.h"
 
 #include "generator/controls/Utf8.h"
 
@@ -145,6 +145,8 @@ QString FieldCaption(SettingId id)
     QString label = Utf8(caption.label.empty() ? ShortHint(caption.hint) : caption.label);
     if (label.endsWith(u':'))
         label.chop(1);
+    if (label == QStringLiteral("%"))
+        label = QStringLiteral("pole „%”");
     // A field with neither label nor hint is told by the label of its neighbour or its kind.
     if (label.isEmpty())
         label = FieldWithoutCaption(id);

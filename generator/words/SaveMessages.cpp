@@ -1,15 +1,12 @@
-#include "generator/window/SaveMessages.h"
+#include "generator/words/SaveMessages.h"
+
+#include "generator/controls/Utf8.h"
 
 #include <cerrno>
 #include <cstring>
 
 namespace kelvora {
 namespace {
-
-QString PathText(const std::filesystem::path& path)
-{
-    return QString::fromStdU16String(path.u16string());
-}
 
 QString Reason(const PictureFailure& failure)
 {
@@ -66,7 +63,8 @@ QString BusyFolderMessage(const FolderBusyError& error)
     const QString message = error.Reading()
         ? QStringLiteral("Nie otwarto skórki z folderu %1: zapis do tego folderu nie skończył się w ciągu %2 s")
         : QStringLiteral("Nie zapisano skórki w folderze %1: inny zapis do tego folderu nie skończył się w ciągu %2 s");
-    return message.arg(PathText(error.Folder())).arg(error.Waited().count() / 1000.0);
+    const double seconds = error.Waited().count() / 1000.0;
+    return message.arg(PathText(error.Folder()), QString::number(seconds).replace(QLatin1Char('.'), QLatin1Char(',')));
 }
 
 QString ChangedOnDiskQuestion(const QString& folder)
