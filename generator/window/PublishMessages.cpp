@@ -12,7 +12,7 @@ QString Detail(const PublishError& error)
 
 QString Milliseconds(std::chrono::microseconds time)
 {
-    return QString::number(time.count() / 1000.0, 'f', 1);
+    return QString::number(time.count() / 1000.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 const QString kLiveUnchanged = QStringLiteral(" Skórka na stronie jest taka jak przedtem.");

@@ -1,5 +1,7 @@
 #include "generator/window/PublishPanel.h"
 
+#include "generator/words/WindowMessages.h"
+
 #include "generator/controls/PublishDialogBoxes.h"
 #include "generator/controls/Utf8.h"
 #include "generator/window/PublishMessages.h"
@@ -179,7 +181,7 @@ void PublishPanel::PublishClick()
         errors_.ShowError(TargetProblemMessage(error));
         return;
     } catch (const std::exception& error) {
-        errors_.ShowError(Utf8(error.what()));
+        errors_.ShowError(ErrorText(error));
         return;
     }
     // Where the skin went is worth keeping; how the person logged in never is.
@@ -236,7 +238,7 @@ void PublishPanel::SaveZipClick()
         status_->setText(QStringLiteral("Zapisano %1 z folderem %2.")
                              .arg(*file, Utf8(ZipFolderName(PathOf(*file)))));
     } catch (const std::exception& error) {
-        errors_.ShowError(Utf8(error.what()));
+        errors_.ShowError(ErrorText(error));
     }
 }
 
