@@ -89,13 +89,19 @@ sftp_ms=$(time_loop empty_theme copy_sftp)
 empty_theme && publish
 again=$(time_loop true publish)
 fixed=$(time_loop empty_theme connect_only)
+# The moment between the switch's two renames, as each publish reports it.
+gap=$(for ((i = 0; i < runs; i++)); do
+    "$program" --set "PageBg=#10203$((i % 10))" --publish "$address" --known-hosts "$work/known_hosts" \
+        --identity "$work/user_key" 2>/dev/null | sed -n 's/.*the switch took \([0-9.]*\) ms.*/\1/p'
+done | awk '{ print $1 * 1e6 }' | median_ms)
 floor=$(awk -v a="$scp_ms" -v b="$sftp_ms" 'BEGIN { print (a < b) ? a : b }')
 
 printf '%-44s %8s ms\n' "publish into an empty theme folder" "$first" \
     "scp -r of the finished folder" "$scp_ms" \
     "sftp batch put -r of the finished folder" "$sftp_ms" \
     "republish, nothing changed" "$again" \
-    "connect and log in only (within each above)" "$fixed"
+    "connect and log in only (within each above)" "$fixed" \
+    "switch: between the two renames" "$gap"
 awk -v p="$first" -v f="$floor" -v r="$again" -v c="$fixed" 'BEGIN {
     printf "publish / fastest copy: %.2f (aim <= 1.5)\n", p / f
     printf "republish / publish:    %.2f (aim <= 0.3); beyond connecting: %.2f\n", r / p, (r - c) / (p - c) }'

@@ -93,8 +93,14 @@ std::uint32_t GetU32(const char* bytes)
     return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
 }
 
+constexpr unsigned char kSftpOpen = 3;
+constexpr unsigned char kSftpClose = 4;
+constexpr unsigned char kSftpRead = 5;
+constexpr unsigned char kSftpRemove = 13;
 constexpr unsigned char kSftpExtended = 200;
 constexpr unsigned char kSftpStatus = 101;
+constexpr unsigned char kSftpHandle = 102;
+constexpr unsigned char kSftpData = 103;
 
 }  // namespace
 
@@ -377,31 +383,6 @@ void SftpConnection::WriteNewFile(const std::string& path, const std::string& by
         Fail(path);
 }
 
-std::optional<std::string> SftpConnection::ReadFile(const std::string& path, std::uint64_t limit)
-{
-    sftp_file file = sftp_open(sftp_, path.c_str(), O_RDONLY, 0);
-    if (file == nullptr)
-        Fail(path);
-    std::string bytes;
-    std::vector<char> buffer(limit + 1 > kWriteChunk ? kWriteChunk : limit + 1);
-    for (;;) {
-        const ssize_t got = sftp_read(file, buffer.data(), buffer.size());
-        if (got < 0) {
-            sftp_close(file);
-            Fail(path);
-        }
-        if (got == 0)
-            break;
-        bytes.append(buffer.data(), static_cast<std::size_t>(got));
-        if (bytes.size() > limit) {
-            sftp_close(file);
-            return std::nullopt;
-        }
-    }
-    sftp_close(file);
-    return bytes;
-}
-
 void SftpConnection::Rename(const std::string& from, const std::string& to)
 {
     if (sftp_rename(sftp_, from.c_str(), to.c_str()) != SSH_OK)
@@ -436,26 +417,22 @@ void SftpConnection::MakeLink(const std::string& target, const std::string& link
         Fail(link);
 }
 
-// libssh 0.10 sends neither of OpenSSH's posix-rename and hardlink requests, so they are
-// written here as SFTP packets of their own on the session's channel, with identifiers of
-// their own. libssh reads the channel only while it waits for an answer of its own, and
-// none is outstanding between its calls, so the answers to these are read here, whole.
-void SftpConnection::SendExtended(std::uint32_t id, const char* name, const std::string& first,
-                                  const std::string& second)
+// libssh 0.10 sends neither of OpenSSH's posix-rename and hardlink requests, and sends every
+// request alone, waiting for its answer: a batch of small files costs a round trip for each
+// step of each file. These requests are written here as SFTP packets of their own on the
+// session's channel, all of a batch before their answers are read, with identifiers of their
+// own. libssh reads the channel only while it waits for an answer of its own, and none is
+// outstanding between its calls, so every answer to these is read here, whole.
+void SftpConnection::SendRequest(unsigned char type, std::uint32_t id, const std::string& fields)
 {
     std::string packet;
-    PutU32(packet, 0);
-    packet += static_cast<char>(kSftpExtended);
+    PutU32(packet, static_cast<std::uint32_t>(1 + 4 + fields.size()));
+    packet += static_cast<char>(type);
     PutU32(packet, id);
-    PutString(packet, name);
-    PutString(packet, first);
-    PutString(packet, second);
-    const std::uint32_t length = static_cast<std::uint32_t>(packet.size() - 4);
-    for (int i = 0; i < 4; ++i)
-        packet[i] = static_cast<char>((length >> (24 - 8 * i)) & 0xFF);
+    packet += fields;
     if (ssh_channel_write(sftp_->channel, packet.data(), static_cast<std::uint32_t>(packet.size()))
         != static_cast<int>(packet.size()))
-        throw PublishError(PublishFailure::ConnectionLost, first, ssh_get_error(session_));
+        throw PublishError(PublishFailure::ConnectionLost, "", ssh_get_error(session_));
 }
 
 void SftpConnection::ReadExactly(char* buffer, std::size_t count)
@@ -470,29 +447,65 @@ void SftpConnection::ReadExactly(char* buffer, std::size_t count)
     }
 }
 
-int SftpConnection::ReadStatus(std::uint32_t& id)
+SftpConnection::Reply SftpConnection::ReadReply(std::uint32_t firstId, std::size_t count)
 {
     char header[4];
     ReadExactly(header, sizeof header);
     const std::uint32_t length = GetU32(header);
-    if (length < 9 || length > 256 * 1024)
+    if (length < 5 || length > 512 * 1024)
         throw PublishError(PublishFailure::ConnectionLost, "", "a broken answer from the server");
     std::string body(length, '\0');
     ReadExactly(body.data(), length);
-    if (static_cast<unsigned char>(body[0]) != kSftpStatus)
+    Reply reply;
+    reply.type = static_cast<unsigned char>(body[0]);
+    reply.index = GetU32(body.data() + 1) - firstId;
+    reply.fields = body.substr(5);
+    if (reply.index >= count)
         throw PublishError(PublishFailure::ConnectionLost, "", "an unexpected answer from the server");
-    id = GetU32(body.data() + 1);
-    return static_cast<int>(GetU32(body.data() + 5));
+    return reply;
+}
+
+std::optional<std::string> SftpConnection::Reply::Text() const
+{
+    if ((type != kSftpHandle && type != kSftpData) || fields.size() < 4)
+        return std::nullopt;
+    const std::uint32_t length = GetU32(fields.data());
+    if (length > fields.size() - 4)
+        return std::nullopt;
+    return fields.substr(4, length);
+}
+
+int SftpConnection::Reply::Status() const
+{
+    return type == kSftpStatus && fields.size() >= 4 ? static_cast<int>(GetU32(fields.data())) : SSH_FX_BAD_MESSAGE;
+}
+
+std::vector<SftpConnection::Reply> SftpConnection::Batch(unsigned char type, const std::vector<std::string>& fields)
+{
+    const std::uint32_t first = nextBatchId_;
+    nextBatchId_ += static_cast<std::uint32_t>(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        SendRequest(type, first + static_cast<std::uint32_t>(i), fields[i]);
+    std::vector<Reply> replies(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        Reply reply = ReadReply(first, fields.size());
+        replies[reply.index] = std::move(reply);
+    }
+    return replies;
+}
+
+std::string SftpConnection::Extended(const char* name, const std::string& first, const std::string& second)
+{
+    std::string fields;
+    PutString(fields, name);
+    PutString(fields, first);
+    PutString(fields, second);
+    return fields;
 }
 
 void SftpConnection::ReplaceAtOnce(const std::string& from, const std::string& to)
 {
-    const std::uint32_t id = nextExtendedId_++;
-    SendExtended(id, "posix-rename@openssh.com", from, to);
-    std::uint32_t answered = 0;
-    const int status = ReadStatus(answered);
-    if (answered != id)
-        throw PublishError(PublishFailure::ConnectionLost, to, "an unexpected answer from the server");
+    const int status = Batch(kSftpExtended, {Extended("posix-rename@openssh.com", from, to)}).front().Status();
     if (status == SSH_FX_PERMISSION_DENIED)
         throw PublishError(PublishFailure::Refused, to, "");
     if (status != SSH_FX_OK)
@@ -501,19 +514,70 @@ void SftpConnection::ReplaceAtOnce(const std::string& from, const std::string& t
 
 std::vector<bool> SftpConnection::HardLinks(const std::vector<std::pair<std::string, std::string>>& fromTo)
 {
-    // All requests first, then all answers: one round trip for the lot.
-    const std::uint32_t first = nextExtendedId_;
+    std::vector<std::string> requests;
     for (const auto& [from, to] : fromTo)
-        SendExtended(nextExtendedId_++, "hardlink@openssh.com", from, to);
-    std::vector<bool> made(fromTo.size(), false);
-    for (std::size_t i = 0; i < fromTo.size(); ++i) {
-        std::uint32_t id = 0;
-        const int status = ReadStatus(id);
-        if (id - first >= fromTo.size())
-            throw PublishError(PublishFailure::ConnectionLost, "", "an unexpected answer from the server");
-        made[id - first] = status == SSH_FX_OK;
-    }
+        requests.push_back(Extended("hardlink@openssh.com", from, to));
+    std::vector<bool> made;
+    for (const Reply& reply : Batch(kSftpExtended, requests))
+        made.push_back(reply.Status() == SSH_FX_OK);
     return made;
+}
+
+std::vector<bool> SftpConnection::RemoveAll(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> requests;
+    for (const std::string& path : paths) {
+        requests.emplace_back();
+        PutString(requests.back(), path);
+    }
+    std::vector<bool> removed;
+    for (const Reply& reply : Batch(kSftpRemove, requests))
+        removed.push_back(reply.Status() == SSH_FX_OK);
+    return removed;
+}
+
+std::vector<std::optional<std::string>> SftpConnection::ReadFiles(const std::vector<std::pair<std::string, std::uint64_t>>& files)
+{
+    // Opened all at once, read all at once, closed all at once: three round trips in all.
+    std::vector<std::string> opens;
+    for (const auto& [path, size] : files) {
+        opens.emplace_back();
+        PutString(opens.back(), path);
+        PutU32(opens.back(), SSH_FXF_READ);
+        PutU32(opens.back(), 0);  // no attributes
+    }
+    std::vector<std::optional<std::string>> handles;
+    for (const Reply& reply : Batch(kSftpOpen, opens))
+        handles.push_back(reply.type == kSftpHandle ? reply.Text() : std::nullopt);
+
+    std::vector<std::string> reads;
+    std::vector<std::size_t> opened;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!handles[i])
+            continue;
+        opened.push_back(i);
+        reads.emplace_back();
+        PutString(reads.back(), *handles[i]);
+        PutU32(reads.back(), 0);  // offset, high and low half
+        PutU32(reads.back(), 0);
+        PutU32(reads.back(), static_cast<std::uint32_t>(files[i].second));
+    }
+    std::vector<std::optional<std::string>> contents(files.size());
+    const std::vector<Reply> data = Batch(kSftpRead, reads);
+    for (std::size_t k = 0; k < opened.size(); ++k) {
+        const std::size_t i = opened[k];
+        // An empty file answers the read with end of file.
+        contents[i] = data[k].type == kSftpData ? data[k].Text()
+            : data[k].Status() == SSH_FX_EOF    ? std::optional<std::string>(std::string())
+                                                : std::nullopt;
+    }
+    std::vector<std::string> closes;
+    for (const std::size_t i : opened) {
+        closes.emplace_back();
+        PutString(closes.back(), *handles[i]);
+    }
+    Batch(kSftpClose, closes);
+    return contents;
 }
 
 }  // namespace kelvora

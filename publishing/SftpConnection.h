@@ -38,8 +38,6 @@ public:
     // A new file, never one that is there; onBytes is told of each part written.
     void WriteNewFile(const std::string& path, const std::string& bytes,
                       const std::function<void(std::size_t)>& onBytes);
-    // The whole file, or nothing when it is longer than limit.
-    std::optional<std::string> ReadFile(const std::string& path, std::uint64_t limit);
     // To a name that nothing has yet.
     void Rename(const std::string& from, const std::string& to);
     void Remove(const std::string& path);
@@ -52,8 +50,12 @@ public:
     bool CanHardLink() const { return hardLink_; }
     // rename(2) on the server: replaces `to` in one step.
     void ReplaceAtOnce(const std::string& from, const std::string& to);
-    // Hard links made all at once; tells for each whether it was made.
+    // Batches, each sent at once and answered in one round trip: hard links made, files
+    // removed (true for each done), and whole files of known size read (nothing for one that
+    // could not be read).
     std::vector<bool> HardLinks(const std::vector<std::pair<std::string, std::string>>& fromTo);
+    std::vector<bool> RemoveAll(const std::vector<std::string>& paths);
+    std::vector<std::optional<std::string>> ReadFiles(const std::vector<std::pair<std::string, std::uint64_t>>& files);
 
     // What failed, as a PublishError: the connection, the disk or the server's refusal.
     [[noreturn]] void Fail(const std::string& path);
@@ -64,15 +66,25 @@ private:
     void LogIn(const PublishTarget& target, const PublishOptions& options, PublishQuestions& questions);
     void StartSftp();
     bool AcknowledgingEachArrival(const std::function<int()>& step);
-    void SendExtended(std::uint32_t id, const char* name, const std::string& first, const std::string& second);
-    int ReadStatus(std::uint32_t& id);
+    // One answer of a batch: its kind, its place in the batch and what follows the identifier.
+    struct Reply {
+        unsigned char type = 0;
+        std::size_t index = 0;
+        std::string fields;
+        std::optional<std::string> Text() const;  // of a handle or data answer
+        int Status() const;  // of a status answer; SSH_FX_BAD_MESSAGE for any other
+    };
+    void SendRequest(unsigned char type, std::uint32_t id, const std::string& fields);
+    Reply ReadReply(std::uint32_t firstId, std::size_t count);
     void ReadExactly(char* buffer, std::size_t count);
+    std::vector<Reply> Batch(unsigned char type, const std::vector<std::string>& fields);
+    static std::string Extended(const char* name, const std::string& first, const std::string& second);
 
     ::ssh_session_struct* session_ = nullptr;
     ::sftp_session_struct* sftp_ = nullptr;
     bool posixRename_ = false;
     bool hardLink_ = false;
-    std::uint32_t nextExtendedId_ = 0x4b560000;
+    std::uint32_t nextBatchId_ = 0x4b560000;  // far from libssh's own, which count from 1
     int timeoutMs_ = 30'000;
 };
 

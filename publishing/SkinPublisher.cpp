@@ -79,20 +79,27 @@ ThemeState ReadTheme(SftpConnection& sftp, const SkinNames& names)
     return state;
 }
 
-// Removes a file or a whole folder; what cannot be removed stays, unless the connection broke.
+// Removes a file or a whole folder, the files of each folder in one batch; what cannot be
+// removed stays, unless the connection broke.
 bool RemoveTree(SftpConnection& sftp, const std::string& path)
 {
     try {
         const std::optional<SftpConnection::Entry> entry = sftp.LinkStatus(path);
         if (!entry)
             return true;
-        if (entry->folder) {
-            for (const SftpConnection::Entry& inside : sftp.List(path))
-                RemoveTree(sftp, path + "/" + inside.name);
-            sftp.RemoveFolder(path);
-        } else {
+        if (!entry->folder) {
             sftp.Remove(path);
+            return true;
         }
+        std::vector<std::string> files;
+        for (const SftpConnection::Entry& inside : sftp.List(path)) {
+            if (inside.folder)
+                RemoveTree(sftp, path + "/" + inside.name);
+            else
+                files.push_back(path + "/" + inside.name);
+        }
+        sftp.RemoveAll(files);
+        sftp.RemoveFolder(path);
         return true;
     } catch (const PublishError& error) {
         if (error.Failure() == PublishFailure::ConnectionLost)
@@ -138,6 +145,9 @@ void ThrowIfCancelled(const PublishOptions& options)
         throw PublishError(PublishFailure::Cancelled, "", "");
 }
 
+// Larger files are sent again rather than read back in one piece: no skin file comes near it.
+constexpr std::uint64_t kLargestCompared = 128 * 1024;
+
 // The files whose copy in the live skin is equal in size and content: those are linked into
 // the new version instead of being sent again.
 std::vector<bool> EqualOnServer(SftpConnection& sftp, const std::string& live, const std::vector<SkinFile>& files)
@@ -164,15 +174,20 @@ std::vector<bool> EqualOnServer(SftpConnection& sftp, const std::string& live, c
                 throw;
         }
     }
+    std::vector<std::pair<std::string, std::uint64_t>> sameSize;
+    std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const SkinFile& file = files[i];
         const auto& inFolder = sizes[folderOf(file.path)];
         const auto found = inFolder.find(BaseName(file.path));
-        if (found == inFolder.end() || found->second != file.bytes.size())
+        if (found == inFolder.end() || found->second != file.bytes.size() || file.bytes.size() > kLargestCompared)
             continue;
-        const std::optional<std::string> bytes = sftp.ReadFile(live + "/" + file.path, file.bytes.size());
-        equal[i] = bytes && *bytes == file.bytes;
+        sameSize.emplace_back(live + "/" + file.path, file.bytes.size());
+        candidates.push_back(i);
     }
+    const std::vector<std::optional<std::string>> contents = sftp.ReadFiles(sameSize);
+    for (std::size_t k = 0; k < candidates.size(); ++k)
+        equal[candidates[k]] = contents[k] && *contents[k] == files[candidates[k]].bytes;
     return equal;
 }
 
@@ -312,6 +327,41 @@ void RemoveAfterSwitch(SftpConnection& sftp, const SkinNames& names)
 
 }  // namespace
 
+std::string FailureName(PublishFailure failure)
+{
+    switch (failure) {
+    case PublishFailure::CannotConnect:
+        return "cannot connect";
+    case PublishFailure::KnownHostsUnreadable:
+        return "known hosts file unusable";
+    case PublishFailure::HostKeyUnknown:
+        return "host key unknown";
+    case PublishFailure::HostKeyChanged:
+        return "host key changed";
+    case PublishFailure::LoginFailed:
+        return "login failed";
+    case PublishFailure::NoThemeFolder:
+        return "no theme folder";
+    case PublishFailure::Refused:
+        return "refused";
+    case PublishFailure::DiskFull:
+        return "disk full";
+    case PublishFailure::ServerFailed:
+        return "server failed";
+    case PublishFailure::ConnectionLost:
+        return "connection lost";
+    case PublishFailure::NoSftp:
+        return "no SFTP";
+    case PublishFailure::NothingToRollBack:
+        return "nothing to roll back";
+    case PublishFailure::NoLinkSwitch:
+        return "no link switch";
+    case PublishFailure::Cancelled:
+        return "cancelled";
+    }
+    return "publish failed";
+}
+
 Secret& Secret::operator=(Secret&& other) noexcept
 {
     Wipe();
@@ -330,7 +380,7 @@ void Secret::Wipe()
 }
 
 PublishError::PublishError(PublishFailure failure, std::string path, std::string detail, HostKey key)
-    : std::runtime_error(path.empty() ? detail : path + (detail.empty() ? "" : ": " + detail)),
+    : std::runtime_error(FailureName(failure) + (path.empty() ? "" : ": " + path) + (detail.empty() ? "" : ": " + detail)),
       failure_(failure),
       path_(std::move(path)),
       detail_(std::move(detail)),

@@ -70,6 +70,10 @@ enum class PublishFailure {
     Cancelled,
 };
 
+// A short English name of a failure, for what(): the front ends word failures themselves.
+std::string FailureName(PublishFailure failure);
+
+// what() is the failure's name, the path and the detail, for logs and tests.
 class PublishError : public std::runtime_error {
 public:
     PublishError(PublishFailure failure, std::string path, std::string detail, HostKey key = {});

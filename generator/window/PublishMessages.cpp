@@ -95,7 +95,7 @@ QString TargetProblemMessage(const TargetError& error)
 
 QString PublishedMessage(const PublishReport& report)
 {
-    QString text = QStringLiteral("Opublikowano: wysłano plików %1 (bajtów %2), bez zmian na serwerze %3.")
+    QString text = QStringLiteral("Opublikowano. Wysłane pliki: %1 (bajtów: %2), bez zmian na serwerze: %3.")
                        .arg(report.filesSent)
                        .arg(report.bytesSent)
                        .arg(report.filesKept);

@@ -271,10 +271,12 @@ void PublishPanel::Finish(const Outcome& outcome)
 
 void PublishPanel::ShowProgress(const PublishProgress& progress)
 {
+    if (!Busy())
+        return;
+    status_->setText((progress.sent ? QStringLiteral("Wysłano ") : QStringLiteral("Bez zmian: ")) + Utf8(progress.file));
+    progress_->setFormat(ProgressText(progress));
     progress_->setRange(0, static_cast<int>(progress.bytesTotal));
     progress_->setValue(static_cast<int>(progress.bytesDone));
-    progress_->setFormat(ProgressText(progress));
-    status_->setText((progress.sent ? QStringLiteral("Wysłano ") : QStringLiteral("Bez zmian: ")) + Utf8(progress.file));
 }
 
 void PublishPanel::SetBusy(bool busy)

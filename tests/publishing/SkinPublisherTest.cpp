@@ -92,6 +92,21 @@ TEST_F(Publishing, RepublishSendsOnlyWhatChangedAndKeepsThePreviousVersion)
     ExpectOnlyLiveAndPrevious();
 }
 
+// Equal size is not enough: a picture changed on the server, byte for byte as long, is sent.
+TEST_F(Publishing, AFileChangedOnTheServerIsSentAgain)
+{
+    Publish(first_);
+    const fs::path logo = site_.Live() / "kv_img" / "logo.gif";
+    std::string changed = test::ReadBytes(logo);
+    changed.back() = static_cast<char>(changed.back() ^ 0x55);
+    fs::remove(logo);  // a new file, as an upload by hand makes it
+    test::WriteBytes(logo, changed);
+
+    const PublishReport report = Publish(first_);
+    EXPECT_EQ(report.filesSent, 1u);
+    ExpectLive(first_);
+}
+
 TEST_F(Publishing, AServerWithoutHardLinksGetsEveryFileAgain)
 {
     test::TestFolder other;

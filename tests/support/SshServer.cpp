@@ -149,8 +149,9 @@ std::string SshServer::ForeignKnownHostsLine() const
 void SshServer::Configure(const std::string& sftpOptions)
 {
     std::ofstream config(folder_ / "sshd_config");
-    config << "HostKey " << (folder_ / "host_key").string() << "\n"
-           << "AuthorizedKeysFile " << (folder_ / "authorized_keys").string() << "\n"
+    // Quoted: a temporary folder's name may hold blanks.
+    config << "HostKey \"" << (folder_ / "host_key").string() << "\"\n"
+           << "AuthorizedKeysFile \"" << (folder_ / "authorized_keys").string() << "\"\n"
            << "PidFile none\n"
            // The test's folders belong to the test, not to a home with a login's strict rules.
            << "StrictModes no\n"
