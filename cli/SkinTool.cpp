@@ -142,7 +142,8 @@ RgbColour ColourOption(const char* option, const std::string& value)
 {
     const std::optional<RgbColour> colour = ReadCssColour(value);
     if (!colour)
-        throw InputError(std::string(option) + ": \"" + value + "\" is no colour; give #RRGGBB, #RGB, rgb() or a CSS name");
+        throw InputError(InputProblem::Of(InputFault::NotAColour, value),
+                         std::string(option) + ": \"" + value + "\" is no colour; give #RRGGBB, #RGB, rgb() or a CSS name");
     return *colour;
 }
 

@@ -34,8 +34,9 @@ enum class InputFault {
     BadFlag,  // --set: a flag's value other than true, false, 1 or 0
     NotNameValue,  // --set without "="
     UnknownPreset,  // --preset
+    NotAColour,  // a colour option of the tool that no CSS colour reads as
 };
-inline constexpr InputFault kLastInputFault = InputFault::UnknownPreset;
+inline constexpr InputFault kLastInputFault = InputFault::NotAColour;
 
 // The facts of one fault, for each front end to word in its own language.
 struct InputProblem {

@@ -216,6 +216,9 @@ QString InputProblemText(const InputProblem& problem)
         return QStringLiteral("%1: oczekiwano NAZWA=WARTOŚĆ, a nie %2").arg(source, Quoted(problem.value));
     case InputFault::UnknownPreset:
         return QStringLiteral("Nie ma wzoru o nazwie %1").arg(Quoted(problem.name));
+    case InputFault::NotAColour:
+        return QStringLiteral("%1 nie jest kolorem; podaj #RRGGBB, #RGB, rgb() albo nazwę koloru CSS")
+            .arg(Quoted(problem.name));
     }
     return source;
 }
