@@ -267,6 +267,28 @@ private slots:
         Undo(ui.Field("PageBg"));
         QCOMPARE(presets->currentIndex(), 3);
     }
+
+    // Opening a skin is one step too: undone, the window shows the work from before it.
+    void anUndoneOpenBringsBackTheWorkBeforeIt()
+    {
+        QTemporaryDir folder;
+        SkinSettings other;
+        other.SetText(SettingId::PageBg, "#0A0A0A");
+        (void)SaveSkin(Generated(other), std::filesystem::path(folder.path().toStdU16String()), ProgramFolder());
+        WindowUnderTest ui;
+        auto* presets = ui.Find<QComboBox>(QStringLiteral("presets"));
+        TypeIntoField(ui, ui.Field("SiteName"), QStringLiteral("Moja"));
+        ui.ClickStart();
+        const SkinDocumentSet before = InEditors(ui);
+        ui.window->OpenSkinFolder(folder.path());
+        QCOMPARE(ui.Field("PageBg")->text(), QStringLiteral("#0A0A0A"));
+        QCOMPARE(presets->currentText(), QStringLiteral("własne"));
+        QCOMPARE(InEditors(ui), Generated(other));
+        QTest::keyClick(ui.window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui.Field("PageBg")->text(), DefaultText(SettingId::PageBg));
+        QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("Moja"));
+        QCOMPARE(InEditors(ui), before);
+    }
 };
 
 QTEST_MAIN(UndoAndQuestionsTest)
