@@ -2,6 +2,8 @@
 
 #include <dtl/dtl.hpp>
 
+#include <algorithm>
+
 namespace kelvora::linediff {
 namespace {
 
@@ -44,7 +46,11 @@ std::vector<Hunk> MiddleHunks(std::size_t fromCount, std::size_t toCount, Common
     std::vector<Hunk> hunks;
     if (fromMiddle == 0 && toMiddle == 0)
         return hunks;
-    if (fromMiddle == 0 || toMiddle == 0) {
+    // The diff costs about the lines of both times those of the shorter; past a bound (a
+    // document of a million lines where the template has a few hundred) the middle counts as
+    // replaced whole, so no input makes the alignment slow or large.
+    const std::size_t cost = (fromMiddle + toMiddle) * std::min(fromMiddle, toMiddle);
+    if (fromMiddle == 0 || toMiddle == 0 || cost > kMiddleDiffBudget) {
         hunks.push_back({head, head + fromMiddle, head, head + toMiddle});
         return hunks;
     }

@@ -35,7 +35,12 @@ template <typename Same> CommonEnds CommonEndsOf(std::size_t fromCount, std::siz
     return ends;
 }
 
-// The hunks between the common ends: a shortest edit script of the middle, from dtl. The
+// The most work the diff of a middle may take, in pairs of lines: a person's edits to a skin,
+// even thousands of lines pasted in, stay far below it.
+inline constexpr std::size_t kMiddleDiffBudget = std::size_t {1} << 24;
+
+// The hunks between the common ends: a shortest edit script of the middle, from dtl; one hunk
+// for the whole middle when its diff would cost more than kMiddleDiffBudget. The
 // comparison goes through a plain function and its context: it runs for every pair dtl
 // looks at.
 using SameLine = bool (*)(const void* context, std::size_t from, std::size_t to);

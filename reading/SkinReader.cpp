@@ -365,11 +365,21 @@ std::vector<linediff::Hunk> FilledTemplateHunks(const std::vector<std::string>& 
         &same);
 }
 
-std::vector<HandEdit> HandEditsOf(const std::vector<std::string>& lines, const std::vector<std::string>& generated,
-                                  const Alignment* known = nullptr)
+std::vector<HandEditRange> HandEditRangesOf(const std::vector<std::string>& lines,
+                                            const std::vector<std::string>& generated, const Alignment* known)
+{
+    std::vector<HandEditRange> ranges;
+    for (const linediff::Hunk& hunk : FilledTemplateHunks(lines, generated, known))
+        ranges.push_back({hunk.fromBegin, hunk.fromEnd, hunk.toBegin, hunk.toEnd});
+    return ranges;
+}
+
+std::vector<HandEdit> ExpandedHandEdits(const std::vector<HandEditRange>& ranges, const std::vector<std::string>& lines,
+                                        const std::vector<std::string>& generated)
 {
     std::vector<HandEdit> edits;
-    for (const linediff::Hunk& hunk : FilledTemplateHunks(lines, generated, known)) {
+    for (const HandEditRange& range : ranges) {
+        const linediff::Hunk hunk {range.templateBegin, range.templateEnd, range.documentBegin, range.documentEnd};
         const std::size_t removed = hunk.fromEnd - hunk.fromBegin;
         const std::size_t added = hunk.toEnd - hunk.toBegin;
         const std::size_t changed = std::min(removed, added);
@@ -456,7 +466,8 @@ std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::size_t e
     }
 
     DocumentFile file;
-    file.lines.reserve(expectedLines);
+    // Room for every line at once: growing a vector of a million lines moves it many times.
+    file.lines.reserve(std::max<std::size_t>(expectedLines, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1));
     bool crLf = false;
     bool lf = false;
     while (!text.empty()) {
@@ -586,8 +597,8 @@ SkinReading ReadFrom(SkinDocumentSet documents, std::string skinName, const Docu
     ProgressLog log;
     RunGeneration(reading.settings, reading.generated, log, addresses);
     for (std::size_t i = 0; i < kDocumentCount; ++i) {
-        reading.perDocument[i].handEdits =
-            HandEditsOf(reading.documents.documents[i].lines, reading.generated.documents[i].lines, &alignments[i]);
+        reading.perDocument[i].handEditRanges = HandEditRangesOf(
+            reading.documents.documents[i].lines, reading.generated.documents[i].lines, &alignments[i]);
     }
     return reading;
 }
@@ -605,9 +616,16 @@ std::size_t SkinReading::ReadCount() const
 std::size_t SkinReading::HandEditCount() const
 {
     std::size_t count = 0;
-    for (const DocumentReading& document : perDocument)
-        count += document.handEdits.size();
+    for (const DocumentReading& document : perDocument) {
+        for (const HandEditRange& range : document.handEditRanges)
+            count += range.EditCount();
+    }
     return count;
+}
+
+std::vector<HandEdit> SkinReading::HandEdits(DocumentId id) const
+{
+    return ExpandedHandEdits(Of(id).handEditRanges, documents[id].lines, generated[id].lines);
 }
 
 std::vector<SettingId> SkinReading::SettingsNotRead() const
@@ -720,7 +738,8 @@ std::array<std::vector<HandEdit>, kDocumentCount> FindHandEdits(const SkinDocume
     RunGeneration(settings, generated, log, addresses);
     std::array<std::vector<HandEdit>, kDocumentCount> edits;
     for (std::size_t i = 0; i < kDocumentCount; ++i)
-        edits[i] = HandEditsOf(documents.documents[i].lines, generated.documents[i].lines);
+        edits[i] = ExpandedHandEdits(HandEditRangesOf(documents.documents[i].lines, generated.documents[i].lines, nullptr),
+                                     documents.documents[i].lines, generated.documents[i].lines);
     return edits;
 }
 

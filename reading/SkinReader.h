@@ -6,6 +6,7 @@
 #include "settings/SettingTable.h"
 #include "settings/SkinSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <filesystem>
@@ -64,9 +65,26 @@ struct HandEdit {
 // The line ends a document had on disk. Saving always writes CR LF.
 enum class LineEnds { None, CrLf, Lf, Mixed };
 
+// A run of lines where a document differs from its filled template: lines [templateBegin,
+// templateEnd) of the template stand where lines [documentBegin, documentEnd) of the document
+// do (0-based). A document a million lines long that the template does not fit is one range,
+// not a million hand edits.
+struct HandEditRange {
+    std::size_t templateBegin = 0;
+    std::size_t templateEnd = 0;
+    std::size_t documentBegin = 0;
+    std::size_t documentEnd = 0;
+
+    // The hand edits it holds: each pair of lines changed, then the lines inserted or removed.
+    std::size_t EditCount() const
+    {
+        return std::max(templateEnd - templateBegin, documentEnd - documentBegin);
+    }
+};
+
 struct DocumentReading {
     LineEnds lineEnds = LineEnds::None;
-    std::vector<HandEdit> handEdits;
+    std::vector<HandEditRange> handEditRanges;  // in line order
 };
 
 // A skin read back from its folder.
@@ -86,6 +104,8 @@ struct SkinReading {
     std::size_t ReadCount() const;
     // Hand edits of all five documents.
     std::size_t HandEditCount() const;
+    // The hand edits of one document, line by line, from its ranges.
+    std::vector<HandEdit> HandEdits(DocumentId id) const;
     // Settings with a status other than Read and FromFolderName, in record order.
     std::vector<SettingId> SettingsNotRead() const;
     std::vector<SettingId> SettingsInConflict() const;

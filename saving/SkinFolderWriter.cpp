@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -251,20 +253,46 @@ SaveReport SaveSkin(const SkinDocumentSet& documents, const fs::path& targetFold
 
 std::vector<PictureLink> FindPictureLinks(const fs::path& skinFolder)
 {
+    // Each folder is listed once instead of looking up 34 names: reading a skin stays quick.
     std::vector<PictureLink> links;
-    const fs::path skin = Resolved(skinFolder);
-    const auto noteLink = [&](const fs::path& inSkin) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(skinFolder / inSkin, error)))
-            return;
+    std::optional<fs::path> skin;
+    const auto note = [&](const fs::path& inSkin) {
+        if (!skin)
+            skin = Resolved(skinFolder);
         const fs::path target = Resolved(skinFolder / inSkin);
-        links.push_back({inSkin.generic_string(), target, !IsInside(target, skin)});
+        links.push_back({inSkin.generic_string(), target, !IsInside(target, *skin)});
     };
+    const posix::UniqueFd folderFd {::open(skinFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (!folderFd.IsOpen())
+        return links;
     for (std::string_view folder : {kIcons, kPictures}) {
-        noteLink(fs::path(folder));
+        const std::string name(folder);
+        struct stat status {};
+        if (::fstatat(folderFd.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISLNK(status.st_mode))
+            note(fs::path(folder));
+        const int pictures = ::openat(folderFd.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* entries = pictures < 0 ? nullptr : ::fdopendir(pictures);
+        if (entries == nullptr) {
+            if (pictures >= 0)
+                ::close(pictures);
+            continue;
+        }
+        std::vector<std::string> linked;
+        while (const dirent* entry = ::readdir(entries)) {
+            bool isLink = entry->d_type == DT_LNK;
+            if (entry->d_type == DT_UNKNOWN)
+                isLink = ::fstatat(::dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
+                    && S_ISLNK(status.st_mode);
+            if (isLink && IsPictureName(folder, entry->d_name))
+                linked.emplace_back(entry->d_name);
+        }
+        ::closedir(entries);
+        // In the order of the picture list, whatever order the folder lists them in.
         for (const SkinAsset& asset : SkinAssetList) {
-            if (asset.folder == folder)
-                noteLink(fs::path(folder) / asset.fileName);
+            if (asset.folder == folder && std::find(linked.begin(), linked.end(), asset.fileName) != linked.end())
+                note(fs::path(folder) / asset.fileName);
         }
     }
     return links;

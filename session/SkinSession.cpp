@@ -184,7 +184,8 @@ SkinReading SkinSession::OpenSkinFolder(const std::filesystem::path& folder)
     stamped_ = Stamped {folder, stamp};
     SessionState next = Now();
     next.settings = reading.settings;
-    next.documents = Share(reading.documents);
+    // The documents move into the session: a skin of a million lines is held once.
+    next.documents = Share(std::move(reading.documents));
     next.madeFrom = std::make_shared<const MadeFrom>(reading.settings, Share(reading.generated));
     next.origin = SessionOrigin::SkinFolder;
     next.originName = folder.string();

@@ -106,6 +106,7 @@ public:
     void SaveSettingsFile(const std::filesystem::path& file) const;
     // Opens a saved skin: its settings read back, its documents as they stand, and the next
     // save goes back into it. Throws SkinReadError and changes nothing for a folder that is no skin.
+    // The reading it returns has given its documents to the session (Documents() has them).
     SkinReading OpenSkinFolder(const std::filesystem::path& folder);
     // The generation run, merging with the documents as they stand when keep says so and
     // there are documents to keep.

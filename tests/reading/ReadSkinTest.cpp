@@ -98,10 +98,10 @@ TEST_P(HandEditTest, ReadsBackAndKeepsTheEdits)
     // against the filled template finds the same edits.
     const std::array<std::vector<HandEdit>, 5> diffed = FindHandEdits(reading.documents, reading.settings);
     for (std::size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(reading.perDocument[i].handEdits, diffed[i]) << reading.documents.documents[i].name;
+        EXPECT_EQ(reading.HandEdits(static_cast<DocumentId>(i)), diffed[i]) << reading.documents.documents[i].name;
     std::vector<ExpectedEdit> edits;
     for (std::size_t i = 0; i < 5; ++i) {
-        for (const HandEdit& edit : reading.perDocument[i].handEdits)
+        for (const HandEdit& edit : reading.HandEdits(static_cast<DocumentId>(i)))
             edits.push_back({static_cast<DocumentId>(i), edit.kind, edit.line, edit.text});
     }
     ASSERT_EQ(edits.size(), c.edits.size());
@@ -525,9 +525,10 @@ TEST(ReadSkin, TakesADocumentOfOneMebibyte)
     bytes += std::string(kMaxDocumentBytes - bytes.size() - 2, 'x') + "\r\n";
     test::WriteBytes(folder / "skin/index.php", bytes);
     const SkinReading reading = ReadSkin(folder / "skin");
-    ASSERT_EQ(reading.Of(DocumentId::Index).handEdits.size(), 1u);
-    EXPECT_EQ(reading.Of(DocumentId::Index).handEdits[0].kind, HandEditKind::Inserted);
-    EXPECT_EQ(reading.Of(DocumentId::Index).handEdits[0].line, 49u);
+    const std::vector<HandEdit> edits = reading.HandEdits(DocumentId::Index);
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0].kind, HandEditKind::Inserted);
+    EXPECT_EQ(edits[0].line, 49u);
 }
 
 TEST(ReadSkin, RefusesADocumentItCannotRead)

@@ -319,7 +319,7 @@ TEST_F(SkinSessionTest, AnOpenedSkinIsUnmodifiedWithItsHandEditsAndGoesBackToIts
     EXPECT_EQ(session_.Origin(), SessionOrigin::SkinFolder);
     EXPECT_EQ(session_.TargetFolder(), skin);
     EXPECT_FALSE(session_.SettingsAreChosenDesign());
-    EXPECT_EQ(session_.DocumentsToSave(), reading.documents);
+    EXPECT_EQ(session_.DocumentsToSave(), ReadSkin(skin).documents);
 }
 
 TEST_F(SkinSessionTest, ASaveOfSomeoneElseSinceTheOpenOrTheLastSaveIsNoticed)
