@@ -11,6 +11,8 @@
 #include "settings/SkinSettings.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace kelvora;
 using kelvora::testing::WindowUnderTest;
@@ -100,6 +102,23 @@ private slots:
         for (int other = 1; other < pages->count(); ++other)
             if (other != page)
                 QVERIFY(pages->widget(other)->findChildren<QWidget*>().isEmpty());
+    }
+
+    // Commands work on the skin session, not on the pages: a run, a save and an undo fill no
+    // page; "start" brings "Wygenerowano" to the front, which then fills itself.
+    void CommandsFillNoPage()
+    {
+        WindowUnderTest ui;
+        QTemporaryDir folder;
+        ui.folderPicker->answer = folder.path();
+        ui.window->SaveSkinClick();
+        ui.window->UndoClick();
+        ui.window->RedoClick();
+        QTabWidget* pages = ui.window->findChild<QTabWidget*>(QStringLiteral("pages"));
+        for (int page = 1; page < pages->count(); ++page)
+            QVERIFY2(pages->widget(page)->findChildren<QWidget*>().isEmpty(), qPrintable(pages->tabText(page)));
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("style.css"))).size() > 0);
+        QCOMPARE(InEditors(ui), Generated(SkinSettings()));
     }
 
     void ARunFromAFreshWindowUsesEveryDefault()

@@ -156,20 +156,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ui.browser->LastPage().contains(QStringLiteral(">Nowa nazwa</a>")), kPreviewTimeout);
         QVERIFY(ui.browser->LastPage().contains(QStringLiteral("<p>Ręczna zmiana</p>")));
 
+        // The preview renders what a save would write now, and the save writes exactly that.
+        const SkinDocumentSet previewed = ui.window->Session().DocumentsToSave();
         QTemporaryDir folder;
         ui.folderPicker->answer = folder.path();
         ui.ClickSave();
-        const QByteArray savedIndex = [&] {
-            QFile file(folder.filePath(QStringLiteral("index.php")));
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }();
-        QVERIFY(savedIndex.contains(QByteArray("<p>R\xEA"
-                                               "czna zmiana</p>")));
-        const QByteArray functions = [&] {
-            QFile file(folder.filePath(QStringLiteral("functions.inc.php")));
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }();
-        QVERIFY(functions.contains("Nowa nazwa"));
+        for (const SkinDocument& document : previewed.documents) {
+            QFile file(folder.filePath(QString::fromStdString(document.name)));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray::fromStdString(DocumentFileBytes(document)));
+        }
+        QVERIFY(DocumentFileBytes(previewed[DocumentId::Index])
+                    .find("<p>R\xEA"
+                          "czna zmiana</p>")
+                != std::string::npos);
+        QVERIFY(DocumentFileBytes(previewed[DocumentId::FunctionsInc]).find("Nowa nazwa") != std::string::npos);
     }
 
     void anOpenedSkinIsPreviewedWithItsHandEdits()
