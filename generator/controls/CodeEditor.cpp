@@ -3,6 +3,8 @@
 #include "generator/controls/Fonts.h"
 
 #include <QKeyEvent>
+
+#include <algorithm>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextBlockUserData>
@@ -84,8 +86,31 @@ CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent), margin_(new Bo
     setUndoRedoEnabled(true);
     setWordWrapMode(QTextOption::NoWrap);
     viewport()->setCursor(Qt::IBeamCursor);
-    setViewportMargins(MarginWidth(), 0, 0, 0);
+    FitMargin();
     connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::UpdateMargin);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::FitMargin);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::HighlightCurrentLine);
+    HighlightCurrentLine();
+}
+
+void CodeEditor::FitMargin()
+{
+    setViewportMargins(MarginWidth(), 0, 0, 0);
+    const QRect area = contentsRect();
+    margin_->setGeometry(QRect(area.left(), area.top(), MarginWidth(), area.height()));
+    margin_->update();
+}
+
+// PHP's messages cite lines: the line of the cursor stands out, across the editor's width.
+void CodeEditor::HighlightCurrentLine()
+{
+    QTextEdit::ExtraSelection line;
+    line.format.setBackground(QColor(0xFF, 0xF8, 0xD0));
+    line.format.setProperty(QTextFormat::FullWidthSelection, true);
+    line.cursor = textCursor();
+    line.cursor.clearSelection();
+    setExtraSelections({line});
+    margin_->update();
 }
 
 void CodeEditor::ApplyEditorFont()
@@ -173,9 +198,16 @@ void CodeEditor::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-int CodeEditor::MarginWidth() const
+int CodeEditor::BookmarkColumnWidth() const
 {
     return fontMetrics().horizontalAdvance(QLatin1Char('9')) + 2 * MarginPadding;
+}
+
+// The bookmark's column, then the line numbers, at least three digits wide.
+int CodeEditor::MarginWidth() const
+{
+    const int digits = std::max(3, static_cast<int>(QString::number(std::max(1, blockCount())).size()));
+    return BookmarkColumnWidth() + digits * fontMetrics().horizontalAdvance(QLatin1Char('9')) + MarginPadding;
 }
 
 void CodeEditor::resizeEvent(QResizeEvent* event)
@@ -198,20 +230,33 @@ void CodeEditor::PaintMargin(QPaintEvent* event)
     QPainter painter(margin_);
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
     painter.setFont(font());
-    painter.setPen(palette().color(QPalette::Highlight));
     const int lineHeight = fontMetrics().height();
+    const int bookmarkWidth = BookmarkColumnWidth();
+    const int currentLine = textCursor().blockNumber();
+    QFont currentFont = font();
+    currentFont.setBold(true);
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
         if (box.top() > event->rect().bottom())
             break;
+        if (!block.isVisible())
+            continue;
+        const bool current = block.blockNumber() == currentLine;
+        painter.setFont(current ? currentFont : font());
+        painter.setPen(current ? palette().color(QPalette::WindowText) : QColor(0x80, 0x80, 0x80));
+        painter.drawText(QRect(bookmarkWidth, static_cast<int>(box.top()), margin_->width() - bookmarkWidth - MarginPadding,
+                               lineHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(block.blockNumber() + 1));
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::Highlight));
         const unsigned mask = BookmarksOf(block);
-        if (mask == 0 || !block.isVisible())
+        if (mask == 0)
             continue;
         // Several bookmarks on one line show the lowest digit.
         int digit = 0;
         while (!(mask & (1u << digit)))
             ++digit;
-        painter.drawText(QRect(0, static_cast<int>(box.top()), margin_->width(), lineHeight), Qt::AlignCenter,
+        painter.drawText(QRect(0, static_cast<int>(box.top()), bookmarkWidth, lineHeight), Qt::AlignCenter,
                          QString::number(digit));
     }
 }

@@ -10,7 +10,7 @@
 namespace kelvora {
 
 // The plain-text editor of one generated document: its lines in a monospace font, no
-// wrapping, with ten bookmarks on lines.
+// wrapping, numbered in a margin that also shows ten bookmarks, the current line highlighted.
 class CodeEditor : public QPlainTextEdit {
     Q_OBJECT
 
@@ -40,6 +40,9 @@ private:
 
     void ApplyEditorFont();
     int MarginWidth() const;
+    int BookmarkColumnWidth() const;
+    void FitMargin();
+    void HighlightCurrentLine();
     void UpdateMargin(const QRect& rect, int dy);
     void PaintMargin(QPaintEvent* event);
     // The bookmark digit a Ctrl+digit or Ctrl+Shift+digit key stands for, or -1.

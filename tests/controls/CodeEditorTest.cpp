@@ -40,6 +40,9 @@ private slots:
     void bookmarksAreTenAndIndependent();
     void bookmarkKeysTypeNothing();
 
+    void marginHasRoomForEveryLineNumber();
+    void currentLineIsHighlightedAcrossTheEditor();
+
 private:
     void PutCursorOnLine(int line);
     // Types text as the user would, "\n" being the Return key.
@@ -234,6 +237,30 @@ void CodeEditorTest::bookmarkKeysTypeNothing()
     QTest::keyClick(editor_.get(), Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(editor_.get(), Qt::Key_1, Qt::ControlModifier);
     QCOMPARE(editor_->Lines(), Lines {"a"});
+}
+
+
+void CodeEditorTest::marginHasRoomForEveryLineNumber()
+{
+    const int digit = editor_->fontMetrics().horizontalAdvance(QLatin1Char('9'));
+    const int threeDigits = editor_->viewport()->geometry().left();
+    QVERIFY(threeDigits >= 4 * digit);  // the bookmark's column and three digits
+    editor_->SetLines(Lines(1000, "x"));
+    QCOMPARE(editor_->viewport()->geometry().left(), threeDigits + digit);
+    editor_->SetLines(Lines(5, "x"));
+    QCOMPARE(editor_->viewport()->geometry().left(), threeDigits);
+}
+
+void CodeEditorTest::currentLineIsHighlightedAcrossTheEditor()
+{
+    editor_->SetLines({"a", "b", "c"});
+    PutCursorOnLine(2);
+    const QList<QTextEdit::ExtraSelection> selections = editor_->extraSelections();
+    QCOMPARE(selections.size(), 1);
+    QCOMPARE(selections.front().cursor.blockNumber(), 2);
+    QVERIFY(selections.front().format.property(QTextFormat::FullWidthSelection).toBool());
+    Type(QStringLiteral("\n"));
+    QCOMPARE(editor_->extraSelections().front().cursor.blockNumber(), 3);
 }
 
 QTEST_MAIN(CodeEditorTest)
