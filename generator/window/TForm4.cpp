@@ -29,6 +29,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,6 +79,25 @@ std::optional<QString> DroppedPath(const QMimeData* data)
     if (!data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
         return std::nullopt;
     return data->urls().constFirst().toLocalFile();
+}
+
+// The keys that open the colour dialog from a click-to-pick field, as a click does.
+bool IsPickKey(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_F4:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -268,7 +288,8 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event)
         emit aboutRequested();
         return true;
     }
-    if (const auto pick = clickToPick_.find(watched); leftPress && pick != clickToPick_.end()) {
+    if (const auto pick = clickToPick_.find(watched);
+        (leftPress || IsPickKey(event)) && pick != clickToPick_.end()) {
         static_cast<QWidget*>(watched)->setFocus(Qt::MouseFocusReason);
         const SettingId id = pick->second;
         PickColour(id, previews_[static_cast<std::size_t>(id)]);

@@ -490,7 +490,7 @@ void TForm4::BuildGenerationPage(QWidget* page)
     for (const FieldPlace& place : kNameFields)
         MakeField(page, place);
     QPushButton* start =
-        MakeButton(page, QStringLiteral("start"), QRect(8 + (473 - 161) / 2, 100, 161, 25), QStringLiteral("start"));
+        MakeButton(page, QStringLiteral("&start"), QRect(8 + (473 - 161) / 2, 100, 161, 25), QStringLiteral("start"));
     connect(start, &QPushButton::clicked, this, &TForm4::FlatSpeedButton1Click);
     keepHandEdits_ = new QCheckBox(QStringLiteral("zachowaj ręczne zmiany"), page);
     keepHandEdits_->setObjectName(QStringLiteral("keepHandEdits"));
@@ -500,10 +500,10 @@ void TForm4::BuildGenerationPage(QWidget* page)
 
     // Right of the column, level with the two name fields.
     QPushButton* saveSettings =
-        MakeButton(page, QStringLiteral("zapisz ustawienia"), QRect(497, 21, 161, 25), QStringLiteral("saveSettings"));
+        MakeButton(page, QStringLiteral("zapisz &ustawienia"), QRect(497, 21, 161, 25), QStringLiteral("saveSettings"));
     connect(saveSettings, &QPushButton::clicked, this, &TForm4::SaveSettingsClick);
     QPushButton* loadSettings =
-        MakeButton(page, QStringLiteral("wczytaj ustawienia"), QRect(497, 63, 161, 25), QStringLiteral("loadSettings"));
+        MakeButton(page, QStringLiteral("&wczytaj ustawienia"), QRect(497, 63, 161, 25), QStringLiteral("loadSettings"));
     connect(loadSettings, &QPushButton::clicked, this, &TForm4::LoadSettingsClick);
 
     progress_ = new ProgressList(page);
@@ -541,10 +541,10 @@ void TForm4::BuildGeneratedPage(QWidget* page)
 
     auto* savePage = new QWidget(generatedTabs_);
     QPushButton* save =
-        MakeButton(savePage, QStringLiteral("zapisz skórkę"), QRect(8, 8, 177, 25), QStringLiteral("saveSkin"));
+        MakeButton(savePage, QStringLiteral("&zapisz skórkę"), QRect(8, 8, 177, 25), QStringLiteral("saveSkin"));
     connect(save, &QPushButton::clicked, this, &TForm4::SaveSkinClick);
     QPushButton* open =
-        MakeButton(savePage, QStringLiteral("otwórz skórkę"), QRect(193, 8, 177, 25), QStringLiteral("openSkin"));
+        MakeButton(savePage, QStringLiteral("&otwórz skórkę"), QRect(193, 8, 177, 25), QStringLiteral("openSkin"));
     connect(open, &QPushButton::clicked, this, &TForm4::OpenSkinClick);
     targetFolder_ = new QLineEdit(savePage);
     targetFolder_->setObjectName(QStringLiteral("TargetFolder"));

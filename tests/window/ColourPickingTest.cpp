@@ -160,6 +160,43 @@ private slots:
                 QTest::newRow(info.name.data()) << Utf8(info.name);
         }
     }
+    // From the keyboard a click-to-pick field opens the dialog as a click does; a field on
+    // "Kolory", which has its pick button, takes the keys as text.
+    void pickKeysOpenTheDialogFromAClickToPickField_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("key");
+        for (const char* setting : {"PageBg", "Uni1Text", "InputBg"}) {
+            for (const auto& [name, key] : {std::pair {"Enter", Qt::Key_Return}, std::pair {"Space", Qt::Key_Space},
+                                            std::pair {"F4", Qt::Key_F4}})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QString::fromUtf8(setting), QString::fromUtf8(name))))
+                    << QString::fromUtf8(setting) << int(key);
+        }
+    }
+    void pickKeysOpenTheDialogFromAClickToPickField()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, key);
+        WindowUnderTest ui;
+        QLineEdit* field = ui.Field(setting.toUtf8().constData());
+        ui.ShowPageOf(field);
+        field->setFocus();
+        ui.colourDialog->answers = {ColourValue(1, 2, 3)};
+        QTest::keyClick(field, Qt::Key(key));
+        QCOMPARE(ui.colourDialog->owners.size(), std::size_t(1));
+        QCOMPARE(field->text(), QStringLiteral("#010203"));
+    }
+    void pickKeysTypeIntoAFieldOnKolory()
+    {
+        WindowUnderTest ui;
+        QLineEdit* field = ui.Field("LeftBlockTitleBg");
+        ui.ShowPageOf(field);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_F4);
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(ui.colourDialog->owners.empty());
+    }
+
     void clickIntoAFieldOnKoloryOpensNothing()
     {
         QFETCH(QString, setting);

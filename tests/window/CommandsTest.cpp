@@ -7,6 +7,8 @@
 #include "generator/controls/NumberField.h"
 #include "saving/SkinFolderWriter.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -305,6 +307,25 @@ private slots:
         QCOMPARE(target->text(), chosen.path());
         QVERIFY(QFileInfo::exists(chosen.filePath(QStringLiteral("index.php"))));
         QVERIFY(QDir(typed.path()).isEmpty());
+    }
+
+    // The main buttons answer to Alt and the underlined letter of their caption.
+    void mainButtonsHaveMnemonics()
+    {
+        WindowUnderTest ui;
+        for (const auto& [name, caption] :
+             {std::pair {"start", "&start"}, std::pair {"saveSettings", "zapisz &ustawienia"},
+              std::pair {"loadSettings", "&wczytaj ustawienia"}, std::pair {"saveSkin", "&zapisz skórkę"},
+              std::pair {"openSkin", "&otwórz skórkę"}})
+            QCOMPARE(ui.Find<QPushButton>(QString::fromUtf8(name))->text(), QString::fromUtf8(caption));
+        QWidget* start = ui.Find(QStringLiteral("start"));
+        ui.ShowPageOf(start);
+        ui.window->show();
+        ui.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ui.window.get()));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : ui.window.get(), Qt::Key_S,
+                        Qt::AltModifier);
+        QTRY_COMPARE(ui.Pages()->tabText(ui.Pages()->currentIndex()), QStringLiteral("Wygenerowano"));
     }
 
     void readOnlyDocumentShowsTheErrorAndTheWindowGoesOn()

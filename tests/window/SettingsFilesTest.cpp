@@ -126,8 +126,8 @@ private slots:
             ui.ShowPageOf(button);
             QVERIFY2(button->parentWidget()->rect().contains(button->geometry()), name);
         }
-        QCOMPARE(ui.Find<QPushButton>(QStringLiteral("saveSettings"))->text(), QStringLiteral("zapisz ustawienia"));
-        QCOMPARE(ui.Find<QPushButton>(QStringLiteral("loadSettings"))->text(), QStringLiteral("wczytaj ustawienia"));
+        QCOMPARE(ui.Find<QPushButton>(QStringLiteral("saveSettings"))->text(), QStringLiteral("zapisz &ustawienia"));
+        QCOMPARE(ui.Find<QPushButton>(QStringLiteral("loadSettings"))->text(), QStringLiteral("&wczytaj ustawienia"));
     }
 
     void savedSettingsLoadIntoAnotherWindow()
