@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(open.top(), save.top());
         QVERIFY(open.left() > save.right());
         QCOMPARE(qobject_cast<QPushButton*>(ui.Find(QStringLiteral("openSkin")))->text(),
-                 QStringLiteral("otwórz skórkę"));
+                 QStringLiteral("&otwórz skórkę"));
 
         const QRect start = ui.Find(QStringLiteral("start"))->geometry();
         const QRect keep = ui.Find(QStringLiteral("keepHandEdits"))->geometry();
