@@ -259,6 +259,8 @@ void PublishPanel::Start(std::function<Outcome()> job)
 
 void PublishPanel::Finish(const Outcome& outcome)
 {
+    if (closing_)
+        return;  // the destructor waits for the thread itself
     worker_->wait();
     delete worker_;
     worker_ = nullptr;

@@ -175,6 +175,20 @@ private slots:
         QVERIFY(!Find<QPushButton>(QStringLiteral("cancelPublish"))->isEnabled());
     }
 
+    // Closed while it publishes, the window waits for the publish to give up before its switch.
+    void closingTheWindowLeavesTheLiveSkin()
+    {
+        OpenWindow(QString::fromStdString(site_->options.knownHosts.string()));
+        Find<QLineEdit>(QStringLiteral("publishAddress"))->setText(QString::fromStdString(site_->Address()));
+        Run(QStringLiteral("#FFFFFF"));
+        ClickAndWait(QStringLiteral("publishSkin"));
+        Run(QStringLiteral("#102030"));
+        Click(QStringLiteral("publishSkin"));
+        window_.reset();
+        QCOMPARE(Live(), test::FilesOf(test::SkinWith({})));
+        QCOMPARE(test::EntriesOf(site_->theme), std::set<std::string>({"my_skin"}));
+    }
+
     void refusalsAreWordedInTheErrorBox()
     {
         OpenWindow(QString::fromStdString((folder_->Path() / "known_hosts").string()));
