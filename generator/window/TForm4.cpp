@@ -489,6 +489,8 @@ void TForm4::SettingChanged(SettingId id)
     ShowSetting(id);
     if (typingInto_ != id)
         ShowSettingPreview(id);
+    for (const SampleText& sample : samples_)
+        ShowSampleText(sample);
     AskForPreview();
 }
 

@@ -152,6 +152,13 @@ private:
     void AddTextAreaSample(QGroupBox* group);
     void AddInputSample(QGroupBox* group);
     void SetPreview(SettingId id, QWidget* element, PreviewProperty property);
+    // A sample text on a preview of a background setting, and its colour now.
+    struct SampleText {
+        QLabel* label;
+        SettingId background;
+    };
+    void AddSampleText(QLabel* label, SettingId background);
+    void ShowSampleText(const SampleText& sample);
 
     // The one place where settings and fields meet: a field shows its setting's value, and
     // a change in the field goes straight into the session.
@@ -199,6 +206,7 @@ private:
 
     std::array<QWidget*, kSettingCount> fields_ {};
     std::array<Preview, kSettingCount> previews_ {};
+    std::vector<SampleText> samples_;
     // The colour each preview was last given, for previews on pages not filled yet.
     std::array<std::optional<QColor>, kSettingCount> previewColours_ {};
     std::map<const QObject*, SettingId> clickToPick_;

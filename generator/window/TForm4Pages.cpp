@@ -3,6 +3,8 @@
 #include "generator/window/TForm4.h"
 
 #include "generation/DocumentKind.h"
+#include "check/CssColour.h"
+#include "check/SkinCheck.h"
 #include "generator/controls/CodeEditor.h"
 #include "generator/controls/Fonts.h"
 #include "generator/controls/Hints.h"
@@ -322,17 +324,40 @@ void TForm4::AddBlockPreview(QGroupBox* group, int top, int width, SettingId tit
     strip->setObjectName(name + QStringLiteral("TitleStrip"));
     strip->setGeometry(8, top, width, 17);
     auto* title = new QLabel(QStringLiteral("Przykład"), strip);
+    title->setObjectName(name + QStringLiteral("TitleSample"));
     title->setGeometry(titleCentred ? QRect(0, 0, width, 17) : QRect(4, 0, width - 4, 17));
     title->setAlignment((titleCentred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-    SetColours(title, Qt::black);
+    AddSampleText(title, titleSetting);
     SetPreview(titleSetting, strip, PreviewProperty::Fill);
 
     auto* body = new PreviewRect(group, Qt::white, Qt::white);
     body->setObjectName(name + QStringLiteral("BodyBox"));
     body->setGeometry(8, top + 20, width, 61);
     QLabel* text = MakeNote(body, QStringLiteral("Kolor tekstu na zakładce czcionki!"), QRect(4, 3, width - 8, 55));
-    SetColours(text, Qt::black);
+    text->setObjectName(name + QStringLiteral("BodySample"));
+    AddSampleText(text, textSetting);
     SetPreview(textSetting, body, PreviewProperty::Fill);
+}
+
+void TForm4::AddSampleText(QLabel* label, SettingId background)
+{
+    samples_.push_back({label, background});
+    ShowSampleText(samples_.back());
+}
+
+// A sample text is drawn as the portal draws text on its background: in the colour of the
+// first text that the portal's pages put there, black where that colour is none.
+void TForm4::ShowSampleText(const SampleText& sample)
+{
+    QColor colour = Qt::black;
+    for (const ContrastPair& pair : ContrastPairs()) {
+        if (pair.background != sample.background)
+            continue;
+        if (const std::optional<RgbColour> text = ReadCssColour(Settings().Text(pair.text)))
+            colour = QColor(text->red, text->green, text->blue);
+        break;
+    }
+    SetColours(sample.label, colour);
 }
 
 void TForm4::AddNewsPosterBar(QGroupBox* group)
@@ -341,8 +366,9 @@ void TForm4::AddNewsPosterBar(QGroupBox* group)
     bar->setObjectName(QStringLiteral("newsPosterBar"));
     bar->setGeometry(8, kCentrePreviewTop + 84, 449, 17);
     auto* poster = new QLabel(QStringLiteral("Dodał: admin"), bar);
+    poster->setObjectName(QStringLiteral("newsPosterSample"));
     poster->setGeometry(4, 0, 200, 17);
-    SetColours(poster, Qt::black);
+    AddSampleText(poster, SettingId::NewsPosterBg);
     SetPreview(SettingId::NewsPosterBg, bar, PreviewProperty::Fill);
 }
 

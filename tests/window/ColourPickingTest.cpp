@@ -197,6 +197,30 @@ private slots:
         QVERIFY(ui.colourDialog->owners.empty());
     }
 
+    // The samples on the block previews are drawn in the colour the portal draws text on that
+    // background, so a dark design shows them readable; the defaults keep them black.
+    void sampleTextsTakeThePortalsTextColourForTheirBackground()
+    {
+        WindowUnderTest ui;
+        const auto textOf = [&](const char* sample) {
+            return ui.Find<QLabel>(QString::fromUtf8(sample))->palette().color(QPalette::WindowText);
+        };
+        for (const char* sample : {"leftTitleSample", "leftBodySample", "mainBodySample", "newsBodySample",
+                                   "newsPosterSample"})
+            QCOMPARE(textOf(sample), QColor(Qt::black));
+        ui.Field("TitleText")->setText(QStringLiteral("#E0E4EA"));
+        ui.Field("BlockText")->setText(QStringLiteral("rgb(200, 201, 202)"));
+        ui.Field("IndexBodyText")->setText(QStringLiteral("white"));
+        QCOMPARE(textOf("leftTitleSample"), QColor(0xE0, 0xE4, 0xEA));
+        QCOMPARE(textOf("rightTitleSample"), QColor(0xE0, 0xE4, 0xEA));
+        QCOMPARE(textOf("newsPosterSample"), QColor(0xE0, 0xE4, 0xEA));
+        QCOMPARE(textOf("leftBodySample"), QColor(200, 201, 202));
+        QCOMPARE(textOf("mainBodySample"), QColor(Qt::white));
+        QCOMPARE(textOf("newsBodySample"), QColor(Qt::white));
+        ui.Field("IndexBodyText")->setText(QStringLiteral("no colour"));
+        QCOMPARE(textOf("mainBodySample"), QColor(Qt::black));
+    }
+
     void clickIntoAFieldOnKoloryOpensNothing()
     {
         QFETCH(QString, setting);
