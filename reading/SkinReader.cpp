@@ -564,14 +564,28 @@ std::string FolderName(const fs::path& folder)
     return full.filename().string();
 }
 
-SkinReading ReadFrom(SkinDocumentSet documents, std::string skinName, const DocumentAddresses& addresses)
+// Tells the step done and stops the reading when asked to.
+void Step(const ReadWatch* watch, std::size_t done)
+{
+    if (!watch)
+        return;
+    if (watch->cancel && watch->cancel->load())
+        throw ReadCancelled();
+    if (watch->progress)
+        watch->progress(done);
+}
+
+SkinReading ReadFrom(SkinDocumentSet documents, std::string skinName, const DocumentAddresses& addresses,
+                     const ReadWatch* watch = nullptr)
 {
     SkinReading reading;
     reading.documents = std::move(documents);
     std::array<Alignment, kDocumentCount> alignments;
-    for (std::size_t i = 0; i < kDocumentCount; ++i)
+    for (std::size_t i = 0; i < kDocumentCount; ++i) {
         alignments[i] =
             CollectPlaces(static_cast<DocumentId>(i), reading.documents.documents[i].lines, reading.readings);
+        Step(watch, kDocumentCount + i + 1);
+    }
 
     for (const SettingInfo& info : SettingTable()) {
         SettingReading& setting = reading.readings[static_cast<std::size_t>(info.id)];
@@ -692,6 +706,11 @@ SkinReadError::SkinReadError(fs::path folder, std::vector<ReadProblem> problems)
 
 SkinReading ReadSkin(const fs::path& folder, const DocumentAddresses& addresses)
 {
+    return ReadSkin(folder, ReadWatch {}, addresses);
+}
+
+SkinReading ReadSkin(const fs::path& folder, const ReadWatch& watch, const DocumentAddresses& addresses)
+{
     // The documents are opened in the folder once opened, so each name is looked up once.
     const posix::UniqueFd folderFile {::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY)};
     if (!folderFile.IsOpen())
@@ -714,11 +733,12 @@ SkinReading ReadSkin(const fs::path& folder, const DocumentAddresses& addresses)
         }
         lineEnds[i] = file->lineEnds;
         document.lines = std::move(file->lines);
+        Step(&watch, i + 1);
     }
     if (!problems.empty())
         throw SkinReadError(folder, std::move(problems));
 
-    SkinReading reading = ReadFrom(std::move(documents), FolderName(folder), addresses);
+    SkinReading reading = ReadFrom(std::move(documents), FolderName(folder), addresses, &watch);
     reading.pictureLinks = FindPictureLinks(folder);
     for (std::size_t i = 0; i < kDocumentCount; ++i)
         reading.perDocument[i].lineEnds = lineEnds[i];

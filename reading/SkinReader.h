@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
+#include <functional>
 #include <cstddef>
 #include <filesystem>
 #include <stdexcept>
@@ -158,6 +161,25 @@ private:
 // A value that held the very text of a reference such as "&#8364;", or of the layouts'
 // escape "\3C ", reads back as the character it stands for: the documents cannot tell them apart.
 SkinReading ReadSkin(const std::filesystem::path& folder,
+                     const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
+
+// A reading that asked to stop before it ended; nothing of it is kept.
+class ReadCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "the reading of the skin was cancelled"; }
+};
+
+// What a reading on a thread of its own tells, and how it is asked to stop.
+struct ReadWatch {
+    static constexpr std::size_t kSteps = 2 * kDocumentCount;  // each document read, then lined up
+    // Called on the reading's thread after each step, with the steps done so far.
+    std::function<void(std::size_t done)> progress;
+    // Looked at between the steps; set, the reading throws ReadCancelled.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+// ReadSkin, telling its progress and stopping when asked to.
+SkinReading ReadSkin(const std::filesystem::path& folder, const ReadWatch& watch,
                      const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
 
 // The same for documents already in memory (UTF-8 lines, as the editors hold them); skinName

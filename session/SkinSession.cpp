@@ -178,10 +178,20 @@ void SkinSession::SaveSettingsFile(const std::filesystem::path& file) const
 
 SkinReading SkinSession::OpenSkinFolder(const std::filesystem::path& folder)
 {
+    return TakeOpenedSkin(folder, ReadSkinFolder(folder));
+}
+
+SkinSession::OpenedSkin SkinSession::ReadSkinFolder(const std::filesystem::path& folder, const ReadWatch& watch)
+{
     // The stamp taken before the reading makes a save between the two count as a change on disk.
-    const FolderStamp stamp = StampOf(folder);
-    SkinReading reading = ReadSkin(folder);
-    stamped_ = Stamped {folder, stamp};
+    FolderStamp stamp = StampOf(folder);
+    return {std::move(stamp), ReadSkin(folder, watch)};
+}
+
+SkinReading SkinSession::TakeOpenedSkin(const std::filesystem::path& folder, OpenedSkin opened)
+{
+    SkinReading reading = std::move(opened.reading);
+    stamped_ = Stamped {folder, opened.stamp};
     SessionState next = Now();
     next.settings = reading.settings;
     // The documents move into the session: a skin of a million lines is held once.

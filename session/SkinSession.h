@@ -108,6 +108,14 @@ public:
     // save goes back into it. Throws SkinReadError and changes nothing for a folder that is no skin.
     // The reading it returns has given its documents to the session (Documents() has them).
     SkinReading OpenSkinFolder(const std::filesystem::path& folder);
+    // The same in two halves, so the reading can run on a thread of its own: the reading,
+    // which changes nothing of any session, then taking what it read into this one.
+    struct OpenedSkin {
+        FolderStamp stamp;
+        SkinReading reading;
+    };
+    static OpenedSkin ReadSkinFolder(const std::filesystem::path& folder, const ReadWatch& watch = {});
+    SkinReading TakeOpenedSkin(const std::filesystem::path& folder, OpenedSkin opened);
     // The generation run, merging with the documents as they stand when keep says so and
     // there are documents to keep.
     RunResult Run(KeepHandEdits keep);

@@ -28,6 +28,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,13 +37,16 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -420,10 +424,59 @@ void TForm4::OpenSkinFolder(const QString& folder)
     });
 }
 
+std::optional<SkinSession::OpenedSkin> TForm4::ReadSkinAside(const std::filesystem::path& folder)
+{
+    // The reading runs on a thread of its own while the window goes on drawing itself; the
+    // progress box, modal to the window, keeps other commands out until it ends and offers
+    // to cancel. A skin read quickly never shows it.
+    QProgressDialog progress(QStringLiteral("Otwieram skórkę…"), QStringLiteral("Anuluj"), 0,
+                             static_cast<int>(ReadWatch::kSteps), this);
+    progress.setObjectName(QStringLiteral("openProgress"));
+    progress.setWindowTitle(QString::fromUtf8(build::kProgramName));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+
+    std::atomic<bool> cancel {false};
+    connect(&progress, &QProgressDialog::canceled, &progress, [&cancel] { cancel = true; });
+    ReadWatch watch;
+    watch.cancel = &cancel;
+    watch.progress = [&progress](std::size_t done) {
+        QMetaObject::invokeMethod(&progress, [&progress, done] { progress.setValue(static_cast<int>(done)); });
+    };
+    std::optional<SkinSession::OpenedSkin> opened;
+    std::exception_ptr failure;
+    QEventLoop waiting;
+    std::unique_ptr<QThread> reading {QThread::create([&] {
+        try {
+            opened = SkinSession::ReadSkinFolder(folder, watch);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    })};
+    connect(reading.get(), &QThread::finished, &waiting, &QEventLoop::quit);
+    reading->start();
+    waiting.exec();
+    reading->wait();
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ReadCancelled&) {
+            return std::nullopt;  // the window stays as it was
+        }
+    }
+    return opened;
+}
+
 void TForm4::OpenSkin(const QString& folder)
 {
     // Reading comes first: a folder that is not a skin changes nothing in the window.
-    const SkinReading skin = session_.OpenSkinFolder(PathOf(folder));
+    std::optional<SkinSession::OpenedSkin> opened = ReadSkinAside(PathOf(folder));
+    if (!opened)
+        return;
+    const SkinReading skin = session_.TakeOpenedSkin(PathOf(folder), std::move(*opened));
     chosenFolder_ = folder;
     targetFolderText_ = folder;
     if (targetFolder_)

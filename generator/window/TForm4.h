@@ -176,6 +176,8 @@ private:
     // Saves the skin into a folder the picker gives; true once saved.
     bool SaveSkin();
     void OpenSkin(const QString& folder);
+    // Reads a skin on a thread of its own, with progress and cancel; nothing when cancelled.
+    std::optional<SkinSession::OpenedSkin> ReadSkinAside(const std::filesystem::path& folder);
     void LoadSettings(const QString& file);
     void AppendRun(const RunResult& run);
     void AppendProgress(const ProgressRows& rows);

@@ -1,6 +1,7 @@
 // "otwórz skórkę" on a saved skin, and "start" keeping the hand edits of its documents or of
 // the editors while "zachowaj ręczne zmiany" is ticked; all on real saved folders.
 #include "WindowFixture.h"
+#include "generation/DocumentKind.h"
 
 #include "generation/GenerationRun.h"
 #include "generator/controls/CodeEditor.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -218,6 +221,52 @@ private slots:
         QCOMPARE(reading.settings.Text(SettingId::PageBg), std::string("#332211"));
         QCOMPARE(reading.HandEditCount(), std::size_t(1));
         QCOMPARE(FileLines(QDir(folder).filePath(QStringLiteral("index.php")))[1], kHandLine);
+    }
+
+    // A large skin (300 000 lines a document) is read off the window's thread: the window's own
+    // events go on meanwhile, the progress box follows the reading and can cancel it, and a
+    // cancel changes nothing.
+    void largeSkinIsReadOffTheWindowThreadAndCanBeCancelled()
+    {
+        QTemporaryDir temporary;
+        const QString folder = QDir(temporary.path()).filePath(QStringLiteral("duza"));
+        QVERIFY(QDir().mkpath(folder));
+        for (const DocumentKind& kind : DocumentKinds()) {
+            QFile file(QDir(folder).filePath(QString::fromUtf8(kind.fileName.data(), kind.fileName.size())));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(300 * 1000, '\n'));
+        }
+        WindowUnderTest ui;
+        ui.folderPicker->answer = folder;
+        const SkinSettings before = ui.window->Settings();
+
+        for (const bool cancelling : {true, false}) {
+            int ticks = 0;
+            int mostShown = 0;
+            QTimer watcher;
+            watcher.setInterval(1);
+            connect(&watcher, &QTimer::timeout, [&] {
+                ++ticks;
+                if (auto* box = ui.window->findChild<QProgressDialog*>(QStringLiteral("openProgress"))) {
+                    mostShown = std::max(mostShown, box->value());
+                    if (cancelling && box->findChild<QPushButton*>())
+                        box->findChild<QPushButton*>()->click();
+                }
+            });
+            watcher.start();
+            ui.ClickOpen();
+            watcher.stop();
+            QVERIFY2(ticks > 0, "the window's events waited for the reading");
+            QCOMPARE(ui.errorBox->errors, QStringList());
+            if (cancelling) {
+                QCOMPARE(ui.window->Settings(), before);
+                QVERIFY(Rows(ui).isEmpty());
+            } else {
+                QVERIFY(mostShown > 0);
+                QCOMPARE(ui.Field("SkinName")->text(), QStringLiteral("duza"));
+                QCOMPARE(Rows(ui).front(), QStringLiteral("Otwieram skórkę ") + folder);
+            }
+        }
     }
 
     // A skin changed on disk by someone else after it was opened: the save asks before it
