@@ -1,6 +1,7 @@
 // The skin session's history after 200 of the person's steps: the memory it holds (the
-// counters HistoryBytes and BytesPerStep) and the time an undo and a redo of them take, next
-// to one copy of the five documents, the floor of keeping any earlier state at all.
+// counters HistoryBytes and BytesPerStep) and the time an undo and a redo of them take; a key
+// typed with the history full; next to one copy of the five documents, the floor of keeping
+// any earlier state at all.
 #include "generation/GenerationRun.h"
 #include "session/SkinSession.h"
 
@@ -82,6 +83,23 @@ void HistoryOf200Steps(benchmark::State& state)
         benchmark::Counter(2.0 * kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(HistoryOf200Steps)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// One key typed into an editor with the history full: the step and keeping the history's
+// bounds, what each key costs beyond the editor's own work.
+void KeyTypedWithAFullHistory(benchmark::State& state)
+{
+    SkinSession session;
+    (void)session.Run(KeepHandEdits::No);
+    for (std::size_t i = 0; session.History().UndoSteps() < SessionHistory::kMaxSteps; ++i)
+        session.SetText(SettingId::PageBg, Colour(static_cast<int>(i % 4096)));
+    std::vector<std::string> lines = session.Document(DocumentId::Style).lines;
+    for (auto _ : state) {
+        lines.front() += 'x';
+        session.EditDocument(DocumentId::Style, lines, StepKind::Typing);
+    }
+    state.counters["Steps"] = static_cast<double>(session.History().UndoSteps());
+}
+BENCHMARK(KeyTypedWithAFullHistory)->Unit(benchmark::kMicrosecond);
 
 // The floor: one copy of the five documents, what keeping a single earlier state costs.
 void CopyOfTheDocuments(benchmark::State& state)

@@ -70,6 +70,12 @@ SharedDocuments Share(SkinDocumentSet documents)
     return shared;
 }
 
+SessionHistory::Step::Step(SessionState state_, SessionAction action_)
+    : state(std::move(state_)),
+      action(action_),
+      bytes(sizeof(Step) + BytesOf(state.settings) + HeapBytes(state.originName))
+{}
+
 SessionHistory::SessionHistory(SessionState start)
 {
     start.id = ++lastId_;
@@ -95,7 +101,7 @@ void SessionHistory::Push(SessionState state, SessionAction action, std::optiona
     state.id = ++lastId_;
     const bool joins = typing && openTyping_ == typing && CanUndo() && !CanRedo() && states_[current_].action == action;
     if (joins) {
-        states_[current_].state = std::move(state);
+        states_[current_] = Step(std::move(state), action);
     } else {
         states_.erase(states_.begin() + static_cast<std::ptrdiff_t>(current_) + 1, states_.end());
         states_.push_back({std::move(state), action});
@@ -151,7 +157,7 @@ std::size_t SessionHistory::Bytes() const
     };
     for (const Step& step : states_) {
         const SessionState& state = step.state;
-        bytes += sizeof(Step) + BytesOf(state.settings) + HeapBytes(state.originName);
+        bytes += step.bytes;
         countDocuments(state.documents);
         if (state.madeFrom && counted.insert(state.madeFrom.get()).second) {
             bytes += sizeof(MadeFrom) + BytesOf(state.madeFrom->Settings());

@@ -100,8 +100,11 @@ public:
 
 private:
     struct Step {
+        Step(SessionState state, SessionAction action);
+
         SessionState state;
         SessionAction action;  // the action that led to this state; unused for the first
+        std::size_t bytes;  // of the step and its settings, the documents aside
     };
     void Trim();
 
