@@ -23,9 +23,10 @@ std::size_t BytesOf(const SkinDocument& document)
     return bytes;
 }
 
-std::size_t BytesOf(const SkinSettings& settings)
+// What settings hold beyond their own object: the texts too long to sit inside their strings.
+std::size_t HeapBytesOf(const SkinSettings& settings)
 {
-    std::size_t bytes = sizeof(SkinSettings);
+    std::size_t bytes = 0;
     for (const SettingInfo& info : SettingTable()) {
         if (info.type == SettingType::Colour || info.type == SettingType::Text)
             bytes += HeapBytes(settings.Text(info.id));
@@ -73,7 +74,7 @@ SharedDocuments Share(SkinDocumentSet documents)
 SessionHistory::Step::Step(SessionState state_, SessionAction action_)
     : state(std::move(state_)),
       action(action_),
-      bytes(sizeof(Step) + BytesOf(state.settings) + HeapBytes(state.originName))
+      bytes(sizeof(Step) + HeapBytesOf(state.settings) + HeapBytes(state.originName))
 {}
 
 SessionHistory::SessionHistory(SessionState start)
@@ -160,7 +161,7 @@ std::size_t SessionHistory::Bytes() const
         bytes += step.bytes;
         countDocuments(state.documents);
         if (state.madeFrom && counted.insert(state.madeFrom.get()).second) {
-            bytes += sizeof(MadeFrom) + BytesOf(state.madeFrom->Settings());
+            bytes += sizeof(MadeFrom) + HeapBytesOf(state.madeFrom->Settings());
             if (state.madeFrom->IsFilled())
                 countDocuments(state.madeFrom->Filled());
         }
