@@ -81,6 +81,12 @@ void PutU32(std::string& packet, std::uint32_t value)
         packet += static_cast<char>((value >> shift) & 0xFF);
 }
 
+void PutU64(std::string& packet, std::uint64_t value)
+{
+    for (int shift = 56; shift >= 0; shift -= 8)
+        packet += static_cast<char>((value >> shift) & 0xFF);
+}
+
 void PutString(std::string& packet, std::string_view text)
 {
     PutU32(packet, static_cast<std::uint32_t>(text.size()));
@@ -96,11 +102,16 @@ std::uint32_t GetU32(const char* bytes)
 constexpr unsigned char kSftpOpen = 3;
 constexpr unsigned char kSftpClose = 4;
 constexpr unsigned char kSftpRead = 5;
+constexpr unsigned char kSftpWrite = 6;
+constexpr unsigned char kSftpLinkStatus = 7;
 constexpr unsigned char kSftpRemove = 13;
+constexpr unsigned char kSftpRemoveFolder = 15;
+constexpr unsigned char kSftpRename = 18;
 constexpr unsigned char kSftpExtended = 200;
 constexpr unsigned char kSftpStatus = 101;
 constexpr unsigned char kSftpHandle = 102;
 constexpr unsigned char kSftpData = 103;
+constexpr unsigned char kSftpAttributes = 105;
 
 }  // namespace
 
@@ -361,28 +372,6 @@ void SftpConnection::MakeFolder(const std::string& path)
         Fail(path);
 }
 
-void SftpConnection::WriteNewFile(const std::string& path, const std::string& bytes,
-                                  const std::function<void(std::size_t)>& onBytes)
-{
-    sftp_file file = sftp_open(sftp_, path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (file == nullptr)
-        Fail(path);
-    for (std::size_t done = 0; done < bytes.size();) {
-        const std::size_t part = std::min(kWriteChunk, bytes.size() - done);
-        const ssize_t written = sftp_write(file, bytes.data() + done, part);
-        if (written <= 0) {
-            sftp_close(file);
-            Fail(path);
-        }
-        done += static_cast<std::size_t>(written);
-        if (onBytes)
-            onBytes(static_cast<std::size_t>(written));
-    }
-    // The server reports a write that did not reach its disk at the latest here.
-    if (sftp_close(file) != SSH_OK)
-        Fail(path);
-}
-
 void SftpConnection::Rename(const std::string& from, const std::string& to)
 {
     if (sftp_rename(sftp_, from.c_str(), to.c_str()) != SSH_OK)
@@ -534,6 +523,134 @@ std::vector<bool> SftpConnection::RemoveAll(const std::vector<std::string>& path
     for (const Reply& reply : Batch(kSftpRemove, requests))
         removed.push_back(reply.Status() == SSH_FX_OK);
     return removed;
+}
+
+void SftpConnection::FailWith(int status, const std::string& path)
+{
+    if (status == SSH_FX_PERMISSION_DENIED || status == SSH_FX_WRITE_PROTECT)
+        throw PublishError(PublishFailure::Refused, path, "Permission denied");
+    const std::string folder = path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
+    if (sftp_statvfs_t space = sftp_statvfs(sftp_, folder.empty() ? "." : folder.c_str())) {
+        const bool full = space->f_bavail == 0 || space->f_favail == 0;
+        sftp_statvfs_free(space);
+        if (full)
+            throw PublishError(PublishFailure::DiskFull, path, "");
+    }
+    throw PublishError(PublishFailure::ServerFailed, path, status == SSH_FX_NO_SUCH_FILE ? "No such file" : "Failure");
+}
+
+void SftpConnection::WriteNewFiles(const std::vector<NewFile>& files)
+{
+    std::vector<std::string> opens;
+    for (const NewFile& file : files) {
+        opens.emplace_back();
+        PutString(opens.back(), file.temporary);
+        PutU32(opens.back(), SSH_FXF_WRITE | SSH_FXF_CREAT | SSH_FXF_EXCL);
+        PutU32(opens.back(), SSH_FILEXFER_ATTR_PERMISSIONS);
+        PutU32(opens.back(), 0644);
+    }
+    std::vector<std::optional<std::string>> handles;
+    std::optional<std::pair<int, std::string>> failed;
+    const std::vector<Reply> opened = Batch(kSftpOpen, opens);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        handles.push_back(opened[i].type == kSftpHandle ? opened[i].Text() : std::nullopt);
+        if (!handles.back() && !failed)
+            failed.emplace(opened[i].Status(), files[i].temporary);
+    }
+    if (!failed) {
+        std::vector<std::string> writes;
+        std::vector<std::size_t> ofFile;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const std::string& bytes = *files[i].bytes;
+            for (std::size_t offset = 0; offset < bytes.size(); offset += kWriteChunk) {
+                writes.emplace_back();
+                PutString(writes.back(), *handles[i]);
+                PutU64(writes.back(), offset);
+                PutString(writes.back(), std::string_view(bytes).substr(offset, kWriteChunk));
+                ofFile.push_back(i);
+            }
+        }
+        const std::vector<Reply> written = Batch(kSftpWrite, writes);
+        for (std::size_t k = 0; k < written.size() && !failed; ++k) {
+            if (written[k].Status() != SSH_FX_OK)
+                failed.emplace(written[k].Status(), files[ofFile[k]].temporary);
+        }
+    }
+    // The server reports a write that did not reach its disk at the latest when it closes.
+    std::vector<std::string> closes;
+    std::vector<std::size_t> closing;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!handles[i])
+            continue;
+        closes.emplace_back();
+        PutString(closes.back(), *handles[i]);
+        closing.push_back(i);
+    }
+    const std::vector<Reply> closed = Batch(kSftpClose, closes);
+    for (std::size_t k = 0; k < closed.size() && !failed; ++k) {
+        if (closed[k].Status() != SSH_FX_OK)
+            failed.emplace(closed[k].Status(), files[closing[k]].temporary);
+    }
+    if (failed)
+        FailWith(failed->first, failed->second);
+
+    std::vector<std::string> renames;
+    for (const NewFile& file : files) {
+        renames.emplace_back();
+        PutString(renames.back(), file.temporary);
+        PutString(renames.back(), file.name);
+    }
+    const std::vector<Reply> renamed = Batch(kSftpRename, renames);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (renamed[i].Status() != SSH_FX_OK)
+            FailWith(renamed[i].Status(), files[i].name);
+    }
+}
+
+std::vector<bool> SftpConnection::RemoveFolders(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> requests;
+    for (const std::string& path : paths) {
+        requests.emplace_back();
+        PutString(requests.back(), path);
+    }
+    std::vector<bool> removed;
+    for (const Reply& reply : Batch(kSftpRemoveFolder, requests))
+        removed.push_back(reply.Status() == SSH_FX_OK);
+    return removed;
+}
+
+std::vector<std::optional<std::uint64_t>> SftpConnection::PlainFileSizes(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> requests;
+    for (const std::string& path : paths) {
+        requests.emplace_back();
+        PutString(requests.back(), path);
+    }
+    std::vector<std::optional<std::uint64_t>> sizes;
+    for (const Reply& reply : Batch(kSftpLinkStatus, requests)) {
+        // The attributes: flags, then the size and the permissions when the flags say so.
+        const std::string& fields = reply.fields;
+        sizes.emplace_back();
+        if (reply.type != kSftpAttributes || fields.size() < 4)
+            continue;
+        const std::uint32_t flags = GetU32(fields.data());
+        std::size_t at = 4;
+        std::uint64_t size = 0;
+        if (flags & SSH_FILEXFER_ATTR_SIZE) {
+            if (fields.size() < at + 8)
+                continue;
+            size = (std::uint64_t(GetU32(fields.data() + at)) << 32) | GetU32(fields.data() + at + 4);
+            at += 8;
+        }
+        if (flags & SSH_FILEXFER_ATTR_UIDGID)
+            at += 8;
+        if (!(flags & SSH_FILEXFER_ATTR_SIZE) || !(flags & SSH_FILEXFER_ATTR_PERMISSIONS) || fields.size() < at + 4)
+            continue;
+        if (S_ISREG(GetU32(fields.data() + at)))
+            sizes.back() = size;
+    }
+    return sizes;
 }
 
 std::vector<std::optional<std::string>> SftpConnection::ReadFiles(const std::vector<std::pair<std::string, std::uint64_t>>& files)

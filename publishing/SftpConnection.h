@@ -35,9 +35,6 @@ public:
     std::optional<Entry> LinkStatus(const std::string& path);
     std::vector<Entry> List(const std::string& folder);
     void MakeFolder(const std::string& path);
-    // A new file, never one that is there; onBytes is told of each part written.
-    void WriteNewFile(const std::string& path, const std::string& bytes,
-                      const std::function<void(std::size_t)>& onBytes);
     // To a name that nothing has yet.
     void Rename(const std::string& from, const std::string& to);
     void Remove(const std::string& path);
@@ -55,7 +52,19 @@ public:
     // could not be read).
     std::vector<bool> HardLinks(const std::vector<std::pair<std::string, std::string>>& fromTo);
     std::vector<bool> RemoveAll(const std::vector<std::string>& paths);
+    std::vector<bool> RemoveFolders(const std::vector<std::string>& paths);
+    // The size of each path that names a plain file itself, not a link; nothing for others.
+    std::vector<std::optional<std::uint64_t>> PlainFileSizes(const std::vector<std::string>& paths);
     std::vector<std::optional<std::string>> ReadFiles(const std::vector<std::pair<std::string, std::uint64_t>>& files);
+    // New files written whole under their temporary names, then renamed to theirs: opened,
+    // written, closed and renamed each step for all at once. Throws for the first that failed,
+    // once every answer is in.
+    struct NewFile {
+        std::string temporary;
+        std::string name;
+        const std::string* bytes = nullptr;
+    };
+    void WriteNewFiles(const std::vector<NewFile>& files);
 
     // What failed, as a PublishError: the connection, the disk or the server's refusal.
     [[noreturn]] void Fail(const std::string& path);
@@ -79,6 +88,8 @@ private:
     void ReadExactly(char* buffer, std::size_t count);
     std::vector<Reply> Batch(unsigned char type, const std::vector<std::string>& fields);
     static std::string Extended(const char* name, const std::string& first, const std::string& second);
+    // The failure a status answer tells, for path.
+    [[noreturn]] void FailWith(int status, const std::string& path);
 
     ::ssh_session_struct* session_ = nullptr;
     ::sftp_session_struct* sftp_ = nullptr;

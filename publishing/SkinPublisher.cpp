@@ -59,6 +59,7 @@ struct ThemeState {
     std::optional<SftpConnection::Entry> previous;
     std::vector<std::string> leftovers;
     std::vector<std::string> versions;
+    std::vector<std::string> retired;  // the previous versions a switch put aside, to remove
 };
 
 ThemeState ReadTheme(SftpConnection& sftp, const SkinNames& names)
@@ -152,40 +153,21 @@ constexpr std::uint64_t kLargestCompared = 128 * 1024;
 // the new version instead of being sent again.
 std::vector<bool> EqualOnServer(SftpConnection& sftp, const std::string& live, const std::vector<SkinFile>& files)
 {
-    std::vector<bool> equal(files.size(), false);
-    std::map<std::string, std::map<std::string, std::uint64_t>> sizes;  // folder, name, size
-    auto folderOf = [](const std::string& path) {
-        const std::size_t slash = path.rfind('/');
-        return slash == std::string::npos ? std::string() : path.substr(0, slash);
-    };
-    for (const SkinFile& file : files) {
-        const std::string folder = folderOf(file.path);
-        if (sizes.contains(folder))
-            continue;
-        auto& inFolder = sizes[folder];
-        const std::string remote = folder.empty() ? live : live + "/" + folder;
-        try {
-            for (const SftpConnection::Entry& entry : sftp.List(remote)) {
-                if (entry.file)
-                    inFolder[entry.name] = entry.size;
-            }
-        } catch (const PublishError& error) {
-            if (error.Failure() == PublishFailure::ConnectionLost)
-                throw;
-        }
-    }
+    std::vector<std::string> paths;
+    for (const SkinFile& file : files)
+        paths.push_back(live + "/" + file.path);
+    const std::vector<std::optional<std::uint64_t>> sizes = sftp.PlainFileSizes(paths);
     std::vector<std::pair<std::string, std::uint64_t>> sameSize;
     std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const SkinFile& file = files[i];
-        const auto& inFolder = sizes[folderOf(file.path)];
-        const auto found = inFolder.find(BaseName(file.path));
-        if (found == inFolder.end() || found->second != file.bytes.size() || file.bytes.size() > kLargestCompared)
+        const std::uint64_t size = files[i].bytes.size();
+        if (sizes[i] != size || size > kLargestCompared)
             continue;
-        sameSize.emplace_back(live + "/" + file.path, file.bytes.size());
+        sameSize.emplace_back(paths[i], size);
         candidates.push_back(i);
     }
     const std::vector<std::optional<std::string>> contents = sftp.ReadFiles(sameSize);
+    std::vector<bool> equal(files.size(), false);
     for (std::size_t k = 0; k < candidates.size(); ++k)
         equal[candidates[k]] = contents[k] && *contents[k] == files[candidates[k]].bytes;
     return equal;
@@ -222,32 +204,41 @@ public:
             for (std::size_t i = 0; i < linked.size(); ++i)
                 kept[linked[i]] = made[i];
         }
-        for (std::size_t i = 0; i < files_.size(); ++i) {
+        // A few files at a time: the round trips of each step are shared within a group, and
+        // the progress and a cancel still come between groups.
+        for (std::size_t start = 0; start < files_.size(); start += kFilesPerGroup) {
             ThrowIfCancelled(options_);
-            if (!kept[i])
-                Send(folder, files_[i]);
-            Done(files_[i], !kept[i]);
+            const std::size_t end = std::min(files_.size(), start + kFilesPerGroup);
+            std::vector<SftpConnection::NewFile> group;
+            for (std::size_t i = start; i < end; ++i) {
+                if (!kept[i])
+                    group.push_back(NewFileIn(folder, files_[i]));
+            }
+            if (!group.empty())
+                sftp_.WriteNewFiles(group);
+            for (std::size_t i = start; i < end; ++i)
+                Done(files_[i], !kept[i]);
         }
     }
 
 private:
-    void Send(const std::string& folder, const SkinFile& file)
+    static constexpr std::size_t kFilesPerGroup = 8;
+
+    static SftpConnection::NewFile NewFileIn(const std::string& folder, const SkinFile& file)
     {
         const std::string destination = folder + "/" + file.path;
         const std::size_t slash = destination.rfind('/');
-        const std::string temporary = destination.substr(0, slash + 1) + "." + destination.substr(slash + 1) + ".part";
-        sftp_.WriteNewFile(temporary, file.bytes, [this](std::size_t bytes) {
-            progress_.bytesDone += bytes;
-            report_.bytesSent += bytes;
-        });
-        sftp_.Rename(temporary, destination);
-        ++report_.filesSent;
+        return {destination.substr(0, slash + 1) + "." + destination.substr(slash + 1) + ".part", destination,
+                &file.bytes};
     }
 
     void Done(const SkinFile& file, bool sent)
     {
-        if (!sent) {
-            progress_.bytesDone += file.bytes.size();
+        progress_.bytesDone += file.bytes.size();
+        if (sent) {
+            report_.bytesSent += file.bytes.size();
+            ++report_.filesSent;
+        } else {
             ++report_.filesKept;
         }
         ++progress_.filesDone;
@@ -278,8 +269,10 @@ std::chrono::microseconds SwitchByRenames(SftpConnection& sftp, const SkinNames&
         sftp.Rename(replacement, names.live);
         return {};
     }
-    if (state.previous)
-        sftp.Rename(names.previous, names.Fresh("old"));
+    if (state.previous) {
+        state.retired.push_back(names.Fresh("old"));
+        sftp.Rename(names.previous, state.retired.back());
+    }
     const Clock::time_point start = Clock::now();
     sftp.Rename(names.live, names.previous);
     try {
@@ -307,8 +300,10 @@ std::chrono::microseconds SwitchByLink(SftpConnection& sftp, const SkinNames& na
     sftp.Rename(uploaded, version);
     if (state.live && state.live->link) {
         const std::string oldTarget = BaseName(sftp.ReadLink(names.live));
-        if (state.previous && !state.previous->link)
-            sftp.Rename(names.previous, names.Fresh("old"));
+        if (state.previous && !state.previous->link) {
+            state.retired.push_back(names.Fresh("old"));
+            sftp.Rename(names.previous, state.retired.back());
+        }
         PointLink(sftp, names, names.previous, oldTarget);
         PointLink(sftp, names, names.live, BaseName(version));
         return {};
@@ -319,12 +314,37 @@ std::chrono::microseconds SwitchByLink(SftpConnection& sftp, const SkinNames& na
     return SwitchByRenames(sftp, names, state, fresh);
 }
 
-// The previous version before this publish, and link versions nothing points at any more.
-void RemoveAfterSwitch(SftpConnection& sftp, const SkinNames& names)
+// A skin folder that a publish made: its files and folders removed in three batches. One that
+// holds more, put there by hand, is removed file by file.
+void RemoveSkinFolder(SftpConnection& sftp, const std::string& folder, const std::vector<SkinFile>& files)
 {
-    RemoveLeftovers(sftp, names, ReadTheme(sftp, names));
+    // A link put aside goes itself; what it pointed at is a version folder, removed with the others.
+    const std::optional<SftpConnection::Entry> entry = sftp.LinkStatus(folder);
+    if (!entry || !entry->folder) {
+        RemoveTree(sftp, folder);
+        return;
+    }
+    std::vector<std::string> paths;
+    for (const SkinFile& file : files)
+        paths.push_back(folder + "/" + file.path);
+    sftp.RemoveAll(paths);
+    paths.clear();
+    for (const std::string& inside : SkinFolderNames())
+        paths.push_back(folder + "/" + inside);
+    sftp.RemoveFolders(paths);
+    if (!sftp.RemoveFolders({folder}).front())
+        RemoveTree(sftp, folder);
 }
 
+// The previous version before this publish, and link versions nothing points at any more.
+void RemoveAfterSwitch(SftpConnection& sftp, const SkinNames& names, const ThemeState& state,
+                       const std::vector<SkinFile>& files, bool withVersions)
+{
+    for (const std::string& retired : state.retired)
+        RemoveSkinFolder(sftp, retired, files);
+    if (withVersions)
+        RemoveLeftovers(sftp, names, ReadTheme(sftp, names));
+}
 }  // namespace
 
 std::string FailureName(PublishFailure failure)
@@ -401,6 +421,9 @@ PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarge
     ThrowIfCancelled(options);
 
     const std::string uploaded = names.Fresh("new");
+    // Versions behind links may become unreferenced by this switch.
+    const bool withVersions = options.switchByLink || !state.versions.empty() || (state.live && state.live->link)
+        || (state.previous && state.previous->link);
     try {
         Upload(sftp, files, options, report).Into(uploaded, names.live, state.live.has_value());
         ThrowIfCancelled(options);
@@ -414,7 +437,7 @@ PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarge
             RemoveTree(sftp, uploaded);
         throw;
     }
-    RemoveAfterSwitch(sftp, names);
+    RemoveAfterSwitch(sftp, names, state, files, withVersions);
     return report;
 }
 

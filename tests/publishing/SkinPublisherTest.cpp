@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <sys/mount.h>
 #include <thread>
@@ -165,6 +167,14 @@ TEST_F(Publishing, SwitchByLinkReplacesTheLinkAtOnce)
     Publish(first_);
     EXPECT_FALSE(fs::is_symlink(site_.Live()));
     ExpectLive(first_);
+    // Only the version the previous link points at is left.
+    EXPECT_TRUE(fs::is_symlink(site_.Previous()));
+    std::set<std::string> left;
+    for (const std::string& entry : EntriesOf(site_.theme)) {
+        if (entry.starts_with(".my_skin.v-"))
+            left.insert(entry);
+    }
+    EXPECT_EQ(left, std::set<std::string>({fs::read_symlink(site_.Previous()).filename().string()}));
 }
 
 TEST_F(Publishing, UnknownHostIsAskedAboutWithItsFingerprint)
@@ -302,16 +312,20 @@ TEST_F(Publishing, FullDiskLeavesTheLiveSkinAndTheNextPublishCleansUp)
     (void)report;
 }
 
+// KELVORA_PUBLISH_KILL_TRIALS sets how many (12 by default); a summary line tells what the
+// kills met.
 TEST_F(Publishing, ServerKilledAtRandomMomentsLeavesAWholeSkin)
 {
+    const char* asked = std::getenv("KELVORA_PUBLISH_KILL_TRIALS");
+    const int trials = asked ? std::atoi(asked) : 12;
     Publish(first_);
     const auto start = std::chrono::steady_clock::now();
     Publish(second_);
     Publish(first_);
     const auto whole = (std::chrono::steady_clock::now() - start) / 2;
     std::mt19937 random(20261224);
-    int killedDuring = 0;
-    for (int trial = 0; trial < 12; ++trial) {
+    int killedDuring = 0, oldWhole = 0, newWhole = 0, betweenRenames = 0, leftBehind = 0;
+    for (int trial = 0; trial < trials; ++trial) {
         const std::vector<SkinFile>& next = trial % 2 == 0 ? second_ : first_;
         const std::vector<SkinFile>& before = trial % 2 == 0 ? first_ : second_;
         const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(whole)
@@ -324,21 +338,26 @@ TEST_F(Publishing, ServerKilledAtRandomMomentsLeavesAWholeSkin)
                 failed = true;
                 EXPECT_TRUE(error.Failure() == PublishFailure::ConnectionLost
                             || error.Failure() == PublishFailure::CannotConnect)
-                    << static_cast<int>(error.Failure()) << " " << error.what();
+                    << error.what();
             }
         });
         std::this_thread::sleep_for(delay);
         site_.server.Kill();
         publish.join();
         killedDuring += failed ? 1 : 0;
-        // Whole, old or new: never a mix, never without pictures, never missing.
+        // Whole, old or new: never a mix, never without pictures.
         const auto live = FilesUnder(site_.Live());
-        if (failed && live.empty())  // between the switch's two renames: the old skin is whole beside
+        if (failed && live.empty()) {  // between the switch's two renames: the old skin is whole beside
+            ++betweenRenames;
             EXPECT_EQ(FilesUnder(site_.Previous()), FilesOf(before)) << "trial " << trial;
-        else if (failed && live != FilesOf(next))
+        } else if (live == FilesOf(next)) {
+            ++newWhole;
+        } else {
+            ++oldWhole;
+            EXPECT_TRUE(failed) << "trial " << trial;
             EXPECT_EQ(live, FilesOf(before)) << "trial " << trial;
-        else
-            EXPECT_EQ(live, FilesOf(next)) << "trial " << trial;
+        }
+        leftBehind += EntriesOf(site_.theme).size() > 2 ? 1 : 0;
 
         site_.server.Start();
         Publish(next);
@@ -346,6 +365,10 @@ TEST_F(Publishing, ServerKilledAtRandomMomentsLeavesAWholeSkin)
         ExpectOnlyLiveAndPrevious();
     }
     EXPECT_GT(killedDuring, 0);
+    std::cout << trials << " publishes, " << killedDuring << " killed before their end: the old skin whole " << oldWhole
+              << " times, the new one " << newWhole << " times, between the two renames " << betweenRenames
+              << " times; leftovers beside the skin after " << leftBehind
+              << " kills, all removed by the next publish\n";
 }
 
 }  // namespace
