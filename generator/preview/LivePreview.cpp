@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 namespace kelvora {
 namespace {
 
@@ -41,7 +43,6 @@ LivePreview::LivePreview(BrowserMaker makeBrowser, QWidget* parent)
     BuildLayoutButtons();
     stack_ = new QStackedWidget(this);
     stack_->setObjectName(QStringLiteral("previewStack"));
-    stack_->setGeometry(kViewGeometry);
     stack_->setFrameShape(QFrame::StyledPanel);
     notice_ = new QLabel(stack_);
     notice_->setObjectName(QStringLiteral("previewNotice"));
@@ -51,7 +52,21 @@ LivePreview::LivePreview(BrowserMaker makeBrowser, QWidget* parent)
     notice_->setMargin(24);
     stack_->addWidget(notice_);
     BuildLists();
+    SetGrowth({});
     connect(&runner_, &PreviewRunner::rendered, this, &LivePreview::Show);
+}
+
+void LivePreview::SetGrowth(QSize growth)
+{
+    const int dx = std::max(0, growth.width());
+    const int dy = std::max(0, growth.height());
+    // The view takes all the room the window gains; PHP's messages stay under it, the check
+    // at its right.
+    stack_->setGeometry(kViewGeometry.adjusted(0, 0, dx, dy));
+    messagesLabel_->setGeometry(8, 366 + dy, 610 + dx, 13);
+    messages_->setGeometry(8, 381 + dy, 610 + dx, 88);
+    checkLabel_->setGeometry(626 + dx, 10, 252, 13);
+    check_->setGeometry(626 + dx, 32, 252, 437 + dy);
 }
 
 LivePreview::~LivePreview() = default;
@@ -75,19 +90,15 @@ void LivePreview::BuildLayoutButtons()
 
 void LivePreview::BuildLists()
 {
-    auto* messagesLabel = new QLabel(QStringLiteral("Komunikaty PHP:"), this);
-    messagesLabel->setGeometry(8, 366, 610, 13);
+    messagesLabel_ = new QLabel(QStringLiteral("Komunikaty PHP:"), this);
     messages_ = new QListWidget(this);
     messages_->setObjectName(QStringLiteral("phpMessages"));
-    messages_->setGeometry(8, 381, 610, 88);
     messages_->setWordWrap(true);
     connect(messages_, &QListWidget::itemClicked, this, &LivePreview::MessageClicked);
 
-    auto* checkLabel = new QLabel(QStringLiteral("Czytelność i wartości kolorów:"), this);
-    checkLabel->setGeometry(626, 10, 252, 13);
+    checkLabel_ = new QLabel(QStringLiteral("Czytelność i wartości kolorów:"), this);
     check_ = new QListWidget(this);
     check_->setObjectName(QStringLiteral("colourCheck"));
-    check_->setGeometry(626, 32, 252, 437);
     check_->setWordWrap(true);
     check_->setIconSize(QSize(34, 16));
     check_->setTextElideMode(Qt::ElideNone);

@@ -48,6 +48,9 @@ public:
     void Render(const SkinDocumentSet& documents);
     void ShowCheck(const std::vector<CheckRow>& rows);
 
+    // The room the window has gained over its start size: the view grows by it.
+    void SetGrowth(QSize growth);
+
     PreviewLayout Layout() const;
     void ChooseLayout(PreviewLayout layout);
 
@@ -89,6 +92,8 @@ private:
     QStackedWidget* stack_ = nullptr;
     QLabel* notice_ = nullptr;
     QListWidget* messages_ = nullptr;
+    QLabel* messagesLabel_ = nullptr;
+    QLabel* checkLabel_ = nullptr;
     QListWidget* check_ = nullptr;
 };
 

@@ -153,10 +153,11 @@ void TForm4::FormCreate()
     // Every part is made inside its parent, so labels measure their text in the window's font.
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    QWidget* header = BuildHeader(client);
-    header->setGeometry(0, 0, kClientWidth, kHeaderHeight);
+    header_ = BuildHeader(client);
+    header_->setGeometry(0, 0, kClientWidth, kHeaderHeight);
     BuildPages(client);
     pages_->setGeometry(0, kHeaderHeight, kClientWidth, kPagesHeight);
+    client->installEventFilter(this);
     setAcceptDrops(true);
 
     auto* status = new QStatusBar(this);
@@ -165,14 +166,35 @@ void TForm4::FormCreate()
     setStatusBar(status);
 
     RelayInheritedHints(this);
-    BuildBanner(header);
+    BuildBanner(header_);
+}
+
+QSize TForm4::Growth() const
+{
+    // The status bar keeps its height, so the client area grows as the window does.
+    const QWidget* client = centralWidget();
+    return {std::max(0, client->width() - kClientWidth),
+            std::max(0, client->height() + kStatusBarHeight - kClientHeight)};
+}
+
+void TForm4::FitToClient()
+{
+    const QSize growth = Growth();
+    header_->setGeometry(0, 0, kClientWidth + growth.width(), kHeaderHeight);
+    pages_->setGeometry(0, kHeaderHeight, kClientWidth + growth.width(), kPagesHeight + growth.height());
+    if (previewPage_)
+        previewPage_->SetGrowth(growth);
 }
 
 void TForm4::SetUpFrame()
 {
     setWindowTitle(QString::fromUtf8(build::kProgramName) + QLatin1Char(' ') + QString::fromUtf8(build::kVersion));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientWidth, kClientHeight);
+    // The window may be enlarged: at its start size everything stands where it was designed,
+    // and the room gained goes to the editors and the preview's view.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMaximizeButtonHint);
+    setMinimumSize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight);
     move(kDesignedPlace);
     setFont(WindowFont());
     setWindowIcon(QIcon(ProgramIconPixmap()));
@@ -278,6 +300,10 @@ void TForm4::CatchPathDrops(QWidget* page)
 bool TForm4::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Resize && watched == centralWidget()) {
+        FitToClient();
+        return false;
+    }
     if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && watched != this
         && DroppedPath(static_cast<QDropEvent*>(event)->mimeData())) {
         if (type == QEvent::Drop)

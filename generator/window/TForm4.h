@@ -110,6 +110,9 @@ private:
     void FormCreate();
     void TakeServices(WindowServices& services);
     void SetUpFrame();
+    // The room the window has gained over its start size, and the parts that take it.
+    QSize Growth() const;
+    void FitToClient();
     void SetUpSession();
     QWidget* BuildHeader(QWidget* client);
     void BuildBanner(QWidget* header);
@@ -216,6 +219,7 @@ private:
 
     QLabel* titleLabel_ = nullptr;
     QLabel* iconLabel_ = nullptr;
+    QWidget* header_ = nullptr;
     QTabWidget* pages_ = nullptr;
     std::array<bool, 8> pageBuilt_ {};
     QTabWidget* generatedTabs_ = nullptr;

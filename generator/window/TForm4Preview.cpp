@@ -73,6 +73,7 @@ QStringList PresetNames()
 void TForm4::BuildPreviewPage(QWidget* page)
 {
     previewPage_ = new LivePreview(makePreviewBrowser_, page);
+    previewPage_->SetGrowth(Growth());
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(previewPage_);

@@ -47,19 +47,72 @@ class WindowLayoutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void frameIsFixedAtItsPlace()
+    void frameStartsAtItsPlaceAndMayBeEnlarged()
     {
         WindowUnderTest ui;
         QCOMPARE(ui.window->windowTitle(), QStringLiteral("Kelvora Skin Generator 0.8 RC1"));
         QCOMPARE(ui.window->size(), QSize(886, 594));
-        QCOMPARE(ui.window->minimumSize(), ui.window->maximumSize());
+        QCOMPARE(ui.window->minimumSize(), QSize(886, 594));
+        QVERIFY(ui.window->maximumSize().width() > 886 && ui.window->maximumSize().height() > 594);
         QCOMPARE(ui.window->pos(), QPoint(98, 90));
         const Qt::WindowFlags flags = ui.window->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
         QCOMPARE(ui.window->statusBar()->height(), 19);
         QCOMPARE(ui.Pages()->geometry(), QRect(0, 73, 886, 502));
+    }
+
+    // Larger, the editors and the preview's view take the room; every other control stays
+    // where it was, and back at the start size everything stands exactly as before.
+    void enlargedTheEditorsAndThePreviewGrowAndTheRestStays()
+    {
+        WindowUnderTest ui;
+        ui.window->BuildAllPages();
+        ui.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.window.get()));
+        const auto geometries = [&] {
+            std::map<QString, QRect> all;
+            for (QWidget* widget : ui.window->findChildren<QWidget*>()) {
+                if (!widget->objectName().isEmpty())
+                    all[widget->objectName()] = QRect(widget->mapTo(widget->window(), QPoint()), widget->size());
+            }
+            return all;
+        };
+        // A page of a tab control takes its size when it comes to the front.
+        const auto shownSize = [&](const char* name) {
+            QWidget* widget = ui.Find(QString::fromUtf8(name));
+            ui.ShowPageOf(widget);
+            if (ui.GeneratedTabs()->isAncestorOf(widget))
+                ui.GeneratedTabs()->setCurrentWidget(widget);
+            QCoreApplication::processEvents();
+            return widget->size();
+        };
+        const std::vector<const char*> growing {"editor_index.php", "editor_style.css", "previewStack"};
+        std::map<std::string, QSize> startSizes;
+        for (const char* name : growing)
+            startSizes[name] = shownSize(name);
+        ui.Pages()->setCurrentIndex(0);
+        const std::map<QString, QRect> atStart = geometries();
+
+        ui.window->resize(1186, 794);
+        QTRY_COMPARE(ui.Pages()->geometry(), QRect(0, 73, 1186, 702));
+        const std::map<QString, QRect> larger = geometries();
+        for (const char* stays : {"start", "progress", "PageBg", "LeftBlockTitleBg", "saveSkin", "TargetFolder",
+                                  "headerTitle", "WebBrowser1"}) {
+            const QString key = QString::fromUtf8(stays);
+            QVERIFY2(atStart.contains(key), stays);
+            QCOMPARE(larger.at(key), atStart.at(key));
+        }
+        for (const char* name : growing)
+            QCOMPARE(shownSize(name), startSizes[name] + QSize(300, 200));
+        QCOMPARE(ui.Find(QStringLiteral("colourCheck"))->pos(), atStart.at(QStringLiteral("colourCheck")).topLeft()
+                     - ui.Find(QStringLiteral("previewPage"))->mapTo(ui.window.get(), QPoint()) + QPoint(300, 0));
+
+        ui.window->resize(886, 594);
+        QTRY_COMPARE(ui.Pages()->geometry(), QRect(0, 73, 886, 502));
+        for (const char* name : growing)
+            QCOMPARE(shownSize(name), startSizes[name]);
     }
 
     void headerHoldsIconTitleAndBannerPlace()
