@@ -59,7 +59,18 @@ bool AnyLines(const SharedDocuments& documents)
 
 }  // namespace
 
-SkinSession::SkinSession() : history_(StartState()), savedId_(history_.Current().id) {}
+SkinSession::SkinSession() : history_(StartState()), savedDocuments_(Now().documents) {}
+
+bool SkinSession::Modified() const
+{
+    if (Now().settings != savedSettings_)
+        return true;
+    for (std::size_t i = 0; i < savedDocuments_.size(); ++i) {
+        if (Now().documents[i] != savedDocuments_[i] && *Now().documents[i] != *savedDocuments_[i])
+            return true;
+    }
+    return false;
+}
 
 const SkinDocument& SkinSession::Document(DocumentId id) const
 {
@@ -258,11 +269,17 @@ SaveResult SkinSession::Save(const std::filesystem::path& folder, const std::fil
     result.documentsWritten = documents.documents.size();
     stamped_ = Stamped {folder, StampOf(documents)};
     targetFolder_ = folder;
-    savedId_ = Now().id;
+    MarkSaved();
     history_.CloseStep();
     if (observer_)
         observer_->StateChanged();
     return result;
+}
+
+void SkinSession::MarkSaved()
+{
+    savedSettings_ = Now().settings;
+    savedDocuments_ = Now().documents;
 }
 
 void SkinSession::Undo()
@@ -284,7 +301,7 @@ void SkinSession::Commit(SessionState next, SessionAction action, std::optional<
     const SessionState before = Now();
     history_.Push(std::move(next), action, typing);
     if (saved == Saved::Yes)
-        savedId_ = Now().id;
+        MarkSaved();
     Tell(before);
 }
 

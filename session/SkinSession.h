@@ -86,7 +86,9 @@ public:
     // into it: someone else saved there since. False for a folder the session has not used.
     bool ChangedOnDisk(const std::filesystem::path& folder) const;
     // Whether anything changed since the skin was last opened or saved (or since the start).
-    bool Modified() const { return history_.Current().id != savedId_; }
+    // A step that changed nothing of the settings and the documents, a run that made the same
+    // documents again, changes nothing here.
+    bool Modified() const;
     // What a save would write now: the documents, brought up to the settings as they stand
     // with the hand edits kept.
     SkinDocumentSet DocumentsToSave() const;
@@ -143,6 +145,7 @@ private:
     // Makes next the current state as the step action, telling the observer what changed.
     void Commit(SessionState next, SessionAction action, std::optional<StepKey> typing = std::nullopt,
                 Saved saved = Saved::No);
+    void MarkSaved();
     // Tells the observer how the state now differs from before.
     void Tell(const SessionState& before);
     RunResult RunInto(SessionState& next, KeepHandEdits keep) const;
@@ -150,7 +153,9 @@ private:
     const SessionState& Now() const { return history_.Current(); }
 
     SessionHistory history_;
-    std::uint64_t savedId_;
+    // The settings and documents as last opened or saved, or as at the start.
+    SkinSettings savedSettings_;
+    SharedDocuments savedDocuments_;
     std::filesystem::path targetFolder_;
     // The skin folder opened or saved last, and what its documents held then.
     struct Stamped {

@@ -320,6 +320,13 @@ TEST_F(SkinSessionTest, AnOpenedSkinIsUnmodifiedWithItsHandEditsAndGoesBackToIts
     EXPECT_EQ(session_.TargetFolder(), skin);
     EXPECT_FALSE(session_.SettingsAreChosenDesign());
     EXPECT_EQ(session_.DocumentsToSave(), ReadSkin(skin).documents);
+    // A run that keeps the hand edits and changes no setting makes the same documents.
+    (void)session_.Run(KeepHandEdits::Yes);
+    EXPECT_FALSE(session_.Modified());
+    session_.SetText(SettingId::PageBg, "#131313");
+    EXPECT_TRUE(session_.Modified());
+    session_.SetText(SettingId::PageBg, "#121212");
+    EXPECT_FALSE(session_.Modified());
 }
 
 TEST_F(SkinSessionTest, ASaveOfSomeoneElseSinceTheOpenOrTheLastSaveIsNoticed)
