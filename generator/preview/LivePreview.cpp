@@ -4,6 +4,9 @@
 #include "generator/controls/Utf8.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -34,6 +37,49 @@ QIcon Swatches(const std::optional<QColor>& text, const std::optional<QColor>& b
     return QIcon(pixmap);
 }
 
+// The old colour, an arrow and the new one.
+QIcon ChangeSwatches(const std::optional<QColor>& before, const std::optional<QColor>& after)
+{
+    QPixmap pixmap(50, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::gray);
+    if (before) {
+        painter.setBrush(*before);
+        painter.drawRect(0, 0, 15, 15);
+    }
+    if (after) {
+        painter.setBrush(*after);
+        painter.drawRect(34, 0, 15, 15);
+    }
+    painter.setPen(Qt::darkGray);
+    painter.drawLine(19, 8, 30, 8);
+    painter.drawLine(26, 4, 30, 8);
+    painter.drawLine(26, 12, 30, 8);
+    return QIcon(pixmap);
+}
+
+QString VisionCaption(ColourVision vision)
+{
+    switch (vision) {
+    case ColourVision::Normal:
+        return QStringLiteral("pełne");
+    case ColourVision::Protanopia:
+        return QStringLiteral("protanopia (bez czerwieni)");
+    case ColourVision::Deuteranopia:
+        return QStringLiteral("deuteranopia (bez zieleni)");
+    case ColourVision::Tritanopia:
+        return QStringLiteral("tritanopia (bez błękitu)");
+    case ColourVision::Achromatopsia:
+        return QStringLiteral("achromatopsja (bez barw)");
+    }
+    return {};
+}
+
+constexpr int kListTop = 60;
+constexpr int kListBottom = 469;
+constexpr int kProposalBarHeight = 78;
+
 }  // namespace
 
 LivePreview::LivePreview(BrowserMaker makeBrowser, QWidget* parent)
@@ -52,6 +98,8 @@ LivePreview::LivePreview(BrowserMaker makeBrowser, QWidget* parent)
     notice_->setMargin(24);
     stack_->addWidget(notice_);
     BuildLists();
+    BuildVisionChoice();
+    BuildProposalBar();
     SetGrowth({});
     connect(&runner_, &PreviewRunner::rendered, this, &LivePreview::Show);
 }
@@ -66,7 +114,18 @@ void LivePreview::SetGrowth(QSize growth)
     messagesLabel_->setGeometry(8, 366 + dy, 610 + dx, 13);
     messages_->setGeometry(8, 381 + dy, 610 + dx, 88);
     checkLabel_->setGeometry(626 + dx, 10, 252, 13);
-    check_->setGeometry(626 + dx, 32, 252, 437 + dy);
+    growth_ = QSize(dx, dy);
+    LayOutCheckColumn();
+}
+
+void LivePreview::LayOutCheckColumn()
+{
+    const int x = 626 + growth_.width();
+    const int bottom = kListBottom + growth_.height();
+    repair_->setGeometry(x, 30, 252, 24);
+    const int barHeight = InProposal() ? kProposalBarHeight : 0;
+    check_->setGeometry(x, kListTop, 252, bottom - kListTop - barHeight);
+    proposalBar_->setGeometry(x, bottom - kProposalBarHeight + 4, 252, kProposalBarHeight - 4);
 }
 
 LivePreview::~LivePreview() = default;
@@ -97,13 +156,94 @@ void LivePreview::BuildLists()
     connect(messages_, &QListWidget::itemClicked, this, &LivePreview::MessageClicked);
 
     checkLabel_ = new QLabel(QStringLiteral("Czytelność i wartości kolorów:"), this);
+    repair_ = new QPushButton(QStringLiteral("Popraw kontrast"), this);
+    repair_->setObjectName(QStringLiteral("repairContrast"));
+    repair_->setToolTip(QStringLiteral("Pokaż, które kolory trzeba zmienić, by każdy tekst był czytelny, "
+                                       "zmieniając jak najmniej"));
+    repair_->setEnabled(false);
+    connect(repair_, &QPushButton::clicked, this, &LivePreview::repairRequested);
     check_ = new QListWidget(this);
     check_->setObjectName(QStringLiteral("colourCheck"));
     check_->setWordWrap(true);
-    check_->setIconSize(QSize(34, 16));
+    check_->setIconSize(QSize(50, 16));
     check_->setTextElideMode(Qt::ElideNone);
     check_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(check_, &QListWidget::itemClicked, this, &LivePreview::CheckClicked);
+}
+
+void LivePreview::BuildVisionChoice()
+{
+    auto* label = new QLabel(QStringLiteral("Widzenie barw:"), this);
+    label->setGeometry(318, 10, 90, 13);
+    visionChoice_ = new QComboBox(this);
+    visionChoice_->setObjectName(QStringLiteral("colourVision"));
+    visionChoice_->setToolTip(QStringLiteral("Strona tak, jak widzą ją osoby z zaburzeniami widzenia barw"));
+    visionChoice_->setGeometry(408, 6, 210, 22);
+    for (ColourVision vision : kColourVisions)
+        visionChoice_->addItem(VisionCaption(vision));
+    connect(visionChoice_, &QComboBox::activated, this,
+            [this](int index) { ChooseVision(kColourVisions[static_cast<std::size_t>(index)]); });
+}
+
+void LivePreview::BuildProposalBar()
+{
+    proposalBar_ = new QWidget(this);
+    proposalBar_->setObjectName(QStringLiteral("proposalBar"));
+    auto* layout = new QVBoxLayout(proposalBar_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    proposalCaption_ = new QLabel(proposalBar_);
+    proposalCaption_->setObjectName(QStringLiteral("proposalCaption"));
+    proposalCaption_->setWordWrap(true);
+    layout->addWidget(proposalCaption_);
+    auto* buttons = new QHBoxLayout;
+    auto* take = new QPushButton(QStringLiteral("Przyjmij"), proposalBar_);
+    take->setObjectName(QStringLiteral("takeProposal"));
+    take->setToolTip(QStringLiteral("Zmień ustawienia jednym krokiem, który cofniesz (Ctrl+Z)"));
+    auto* drop = new QPushButton(QStringLiteral("Odrzuć"), proposalBar_);
+    drop->setObjectName(QStringLiteral("dropProposal"));
+    buttons->addWidget(take);
+    buttons->addWidget(drop);
+    layout->addLayout(buttons);
+    connect(take, &QPushButton::clicked, this, &LivePreview::proposalTaken);
+    connect(drop, &QPushButton::clicked, this, &LivePreview::proposalDropped);
+    proposalBar_->hide();
+}
+
+void LivePreview::ShowProposal(const QString& caption)
+{
+    proposalCaption_->setText(caption);
+    proposalBar_->show();
+    repair_->setEnabled(false);
+    checkLabel_->setText(QStringLiteral("Propozycja (jeszcze nie przyjęta):"));
+    LayOutCheckColumn();
+}
+
+void LivePreview::EndProposal()
+{
+    proposalBar_->hide();
+    checkLabel_->setText(QStringLiteral("Czytelność i wartości kolorów:"));
+    LayOutCheckColumn();
+}
+
+bool LivePreview::InProposal() const
+{
+    return !proposalBar_->isHidden();
+}
+
+void LivePreview::SetRepairAvailable(bool available)
+{
+    repair_->setEnabled(available && !InProposal());
+}
+
+void LivePreview::ChooseVision(ColourVision vision)
+{
+    visionChoice_->setCurrentIndex(static_cast<int>(vision));
+    if (vision == vision_)
+        return;
+    vision_ = vision;
+    // The same page seen otherwise: no new run of PHP.
+    if (shown_)
+        Show(*shown_);
 }
 
 bool LivePreview::Enabled() const
@@ -191,7 +331,8 @@ void LivePreview::Show(const PreviewOutcome& outcome)
         return;
     stack_->setCurrentWidget(browser_->Widget());
     waitingForBrowser_ = true;
-    browser_->ShowPage(outcome.html, outcome.skinFolder);
+    const std::string html = WithColourVision(outcome.html.toStdString(), vision_);
+    browser_->ShowPage(QString::fromStdString(html), outcome.skinFolder);
 }
 
 void LivePreview::ShowMessages(const PreviewOutcome& outcome)
@@ -228,7 +369,9 @@ void LivePreview::ShowCheck(const std::vector<CheckRow>& rows)
         return;
     }
     for (const CheckRow& row : rows) {
-        auto* item = new QListWidgetItem(Swatches(row.text, row.background), row.description, check_);
+        auto* item = new QListWidgetItem(row.change ? ChangeSwatches(row.text, row.background)
+                                                    : Swatches(row.text, row.background),
+                                         row.description, check_);
         item->setData(Qt::UserRole, static_cast<int>(row.setting));
     }
 }

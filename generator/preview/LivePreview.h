@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/ColourVision.h"
 #include "generation/SkinDocument.h"
 #include "generator/WindowServices.h"
 #include "generator/preview/PreviewRunner.h"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -29,6 +31,7 @@ struct CheckRow {
     std::optional<QColor> background;
     QString description;
     SettingId setting;  // the field a click brings to the front
+    bool change = false;  // a proposed change: the swatches are the old colour and the new
 };
 
 // The page "Podgląd": the skin as PHP renders it in one of the three layouts, PHP's
@@ -47,6 +50,19 @@ public:
     // Makes a preview of documents in the chosen layout; a newer call supersedes it.
     void Render(const SkinDocumentSet& documents);
     void ShowCheck(const std::vector<CheckRow>& rows);
+    // Whether "Popraw kontrast" has anything to mend.
+    void SetRepairAvailable(bool available);
+
+    // Settings not taken yet shown on the page (a design from a colour, the changes of a
+    // contrast repair), with the caption saying what they are and the choice to take them
+    // or leave them; the rows then are the proposal's. Ending it shows the check again.
+    void ShowProposal(const QString& caption);
+    void EndProposal();
+    bool InProposal() const;
+
+    // The way of seeing colour the page is shown in.
+    ColourVision Vision() const { return vision_; }
+    void ChooseVision(ColourVision vision);
 
     // The room the window has gained over its start size: the view grows by it.
     void SetGrowth(QSize growth);
@@ -63,6 +79,10 @@ signals:
     void settingChosen(kelvora::SettingId setting);
     // The newest preview is on the page (loaded in the browser, or its notice shown).
     void previewShown();
+    // "Popraw kontrast", and the two answers to a proposal.
+    void repairRequested();
+    void proposalTaken();
+    void proposalDropped();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,6 +90,10 @@ protected:
 private:
     void BuildLayoutButtons();
     void BuildLists();
+    void BuildVisionChoice();
+    void BuildProposalBar();
+    // "Popraw kontrast", the list and a proposal's bar, in the room the window gives.
+    void LayOutCheckColumn();
     void MakeBrowser();
     void Show(const PreviewOutcome& outcome);
     void ShowMessages(const PreviewOutcome& outcome);
@@ -95,6 +119,12 @@ private:
     QLabel* messagesLabel_ = nullptr;
     QLabel* checkLabel_ = nullptr;
     QListWidget* check_ = nullptr;
+    QPushButton* repair_ = nullptr;
+    QWidget* proposalBar_ = nullptr;
+    QLabel* proposalCaption_ = nullptr;
+    QComboBox* visionChoice_ = nullptr;
+    ColourVision vision_ = ColourVision::Normal;
+    QSize growth_;
 };
 
 }  // namespace kelvora

@@ -89,6 +89,17 @@ public:
     // Sets every field from the starting design at index of the list "Zacznij od:",
     // asking first about unsaved changes.
     void StartFromPreset(int index);
+    // A design from a brand colour that the colour dialog gives, in the mode and at the level
+    // chosen beside "Zacznij od:", shown in "Podgląd" to be taken or left.
+    void DesignFromColourClick();
+    // The same for a colour given (red in the low byte, as the colour dialog gives it).
+    void ProposeDesign(std::uint32_t brand);
+    // The contrast repair of the settings, its changes shown in "Podgląd" to be taken or left.
+    void RepairContrastClick();
+    // A proposal shown in "Podgląd" taken as one step of the history, or left.
+    void TakeProposal();
+    void DropProposal();
+
     // Brings the page and the field of a setting to the front.
     void BringSettingToFront(SettingId id);
     // Brings a document's editor to the front with the cursor at the start of line (from 1).
@@ -134,6 +145,13 @@ private:
     void CatchPathDrops(QWidget* page);
     void BuildPreviewPage(QWidget* page);
     void AddPresetChoice(QWidget* page);
+    void AddDesignFromColour(QWidget* page);
+    // The settings a proposal would give now, its rows for the list beside the preview and
+    // what it is, in words.
+    SkinSettings ProposalSettings() const;
+    std::vector<CheckRow> ProposalRows(const SkinSettings& proposed) const;
+    QString ProposalCaption() const;
+    void ShowProposal();
     // The preview follows the session: each change asks for a preview once the changes pause.
     void SetUpPreviewTimer();
     void FollowEditor(CodeEditor* editor, DocumentId id);
@@ -233,6 +251,16 @@ private:
     QTimer* previewTimer_ = nullptr;
     bool fillingEditors_ = false;
     QComboBox* presets_ = nullptr;
+
+    // A design from a colour or a contrast repair, shown in "Podgląd" and not taken yet. It is
+    // made again from the settings as they stand whenever they change.
+    struct Proposal {
+        enum class Kind { Design, Repair } kind;
+        std::uint32_t brand = 0;  // the colour dialog's value, for a design
+    };
+    std::optional<Proposal> proposal_;
+    QComboBox* designMode_ = nullptr;
+    QComboBox* designLevel_ = nullptr;
 };
 
 }  // namespace kelvora

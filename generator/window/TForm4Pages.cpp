@@ -539,6 +539,7 @@ void TForm4::BuildGenerationPage(QWidget* page)
         progress_->AppendRow(row);
     progress_->scrollToBottom();
     AddPresetChoice(page);
+    AddDesignFromColour(page);
 }
 
 void TForm4::BuildGeneratedPage(QWidget* page)

@@ -5,6 +5,9 @@
 #include "check/Contrast.h"
 #include "check/CssColour.h"
 #include "check/SkinCheck.h"
+#include "design/BrandDesign.h"
+#include "design/ContrastRepair.h"
+#include "generation/GenerationRun.h"
 #include "generator/controls/CodeEditor.h"
 #include "generator/controls/NumberField.h"
 #include "generator/controls/Utf8.h"
@@ -16,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -27,6 +31,33 @@ namespace {
 
 // Typing a colour gives one preview when the typing pauses, not one per key.
 constexpr int kPreviewDelayMs = 250;
+
+// The page "Podgląd" among the tabs, the last.
+constexpr int kPreviewPage = 7;
+
+RgbColour RgbOf(std::uint32_t value)
+{
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16)};
+}
+
+QString ColourName(RgbColour colour)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(colour.red, 2, 16, QLatin1Char('0'))
+        .arg(colour.green, 2, 16, QLatin1Char('0'))
+        .arg(colour.blue, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+// "1 kolor", "3 kolory", "5 kolorów": the Polish plural after a number.
+QString Counted(std::size_t count, const QString& one, const QString& few, const QString& many)
+{
+    const std::size_t tens = count % 100;
+    const std::size_t units = count % 10;
+    const QString& word = count == 1 ? one : (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) ? few : many;
+    return QString::number(count) + QLatin1Char(' ') + word;
+}
 
 std::optional<QColor> SwatchOf(const std::string& value)
 {
@@ -59,6 +90,26 @@ std::vector<CheckRow> CheckRowsOf(const SkinSettings& settings)
     return rows;
 }
 
+// The changes of a contrast repair: the old colour, the new one, the field and what it mends.
+std::vector<CheckRow> ChangeRowsOf(const std::vector<ContrastChange>& changes)
+{
+    std::vector<CheckRow> rows;
+    for (const ContrastChange& change : changes) {
+        QStringList mends;
+        for (const ContrastPair* pair : change.mends)
+            mends << Utf8(pair->where);
+        mends.removeDuplicates();
+        const QString why = mends.isEmpty() ? QStringLiteral("idzie za tłem, które musiało się zmienić")
+                                            : QStringLiteral("poprawia: ") + mends.join(QStringLiteral("; "));
+        rows.push_back({SwatchOf(change.oldValue), SwatchOf(change.newValue),
+                        QStringLiteral("%1\n%2 → %3\n%4")
+                            .arg(FieldCaption(change.setting), QString::fromStdString(change.oldValue),
+                                 QString::fromStdString(change.newValue), why),
+                        change.setting, true});
+    }
+    return rows;
+}
+
 // The names of the starting designs, in the order of the list "Zacznij od:".
 QStringList PresetNames()
 {
@@ -81,6 +132,9 @@ void TForm4::BuildPreviewPage(QWidget* page)
     connect(previewPage_, &LivePreview::messageChosen, this, &TForm4::ShowDocumentLine);
     // The first preview and check, when the page is first looked at.
     connect(previewPage_, &LivePreview::firstShown, this, &TForm4::MakePreview);
+    connect(previewPage_, &LivePreview::repairRequested, this, &TForm4::RepairContrastClick);
+    connect(previewPage_, &LivePreview::proposalTaken, this, &TForm4::TakeProposal);
+    connect(previewPage_, &LivePreview::proposalDropped, this, &TForm4::DropProposal);
 }
 
 void TForm4::AddPresetChoice(QWidget* page)
@@ -137,11 +191,138 @@ void TForm4::MakePreview()
     if (!previewPage_)
         return;
     RunCommand([&] {
+        if (proposal_)
+            return ShowProposal();
         previewPage_->ShowCheck(CheckRowsOf(Settings()));
+        previewPage_->SetRepairAvailable(!CheckSkin(Settings()).Failures().empty());
         // What a save would write now: the documents brought up to the settings, hand edits kept.
         if (previewPage_->Enabled())
             previewPage_->Render(session_.DocumentsToSave());
     });
+}
+
+void TForm4::AddDesignFromColour(QWidget* page)
+{
+    // Under "Zacznij od:": another way to start, from one colour.
+    auto* label = new QLabel(QStringLiteral("albo projekt z koloru marki:"), page);
+    label->setGeometry(497, 146, 161, 13);
+    auto* pick = new QPushButton(QStringLiteral("wybierz kolor…"), page);
+    pick->setObjectName(QStringLiteral("designFromColour"));
+    pick->setToolTip(QStringLiteral("Cały projekt z jednego koloru, czytelny na wybranym poziomie; "
+                                    "zobaczysz go w podglądzie, zanim go przyjmiesz"));
+    pick->setGeometry(497, 161, 161, 24);
+    connect(pick, &QPushButton::clicked, this, &TForm4::DesignFromColourClick);
+    designMode_ = new QComboBox(page);
+    designMode_->setObjectName(QStringLiteral("designMode"));
+    designMode_->setToolTip(QStringLiteral("Jasne tła i ciemny tekst albo odwrotnie"));
+    designMode_->setGeometry(497, 190, 78, 22);
+    designMode_->addItems({QStringLiteral("jasny"), QStringLiteral("ciemny")});
+    designLevel_ = new QComboBox(page);
+    designLevel_->setObjectName(QStringLiteral("designLevel"));
+    designLevel_->setToolTip(QStringLiteral("AA: tekst 4,5:1, duży tekst 3:1; AAA: 7:1 i 4,5:1"));
+    designLevel_->setGeometry(580, 190, 78, 22);
+    designLevel_->addItems({QStringLiteral("AA"), QStringLiteral("AAA")});
+    const auto followChoice = [this] {
+        if (proposal_ && proposal_->kind == Proposal::Kind::Design)
+            MakePreview();
+    };
+    connect(designMode_, &QComboBox::currentIndexChanged, this, followChoice);
+    connect(designLevel_, &QComboBox::currentIndexChanged, this, followChoice);
+}
+
+void TForm4::DesignFromColourClick()
+{
+    EnsurePage(static_cast<int>(SettingPage::Generation));
+    const std::optional<std::uint32_t> picked = colourDialog_->Execute(this);
+    if (picked)
+        ProposeDesign(*picked);
+}
+
+void TForm4::ProposeDesign(std::uint32_t brand)
+{
+    EnsurePage(static_cast<int>(SettingPage::Generation));
+    proposal_ = Proposal {Proposal::Kind::Design, brand};
+    pages_->setCurrentIndex(kPreviewPage);
+    EnsurePage(kPreviewPage);
+    MakePreview();
+}
+
+void TForm4::RepairContrastClick()
+{
+    if (CheckSkin(Settings()).Failures().empty())
+        return;
+    proposal_ = Proposal {Proposal::Kind::Repair};
+    MakePreview();
+}
+
+SkinSettings TForm4::ProposalSettings() const
+{
+    if (proposal_->kind == Proposal::Kind::Repair)
+        return RepairContrast(Settings()).settings;
+    SkinSettings settings = Settings();
+    const bool dark = designMode_ && designMode_->currentIndex() == 1;
+    const bool aaa = designLevel_ && designLevel_->currentIndex() == 1;
+    ApplyDesign({RgbOf(proposal_->brand), std::nullopt, dark ? DesignMode::Dark : DesignMode::Light,
+                 aaa ? ContrastLevel::AAA : ContrastLevel::AA},
+                settings);
+    return settings;
+}
+
+QString TForm4::ProposalCaption() const
+{
+    if (proposal_->kind == Proposal::Kind::Repair) {
+        const ContrastRepairResult repair = RepairContrast(Settings());
+        return QStringLiteral("Poprawa kontrastu: %1, każdy tekst czytelny (AA).")
+            .arg(Counted(repair.changes.size(), QStringLiteral("kolor do zmiany"), QStringLiteral("kolory do zmiany"),
+                         QStringLiteral("kolorów do zmiany")));
+    }
+    const bool dark = designMode_ && designMode_->currentIndex() == 1;
+    const bool aaa = designLevel_ && designLevel_->currentIndex() == 1;
+    return QStringLiteral("Projekt z koloru %1, %2, %3. Tryb i poziom zmienisz na stronie „Generowanie Skina”.")
+        .arg(ColourName(RgbOf(proposal_->brand)), dark ? QStringLiteral("ciemny") : QStringLiteral("jasny"),
+             aaa ? QStringLiteral("AAA") : QStringLiteral("AA"));
+}
+
+std::vector<CheckRow> TForm4::ProposalRows(const SkinSettings& proposed) const
+{
+    if (proposal_->kind == Proposal::Kind::Repair)
+        return ChangeRowsOf(RepairContrast(Settings()).changes);
+    return CheckRowsOf(proposed);
+}
+
+void TForm4::ShowProposal()
+{
+    const SkinSettings proposed = ProposalSettings();
+    previewPage_->ShowProposal(ProposalCaption());
+    previewPage_->ShowCheck(ProposalRows(proposed));
+    if (!previewPage_->Enabled())
+        return;
+    // The proposal's own run: the session's documents stay as they are until it is taken.
+    SkinDocumentSet documents;
+    ProgressLog log;
+    RunGeneration(proposed, documents, log);
+    previewPage_->Render(documents);
+}
+
+void TForm4::TakeProposal()
+{
+    if (!proposal_)
+        return;
+    const SkinSettings proposed = ProposalSettings();
+    proposal_.reset();
+    previewPage_->EndProposal();
+    // One step of the history: undo gives back every colour at once.
+    RunCommand([&] { session_.SetSettings(proposed); });
+    MakePreview();
+}
+
+void TForm4::DropProposal()
+{
+    if (!proposal_)
+        return;
+    proposal_.reset();
+    previewPage_->EndProposal();
+    MakePreview();
 }
 
 void TForm4::StartFromPreset(int index)

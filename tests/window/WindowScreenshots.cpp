@@ -5,6 +5,7 @@
 #include "generator/preview/LivePreview.h"
 #include "generator/window/TForm4.h"
 #include "saving/SkinFolderWriter.h"
+#include "settings/ColourText.h"
 
 #ifdef KELVORA_SCREENSHOTS_WITH_BANNER
 #include "app/ProgramWindows.h"
@@ -32,6 +33,13 @@ constexpr std::array kPageFiles {"kolory",      "ogolne", "czcionki", "form-obje
 // The starting designs shown on the page "Podgląd" besides the defaults, by their place in
 // the list "Zacznij od:", and the pictures' names.
 constexpr std::array<std::pair<int, const char*>, 2> kPresetPictures {{{1, "podglad-light"}, {2, "podglad-dark"}}};
+
+// The pictures go from one design to the next without saving: every question is answered so.
+class GoOnWithoutSaving : public kelvora::QuestionAsker {
+public:
+    bool Ask(QWidget*, const QString&) override { return true; }
+    kelvora::SaveAnswer AskToSave(QWidget*, const QString&) override { return kelvora::SaveAnswer::Discard; }
+};
 
 // Lets the banner page load before the pictures are taken.
 void WaitForBanner()
@@ -113,7 +121,9 @@ int main(int argc, char* argv[])
     folder.mkpath(QStringLiteral("."));
 
 #ifdef KELVORA_SCREENSHOTS_WITH_BANNER
-    kelvora::ProgramWindows windows(kelvora::ProgramServices());
+    kelvora::WindowServices services = kelvora::ProgramServices();
+    services.questions = std::make_unique<GoOnWithoutSaving>();
+    kelvora::ProgramWindows windows(std::move(services));
     kelvora::TForm4& window = windows.MainWindow();
 #else
     kelvora::TForm4 window;
@@ -149,6 +159,31 @@ int main(int argc, char* argv[])
         WaitForPreview(*preview);
         saved = SavePicture(window, folder, name) && saved;
     }
+
+    // Designs from one brand colour, light and dark, shown before they are taken; a view as
+    // with protanopia; then the defaults and the changes their contrast repair would make.
+    auto* mode = window.findChild<QComboBox*>(QStringLiteral("designMode"));
+    auto* level = window.findChild<QComboBox*>(QStringLiteral("designLevel"));
+    window.ProposeDesign(kelvora::ColourValue(0x1E, 0x6F, 0xB8));
+    WaitForPreview(*preview);
+    saved = SavePicture(window, folder, "projekt-z-koloru-jasny") && saved;
+    mode->setCurrentIndex(1);
+    level->setCurrentIndex(1);
+    window.ProposeDesign(kelvora::ColourValue(0xC2, 0x41, 0x0C));
+    WaitForPreview(*preview);
+    saved = SavePicture(window, folder, "projekt-z-koloru-ciemny") && saved;
+    preview->ChooseVision(kelvora::ColourVision::Protanopia);
+    WaitForPreview(*preview);
+    saved = SavePicture(window, folder, "podglad-protanopia") && saved;
+    preview->ChooseVision(kelvora::ColourVision::Normal);
+    window.DropProposal();
+    presets->setCurrentIndex(0);
+    window.StartFromPreset(0);
+    WaitForPreview(*preview);
+    window.findChild<QPushButton*>(QStringLiteral("repairContrast"))->click();
+    WaitForPreview(*preview);
+    saved = SavePicture(window, folder, "popraw-kontrast") && saved;
+    window.DropProposal();
 
     // A saved skin with hand edits, opened again: the save page, the progress list's report
     // and the previews repainted from the settings read back.
