@@ -104,6 +104,8 @@ public:
     void BringSettingToFront(SettingId id);
     // Brings a document's editor to the front with the cursor at the start of line (from 1).
     void ShowDocumentLine(DocumentId document, int line);
+    // A click on one of PHP's messages: the line in the document the preview was made of.
+    void OpenMessageLine(DocumentId document, int line);
 
 signals:
     // A click on the header's title or icon.

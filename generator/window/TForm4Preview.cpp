@@ -129,7 +129,7 @@ void TForm4::BuildPreviewPage(QWidget* page)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(previewPage_);
     connect(previewPage_, &LivePreview::settingChosen, this, &TForm4::BringSettingToFront);
-    connect(previewPage_, &LivePreview::messageChosen, this, &TForm4::ShowDocumentLine);
+    connect(previewPage_, &LivePreview::messageChosen, this, &TForm4::OpenMessageLine);
     // The first preview and check, when the page is first looked at.
     connect(previewPage_, &LivePreview::firstShown, this, &TForm4::MakePreview);
     connect(previewPage_, &LivePreview::repairRequested, this, &TForm4::RepairContrastClick);
@@ -352,6 +352,15 @@ void TForm4::BringSettingToFront(SettingId id)
     field->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(field))
         edit->selectAll();
+}
+
+void TForm4::OpenMessageLine(DocumentId document, int line)
+{
+    // The preview shows what a save would write: before a run, or with settings changed since,
+    // the editors hold other lines, so the run the preview made comes into them first.
+    if (!session_.HasDocuments() || !session_.DocumentsUpToDate())
+        RunCommand([&] { AppendRun(session_.Run(KeepHandEdits::Yes)); });
+    ShowDocumentLine(document, line);
 }
 
 void TForm4::ShowDocumentLine(DocumentId document, int line)

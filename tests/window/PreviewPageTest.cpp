@@ -2,6 +2,7 @@
 // editors, PHP's messages and the colour check leading back to what causes them, the
 // starting designs, and a machine without PHP.
 #include "WindowFixture.h"
+#include "generation/DocumentKind.h"
 
 #include "generation/GenerationRun.h"
 #include "generator/controls/CodeEditor.h"
@@ -269,6 +270,35 @@ private slots:
         ClickRow(ui.Messages(), 0);
         QCOMPARE(ui.Pages()->tabText(ui.Pages()->currentIndex()), QStringLiteral("Wygenerowano"));
         QCOMPARE(ui.GeneratedTabs()->currentWidget(), ui.Editor("functions.inc.php"));
+    }
+
+    // Before any run the editors are empty; a message of the preview opens the document the
+    // preview was made of, at its line, as a run would make it.
+    void aMessageClickedBeforeAnyRunOpensThePreviewsDocument()
+    {
+        PreviewWindow ui;
+        ui.ShowPreviewPage();
+        const auto rowWithADocument = [&] {
+            for (int row = 0; row < ui.Messages()->count(); ++row) {
+                if (ui.Messages()->item(row)->data(Qt::UserRole).isValid())
+                    return row;
+            }
+            return -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(rowWithADocument() >= 0, kPreviewTimeout);
+        QListWidgetItem* item = ui.Messages()->item(rowWithADocument());
+        const auto document = static_cast<DocumentId>(item->data(Qt::UserRole).toInt());
+        const int line = item->data(Qt::UserRole + 1).toInt();
+        QVERIFY(line > 0);
+        ClickRow(ui.Messages(), rowWithADocument());
+        QCOMPARE(ui.Pages()->tabText(ui.Pages()->currentIndex()), QStringLiteral("Wygenerowano"));
+        CodeEditor* editor = ui.Editor(KindOf(document).fileName.data());
+        QCOMPARE(ui.GeneratedTabs()->currentWidget(), editor);
+        SkinDocumentSet generated;
+        ProgressLog log;
+        RunGeneration(SkinSettings(), generated, log);
+        QCOMPARE(editor->Lines(), generated[document].lines);
+        QCOMPARE(editor->textCursor().blockNumber(), line - 1);
     }
 
     void failingPairsOfTheDefaultsAreListedAndAClickShowsTheField()
