@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Times a whole kelvora-skin run against copying the finished skin folder with cp -r: each
-# into a fresh folder, median of several runs. The copy is the floor for writing the same
-# files, so the ratio shows what the tool costs beyond it (start-up, generation, the
-# document writer's flush to disk).
+# Times whole kelvora-skin saves against copying the finished skin folder, alternating run by
+# run: a first save into a new folder, and a save into a folder that holds the skin already
+# (on the disk before the timing starts). A save is durable when it ends, so its floor is
+# `cp -r` of the finished folder followed by `sync -f` on it (here syncfs, as `sync -f` calls
+# it, without a process of its own); `cp -r` alone, which leaves the files in memory, is the
+# floor without durability. Prints the median and the spread of each and the ratios of the
+# medians.
 #
 # Usage: bench/cli_vs_copy.sh [path/to/kelvora-skin] [runs]
 #   default program: build/default/bin/kelvora-skin; default runs: 30
@@ -17,42 +20,68 @@ program=$(realpath "$program")
 work=$(mktemp -d "${KELVORA_BENCH_DIR:-${TMPDIR:-/tmp}}/kelvora_bench_XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# The folder the copy copies: exactly what the tool writes.
-"$program" --output "$work/finished" >/dev/null
-echo "skin folder: $(find "$work/finished" -type f | wc -l) files, $(du -sk "$work/finished" | cut -f1) KiB"
-echo "file system: $(df -T "$work" | awk 'NR == 2 { print $2 }')"
+python3 - "$program" "$work" "$runs" <<'PY'
+import ctypes, os, shutil, statistics, subprocess, sys, time
 
-median_ms() {  # the median of the numbers (nanoseconds) on standard input, in milliseconds
-    sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.3f", m / 1e6 }'
-}
+program, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+finished, dest = os.path.join(work, "finished"), os.path.join(work, "dest")
+libc = ctypes.CDLL(None, use_errno=True)
 
-time_loop() {  # runs=$1, the command in the rest; prints the median in milliseconds
-    local count=$1 i start end
-    shift
-    for ((i = 0; i < count; i++)); do
-        rm -rf "$work/dest"
-        start=$(date +%s%N)
-        "$@" >/dev/null
-        end=$(date +%s%N)
-        echo $((end - start))
-    done | median_ms
-}
+def sync_fs(path):  # what `sync -f path` does
+    fd = os.open(path, os.O_RDONLY)
+    try:
+        if libc.syncfs(fd) != 0:
+            raise OSError(ctypes.get_errno(), "syncfs " + path)
+    finally:
+        os.close(fd)
 
-if command -v hyperfine >/dev/null; then
-    hyperfine -N --warmup 5 --runs "$runs" --export-json "$work/times.json" --style basic \
-        --prepare "rm -rf '$work/dest'" \
-        -n kelvora-skin "'$program' --output '$work/dest'" \
-        -n "cp -r" "cp -r '$work/finished' '$work/dest'" >&2
-    read -r tool copy < <(python3 -c '
-import json, sys
-results = json.load(open(sys.argv[1]))["results"]
-print(" ".join("%.3f" % (r["median"] * 1000) for r in results))' "$work/times.json")
-else
-    time_loop 3 "$program" --output "$work/dest" >/dev/null
-    tool=$(time_loop "$runs" "$program" --output "$work/dest")
-    copy=$(time_loop "$runs" cp -r "$work/finished" "$work/dest")
-fi
+def run(*argv):
+    with open(os.devnull, "w") as null:
+        subprocess.run(argv, stdout=null, check=True)
 
-echo "kelvora-skin --output: median $tool ms"
-echo "cp -r:                 median $copy ms"
-awk -v t="$tool" -v c="$copy" 'BEGIN { printf "ratio tool/copy: %.2f\n", t / c }'
+run(program, "--output", finished)
+sync_fs(finished)
+files = sum(len(f) for _, _, f in os.walk(finished))
+size = sum(os.path.getsize(os.path.join(d, n)) for d, _, f in os.walk(finished) for n in f)
+fstype = subprocess.run(["df", "--output=fstype", work], capture_output=True, text=True).stdout.split()[-1]
+print(f"skin folder: {files} files, {size // 1024} KiB; file system: {fstype}")
+
+def fresh():  # the destination gone, and the removal on the disk
+    shutil.rmtree(dest, ignore_errors=True)
+    sync_fs(work)
+
+def existing():  # the finished skin at the destination, on the disk
+    fresh()
+    run("cp", "-r", finished, dest)
+    sync_fs(dest)
+
+def copy_and_sync():
+    run("cp", "-r", finished, dest)
+    sync_fs(dest)
+
+cases = [  # name, preparation, timed work
+    ("first save", fresh, lambda: run(program, "--output", dest)),
+    ("cp -r", fresh, lambda: run("cp", "-r", finished, dest)),
+    ("cp -r + sync -f", fresh, copy_and_sync),
+    ("save into the skin", existing, lambda: run(program, "--output", dest)),
+]
+times = {name: [] for name, _, _ in cases}
+for round in range(3 + runs):  # the first three warm the caches
+    for name, prepare, work_ in cases:
+        prepare()
+        start = time.perf_counter()
+        work_()
+        elapsed = (time.perf_counter() - start) * 1000
+        if round >= 3:
+            times[name].append(elapsed)
+
+print(f"{runs} runs each, alternately")
+print(f"{'':20}{'median':>8}{'middle half':>17}{'fastest':>9}{'slowest':>9}   (ms)")
+for name, values in times.items():
+    q1, median, q3 = statistics.quantiles(values, n=4)
+    print(f"{name:20}{statistics.median(values):8.2f}{q1:9.2f} -{q3:6.2f}{min(values):9.2f}{max(values):9.2f}")
+median = {name: statistics.median(values) for name, values in times.items()}
+for name in ("first save", "save into the skin"):
+    print(f"{name:20} / (cp -r + sync -f) {median[name] / median['cp -r + sync -f']:.2f} (aim <= 1.20),"
+          f" / cp -r {median[name] / median['cp -r']:.2f}")
+PY

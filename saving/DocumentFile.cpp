@@ -3,7 +3,7 @@
 #include "saving/DocumentFile.h"
 
 #include "saving/Iso88592.h"
-#include "saving/PosixFile.h"
+#include "saving/PendingSave.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -19,12 +19,12 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void ThrowCannotCreate(const fs::path& fullPath)
 {
-    throw SaveError(SaveFailure::CannotCreate, fullPath, "Cannot create file " + fullPath.string());
+    throw CannotCreateError(fullPath);
 }
 
 [[noreturn]] void ThrowStreamWriteError(const fs::path& fullPath)
 {
-    throw SaveError(SaveFailure::WriteFailed, fullPath, "Stream write error");
+    throw WriteFailedError(fullPath);
 }
 
 std::string OnDiskForm(const SkinDocument& document)
@@ -35,14 +35,6 @@ std::string OnDiskForm(const SkinDocument& document)
         bytes += "\r\n";
     }
     return bytes;
-}
-
-// The path the message names: the full path, even when the caller gave a relative one.
-fs::path FullPath(const fs::path& path)
-{
-    std::error_code error;
-    fs::path full = fs::absolute(path, error);
-    return error ? path : full;
 }
 
 // The file under this very name: a symbolic link is a file of its own here, not its target.
@@ -84,6 +76,24 @@ void TakeOver(int fd, const struct stat& old)
 
 }  // namespace
 
+SaveError CannotCreateError(const fs::path& fullPath)
+{
+    return SaveError(SaveFailure::CannotCreate, fullPath, "Cannot create file " + fullPath.string());
+}
+
+SaveError WriteFailedError(const fs::path& fullPath)
+{
+    return SaveError(SaveFailure::WriteFailed, fullPath, "Stream write error");
+}
+
+// The path the message names: the full path, even when the caller gave a relative one.
+fs::path FullPath(const fs::path& path)
+{
+    std::error_code error;
+    fs::path full = fs::absolute(path, error);
+    return error ? path : full;
+}
+
 std::string DocumentFileBytes(const SkinDocument& document)
 {
     return OnDiskForm(document);
@@ -98,12 +108,11 @@ std::size_t DocumentFileSize(const SkinDocument& document)
 }
 
 // The new text goes to a temporary file beside the document, which is renamed over it only
-// after every byte has reached the file system: a short write, a full disk or a failed flush
-// leave the old document as it was. A symbolic link under the document's name is replaced by
-// the document like any file, and what it points to is never opened.
-void WriteDocumentFile(const SkinDocument& document, const fs::path& path)
+// after every byte has reached the disk: a short write, a full disk or a failed flush leave
+// the old document as it was. A symbolic link under the document's name is replaced by the
+// document like any file, and what it points to is never opened.
+posix::TemporaryFile WriteDocumentBeside(const SkinDocument& document, const fs::path& fullPath)
 {
-    const fs::path fullPath = FullPath(path);
     if (FolderRefusesWrites(fullPath.parent_path()))
         ThrowCannotCreate(fullPath);
     std::optional<struct stat> old = LinkStatusOf(fullPath);
@@ -117,10 +126,17 @@ void WriteDocumentFile(const SkinDocument& document, const fs::path& path)
         ThrowCannotCreate(fullPath);
     if (old)
         TakeOver(temporary->Fd(), *old);
-    if (!posix::WriteAll(temporary->Fd(), OnDiskForm(document)) || !temporary->Finish())
+    if (!posix::WriteAll(temporary->Fd(), OnDiskForm(document)))
         ThrowStreamWriteError(fullPath);
-    if (!temporary->ReplaceTo(fullPath))
-        ThrowCannotCreate(fullPath);
+    return std::move(*temporary);
+}
+
+void WriteDocumentFile(const SkinDocument& document, const fs::path& path)
+{
+    const fs::path fullPath = FullPath(path);
+    PendingSave save;
+    save.AddDocument(WriteDocumentBeside(document, fullPath), fullPath);
+    (void)save.Place({fullPath.parent_path()});
 }
 
 }  // namespace kelvora

@@ -2,6 +2,8 @@
 
 #include "generation/SkinDocument.h"
 
+#include "saving/PosixFile.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -34,15 +36,29 @@ private:
     std::filesystem::path path_;
 };
 
+// The errors of a document that could not be created or replaced, and of one whose bytes
+// could not be written or flushed; fullPath is the document's.
+SaveError CannotCreateError(const std::filesystem::path& fullPath);
+SaveError WriteFailedError(const std::filesystem::path& fullPath);
+
 // Writes one document: each line as ISO-8859-2 bytes followed by CR LF. The file is replaced
 // only once it has been written whole. Throws SaveError.
 // The new text goes to a hidden file beside the old one, which is renamed over it only after
-// every byte has been written and flushed, so a failed write (a full disk, a quota) leaves the
-// old document as it was and nothing beside it. The replacement keeps the old file's
-// permission bits. An old file without any write permission bit is refused, even for root, and
-// so is a folder without any. A symbolic link of the document's name is replaced itself; its
-// target is never opened.
+// every byte has been written and flushed to the disk (the folder is flushed after it), so a
+// failed write (a full disk, a quota) leaves the old document as it was and nothing beside
+// it. The replacement keeps the old file's permission bits. An old file without any write
+// permission bit is refused, even for root, and so is a folder without any. A symbolic link
+// of the document's name is replaced itself; its target is never opened.
 void WriteDocumentFile(const SkinDocument& document, const std::filesystem::path& path);
+
+// The first step of WriteDocumentFile, for saves that write several files and flush them
+// together: checks that the document at fullPath may be replaced and writes its bytes to a
+// temporary file beside it, which is to take its name once flushed. Throws SaveError:
+// "Cannot create file <fullPath>", or "Stream write error" when a write fails.
+posix::TemporaryFile WriteDocumentBeside(const SkinDocument& document, const std::filesystem::path& fullPath);
+
+// path as a full path, for messages and for the writer; path itself when the system cannot tell.
+std::filesystem::path FullPath(const std::filesystem::path& path);
 
 // The bytes WriteDocumentFile writes for a document.
 std::string DocumentFileBytes(const SkinDocument& document);

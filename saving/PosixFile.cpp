@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -59,6 +61,29 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+std::vector<int> FlushTogether(std::span<const int> fds)
+{
+    std::vector<int> errors(fds.size(), 0);
+    const auto flush = [&fds, &errors](std::size_t i) {
+        if (::fsync(fds[i]) != 0)
+            errors[i] = errno;
+    };
+    // This thread flushes the last file itself, and any for which no thread could be had.
+    std::vector<std::thread> threads;
+    threads.reserve(fds.size());
+    std::size_t started = 0;
+    try {
+        for (; started + 1 < fds.size(); ++started)
+            threads.emplace_back(flush, started);
+    } catch (const std::system_error&) {
+    }
+    for (std::size_t i = started; i < fds.size(); ++i)
+        flush(i);
+    for (std::thread& thread : threads)
+        thread.join();
+    return errors;
+}
+
 // --- Temporary files --------------------------------------------------------------------
 
 std::optional<TemporaryFile> TemporaryFile::CreateBeside(const fs::path& destination)
@@ -101,8 +126,11 @@ bool TemporaryFile::Finish()
     return fd_.Close();
 }
 
-// The folder itself is not flushed after the rename: its entry then names either the old or
-// the new file, both complete, and flushing it would double the cost of a save.
+bool TemporaryFile::Close()
+{
+    return fd_.Close();
+}
+
 bool TemporaryFile::ReplaceTo(const fs::path& destination)
 {
     if (::rename(path_.c_str(), destination.c_str()) != 0)
@@ -177,21 +205,21 @@ bool CopyContent(int from, int to, bool& readFailed)
     }
 }
 
-CopyOutcome Failed(CopyOutcome::Result result, int error)
+PendingCopy Failed(CopyOutcome::Result result, int error)
 {
-    return {result, error};
+    return {{result, error}, std::nullopt};
 }
 
 }  // namespace
 
-CopyOutcome CopyToNewFile(const fs::path& source, const fs::path& destination)
+PendingCopy WriteCopyBeside(const fs::path& source, const fs::path& destination)
 {
     using Result = CopyOutcome::Result;
     // Whatever has the name already is kept, a link even when it leads nowhere; looking first
     // spares a second save the copies. The final move checks again, against one made meanwhile.
     struct stat existing {};
     if (::lstat(destination.c_str(), &existing) == 0)
-        return {Result::Existed};
+        return {{Result::Existed}, std::nullopt};
 
     UniqueFd from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!from.IsOpen())
@@ -202,11 +230,7 @@ CopyOutcome CopyToNewFile(const fs::path& source, const fs::path& destination)
     bool readFailed = false;
     if (!CopyContent(from.Get(), copy->Fd(), readFailed))
         return Failed(readFailed ? Result::ReadFailed : Result::WriteFailed, errno);
-    if (!copy->Finish())
-        return Failed(Result::WriteFailed, errno);
-    if (!copy->MoveToNewName(destination))
-        return errno == EEXIST ? CopyOutcome {Result::Existed} : Failed(Result::WriteFailed, errno);
-    return {Result::Copied};
+    return {{Result::Copied}, std::move(copy)};
 }
 
 }  // namespace kelvora::posix

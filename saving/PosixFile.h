@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 // Small helpers over POSIX file descriptors for the core's writers and readers of skin folders.
 namespace kelvora::posix {
@@ -33,10 +35,17 @@ private:
 // with errno telling why.
 bool WriteAll(int fd, std::string_view bytes);
 
+// Flushes every file to the disk, all at once: each fsync in a thread of its own, so the file
+// system takes them in one journal commit and the device flushes its cache about once for all.
+// One after another each would wait for a commit and a flush of its own; one syncfs would
+// also wait for everything else that any program has written to the same file system. Gives
+// each file's errno, 0 for a file that is on the disk.
+std::vector<int> FlushTogether(std::span<const int> fds);
+
 // A new file written beside the one it is to become, so that moving it into place stays
 // within one file system. Its name, ".<name>.<pid>.<n>.tmp", is hidden from folder listings
 // and tells a later save whose it was (see RemoveLeftTemporaries). It removes itself unless
-// it was moved into place.
+// it was moved into place. It is flushed by the caller (FlushTogether) before it is moved.
 class TemporaryFile {
 public:
     // Creates it with mode 0666 less the umask; nothing, with errno set, when that fails.
@@ -48,8 +57,11 @@ public:
 
     int Fd() const { return fd_.Get(); }
     const std::filesystem::path& Path() const { return path_; }
-    // Flushes and closes the file: true only when every byte reached the file system.
+    // Flushes the file to the disk and closes it: true only when every byte reached it. A save
+    // of several files flushes them together (FlushTogether) and only closes each.
     bool Finish();
+    // Closes the file: true only when the kernel took every byte written to it.
+    bool Close();
     // Takes the place of destination, replacing whatever has that name.
     bool ReplaceTo(const std::filesystem::path& destination);
     // Takes the name destination only when nothing has it yet; false with errno EEXIST when
@@ -86,9 +98,15 @@ struct CopyOutcome {
     int error = 0;  // errno of a failure
 };
 
-// Copies source to the new file destination without ever overwriting anything: the copy is
-// written whole under a temporary name and only then given the destination's name, so that
-// no process, even one killed half way, leaves a partial picture under that name.
-CopyOutcome CopyToNewFile(const std::filesystem::path& source, const std::filesystem::path& destination);
+// A copy written whole under its temporary name, to be flushed and then moved to its own
+// name with MoveToNewName, so that no process, even one killed half way, leaves a partial
+// picture under that name. Without a file, outcome says why there is none.
+struct PendingCopy {
+    CopyOutcome outcome;
+    std::optional<TemporaryFile> file;
+};
+
+// Copies source beside the new file destination, unless something has destination's name.
+PendingCopy WriteCopyBeside(const std::filesystem::path& source, const std::filesystem::path& destination);
 
 }  // namespace kelvora::posix

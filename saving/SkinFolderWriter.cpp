@@ -2,6 +2,7 @@
 
 #include "generation/DocumentKind.h"
 #include "saving/FolderLock.h"
+#include "saving/PendingSave.h"
 #include "saving/PosixFile.h"
 
 #include <algorithm>
@@ -27,11 +28,20 @@ bool IsFolder(const fs::path& path)
     return fs::is_directory(path, error);
 }
 
-void WriteDocuments(const SkinDocumentSet& documents, const fs::path& targetFolder)
+// Writes the documents beside their files in the order of the set, functions.inc.php first.
+// One that cannot be written ends the save: those before it are placed, as a save one file
+// at a time would have left them.
+void WriteDocuments(const SkinDocumentSet& documents, const fs::path& targetFolder, PendingSave& save)
 {
-    // In the order of the set, functions.inc.php first.
-    for (const DocumentKind& kind : DocumentKinds())
-        WriteDocumentFile(documents[kind.id], targetFolder / kind.fileName);
+    for (const DocumentKind& kind : DocumentKinds()) {
+        const fs::path path = FullPath(targetFolder / kind.fileName);
+        try {
+            save.AddDocument(WriteDocumentBeside(documents[kind.id], path), path);
+        } catch (const SaveError&) {
+            (void)save.Place({path.parent_path()});
+            throw;
+        }
+    }
 }
 
 // A folder that exists already, or one that cannot be made, is no reason to stop: the
@@ -62,14 +72,16 @@ bool IsGone(pid_t process)
 // writer's own pattern for a file that belongs there. While the folder's lock is held no other
 // save writes into it; otherwise (a picture folder that several skins share by a link, or a
 // folder that could not be locked) only the files of processes that are gone are removed.
+// This process's own are this save's, waiting to take their names.
 template <typename Belongs> void RemoveLeftTemporaries(const fs::path& folder, bool onlyOfGone, Belongs belongs)
 {
+    const pid_t self = ::getpid();
     DIR* entries = ::opendir(folder.c_str());
     if (entries == nullptr)
         return;
     while (const dirent* entry = ::readdir(entries)) {
         const std::optional<posix::TemporaryName> name = posix::ParseTemporaryName(entry->d_name);
-        if (!name || !belongs(name->of) || (onlyOfGone && !IsGone(name->writer)))
+        if (!name || !belongs(name->of) || name->writer == self || (onlyOfGone && !IsGone(name->writer)))
             continue;
         ::unlinkat(::dirfd(entries), entry->d_name, 0);
     }
@@ -103,35 +115,68 @@ std::vector<std::pair<std::string_view, fs::path>> PictureFoldersOutside(const f
     return outside;
 }
 
-SaveReport CopyPictures(const fs::path& assetFolder, const fs::path& targetFolder)
+// The folders whose entries a save changes: the skin's, its two picture folders, and the one
+// that holds the skin, which a first save may have just made.
+std::vector<fs::path> FoldersOf(const fs::path& targetFolder)
 {
-    SaveReport report;
-    const auto outside = PictureFoldersOutside(targetFolder);
-    for (const auto& [folder, where] : outside)
-        report.writtenOutside.push_back({std::string(folder), where, 0});
-    for (const SkinAsset& asset : SkinAssetList) {
+    fs::path full = FullPath(targetFolder).lexically_normal();
+    if (!full.has_filename())
+        full = full.parent_path();  // "skin/" names the folder skin
+    return {full, full / kIcons, full / kPictures, full.parent_path()};
+}
+
+fs::path DestinationOf(const SkinAsset& asset, const fs::path& targetFolder)
+{
+    return targetFolder / asset.folder / asset.fileName;
+}
+
+// Writes each missing picture beside its place, to be placed with the documents.
+void CopyPictures(const fs::path& assetFolder, const fs::path& targetFolder, PendingSave& save,
+                  std::vector<std::optional<PictureFailure>>& failures, SaveReport& report)
+{
+    for (std::size_t i = 0; i < SkinAssetList.size(); ++i) {
+        const SkinAsset& asset = SkinAssetList[i];
         const fs::path source = assetFolder / asset.folder / asset.fileName;
-        const fs::path destination = targetFolder / asset.folder / asset.fileName;
-        const posix::CopyOutcome outcome = posix::CopyToNewFile(source, destination);
+        const fs::path destination = DestinationOf(asset, targetFolder);
+        posix::PendingCopy copy = posix::WriteCopyBeside(source, destination);
         using Result = posix::CopyOutcome::Result;
-        switch (outcome.result) {
+        switch (copy.outcome.result) {
         case Result::Copied:
-            ++report.copiedPictures;
-            for (PicturesOutside& elsewhere : report.writtenOutside)
-                elsewhere.copied += elsewhere.folder == asset.folder ? 1 : 0;
+            save.AddPicture(std::move(*copy.file), destination, i);
             break;
         case Result::Existed:
             ++report.picturesAlreadyThere;
             break;
         case Result::ReadFailed:
-            report.missingPictures.push_back({asset, true, source, outcome.error});
+            failures[i] = PictureFailure {asset, true, source, copy.outcome.error};
             break;
         case Result::WriteFailed:
-            report.missingPictures.push_back({asset, false, destination, outcome.error});
+            failures[i] = PictureFailure {asset, false, destination, copy.outcome.error};
             break;
         }
     }
-    return report;
+}
+
+// Places the documents and pictures, and counts the pictures copied, by their folder too.
+void PlaceAll(PendingSave& save, const fs::path& targetFolder, std::vector<std::optional<PictureFailure>>& failures,
+              SaveReport& report)
+{
+    for (const PendingSave::PlacedPicture& picture : save.Place(FoldersOf(targetFolder))) {
+        const SkinAsset& asset = SkinAssetList[picture.asset];
+        if (picture.error != 0) {
+            failures[picture.asset] = PictureFailure {asset, false, DestinationOf(asset, targetFolder), picture.error};
+        } else if (picture.existed) {
+            ++report.picturesAlreadyThere;
+        } else {
+            ++report.copiedPictures;
+            for (PicturesOutside& elsewhere : report.writtenOutside)
+                elsewhere.copied += elsewhere.folder == asset.folder ? 1 : 0;
+        }
+    }
+    for (const std::optional<PictureFailure>& failure : failures) {
+        if (failure)
+            report.missingPictures.push_back(*failure);
+    }
 }
 
 std::string WaitedText(std::chrono::milliseconds waited)
@@ -237,7 +282,8 @@ SaveReport SaveSkin(const SkinDocumentSet& documents, const fs::path& targetFold
 {
     RequireReadableSizes(documents);
     const posix::FolderLock lock(targetFolder, lockWait);
-    WriteDocuments(documents, targetFolder);
+    PendingSave save;
+    WriteDocuments(documents, targetFolder, save);
     // Only after the documents: a folder that refuses them is left exactly as it was.
     RemoveLeftTemporaries(targetFolder, !lock.Held(),
                           [](std::string_view name) { return FindDocument(name).has_value(); });
@@ -246,7 +292,12 @@ SaveReport SaveSkin(const SkinDocumentSet& documents, const fs::path& targetFold
         RemoveLeftTemporaries(targetFolder / folder, true,
                               [folder](std::string_view name) { return IsPictureName(folder, name); });
     }
-    SaveReport report = CopyPictures(AssetFolder(programFolder), targetFolder);
+    SaveReport report;
+    for (const auto& [folder, where] : PictureFoldersOutside(targetFolder))
+        report.writtenOutside.push_back({std::string(folder), where, 0});
+    std::vector<std::optional<PictureFailure>> failures(SkinAssetList.size());
+    CopyPictures(AssetFolder(programFolder), targetFolder, save, failures, report);
+    PlaceAll(save, targetFolder, failures, report);
     std::erase_if(report.writtenOutside, [](const PicturesOutside& elsewhere) { return elsewhere.copied == 0; });
     return report;
 }

@@ -113,10 +113,12 @@ std::filesystem::path ProgramFolder();
 // When neither exists it is the folder beside the program, so that the pictures are missing.
 std::filesystem::path AssetFolder(const std::filesystem::path& programFolder);
 
-// Saves a skin into targetFolder: the five documents (an error ends the save at once; a
-// document too large to be read back again ends it before anything is written),
-// then the folders kv_img and gfx, then the pictures, none copied over an existing name, each
-// appearing only once whole. The whole save holds targetFolder's lock, waiting up to lockWait
+// Saves a skin into targetFolder: the five documents (an error ends the save at once, after
+// those before it were saved; a document too large to be read back again ends it before
+// anything is written), then the folders kv_img and gfx, then the pictures, none copied over
+// an existing name. Every file is written under a temporary name first; all are flushed to
+// the disk together, then take their names, and then the folders are flushed: each appears
+// only once whole and on the disk, and the save waits for the disk about twice in all. The whole save holds targetFolder's lock, waiting up to lockWait
 // for another save's (FolderBusyError). Temporary files that an earlier, killed save left are
 // removed. The pictures not copied are returned, for the caller to report; the save is not
 // undone for them. The folder picker is the caller's: this starts once a folder has been chosen.
