@@ -91,6 +91,21 @@ std::string Escaped(Escaping escaping, std::string_view value)
     return escaped;
 }
 
+// One search of the value for each character the escaping changes: find_first_of would
+// search those characters once for every character of the value.
+bool ChangedByEscaping(Escaping escaping, std::string_view value)
+{
+    switch (escaping) {
+    case Escaping::None:
+        return false;
+    case Escaping::PhpSingleQuoted:
+        return value.find('\\') != std::string_view::npos || value.find('\'') != std::string_view::npos;
+    case Escaping::CssLessThan:
+        return value.find('<') != std::string_view::npos;
+    }
+    return true;
+}
+
 std::string Unescaped(Escaping escaping, std::string_view text)
 {
     std::string value;

@@ -45,6 +45,8 @@ const Template& TemplateOf(DocumentId id);
 
 // A value as a document of this escaping holds it, and the way back from a document's text.
 std::string Escaped(Escaping escaping, std::string_view value);
+// Whether Escaped gives anything but value itself.
+bool ChangedByEscaping(Escaping escaping, std::string_view value);
 std::string Unescaped(Escaping escaping, std::string_view text);
 
 }  // namespace kelvora

@@ -5,23 +5,41 @@
 #include "settings/Utf8.h"
 #include "templates/Template.h"
 
+#include <algorithm>
 #include <array>
-#include <optional>
+#include <span>
 
 namespace kelvora {
 namespace {
 
-// Every value a template may insert, computed once per run for one document.
-struct InsertionValues {
-    std::array<std::string, kSettingCount> settings;
-    std::array<std::string, 3> build;
+constexpr std::size_t kBuildValueCount = 3;
+constexpr std::size_t kSlotCount = kSettingCount + kBuildValueCount;
 
-    const std::string& Of(const TemplateSegment& slot) const
-    {
-        if (slot.kind == TemplateSegment::Kind::Setting)
-            return settings[static_cast<std::size_t>(slot.setting)];
-        return build[static_cast<std::size_t>(slot.build)];
-    }
+std::size_t SlotIndex(const TemplateSegment& slot)
+{
+    if (slot.kind == TemplateSegment::Kind::Setting)
+        return static_cast<std::size_t>(slot.setting);
+    return kSettingCount + static_cast<std::size_t>(slot.build);
+}
+
+// The values that exist only as text made for the run: numbers, flags and the padding.
+struct MadeValues {
+    std::array<std::string, kSlotCount> text;
+};
+
+// Every value a template may insert, as one escaping writes it: views of the settings, the
+// addresses and MadeValues, which outlive it, or of the escaped copies it holds itself.
+// Copying each of the 65 values for every escaping cost a run a third of its time. It stays
+// where it was made, so that the views of its own copies hold.
+struct InsertionValues {
+    InsertionValues() = default;
+    InsertionValues(const InsertionValues&) = delete;
+    InsertionValues& operator=(const InsertionValues&) = delete;
+
+    std::string_view Of(const TemplateSegment& slot) const { return text[SlotIndex(slot)]; }
+
+    std::array<std::string_view, kSlotCount> text;
+    std::array<std::string, kSlotCount> escaped;  // in place: a heap block would cost more than a run saves
 };
 
 std::string PortalSiteUrlPadding(const std::string& url)
@@ -32,38 +50,113 @@ std::string PortalSiteUrlPadding(const std::string& url)
     return std::string(length < kBoxWidth ? kBoxWidth - length : 0, ' ');
 }
 
-InsertionValues ValuesFor(const SkinSettings& settings, const DocumentAddresses& addresses)
+// Every value as the settings and the build give it: colours and texts where the settings
+// hold them, the addresses where the caller does, the rest made into `made`.
+void PlainValues(const SkinSettings& settings, const DocumentAddresses& addresses, MadeValues& made,
+                 InsertionValues& values)
 {
-    InsertionValues values;
-    for (const SettingInfo& info : SettingTable())
-        values.settings[static_cast<std::size_t>(info.id)] = settings.InsertionText(info.id);
-    values.build[static_cast<std::size_t>(BuildValue::GeneratorHomeUrl)] = addresses.generatorHomeUrl;
-    values.build[static_cast<std::size_t>(BuildValue::PortalSiteUrl)] = addresses.portalSiteUrl;
-    values.build[static_cast<std::size_t>(BuildValue::PortalSiteUrlPadding)] =
-        PortalSiteUrlPadding(addresses.portalSiteUrl);
-    return values;
+    for (const SettingInfo& info : SettingTable()) {
+        const auto slot = static_cast<std::size_t>(info.id);
+        if (info.type == SettingType::Colour || info.type == SettingType::Text) {
+            values.text[slot] = settings.Text(info.id);
+        } else {
+            made.text[slot] = settings.InsertionText(info.id);
+            values.text[slot] = made.text[slot];
+        }
+    }
+    const auto build = [](BuildValue value) { return kSettingCount + static_cast<std::size_t>(value); };
+    values.text[build(BuildValue::GeneratorHomeUrl)] = addresses.generatorHomeUrl;
+    values.text[build(BuildValue::PortalSiteUrl)] = addresses.portalSiteUrl;
+    made.text[build(BuildValue::PortalSiteUrlPadding)] = PortalSiteUrlPadding(addresses.portalSiteUrl);
+    values.text[build(BuildValue::PortalSiteUrlPadding)] = made.text[build(BuildValue::PortalSiteUrlPadding)];
 }
 
-// Every value, settings and build values alike, as a document's own escaping writes it.
-InsertionValues EscapedFor(InsertionValues values, Escaping escaping)
+// A template laid out for filling: its lines in one array and the pieces of those that insert
+// values in a second, so that filling reads memory in order. Most lines insert nothing and
+// are just their text.
+struct FillPlan {
+    struct Line {
+        std::string_view text;  // the whole line, when it has no pieces
+        std::size_t firstPiece = 0;
+        std::size_t pieceCount = 0;
+    };
+    std::vector<Line> lines;
+    std::vector<TemplateSegment> pieces;
+    std::vector<std::size_t> slots;  // every value the template inserts, once
+};
+
+FillPlan PlanOf(const Template& from)
 {
-    for (std::string& value : values.settings)
-        value = Escaped(escaping, value);
-    for (std::string& value : values.build)
-        value = Escaped(escaping, value);
-    return values;
+    FillPlan plan;
+    plan.lines.reserve(from.lines.size());
+    for (const TemplateLine& line : from.lines) {
+        if (line.empty()) {
+            plan.lines.push_back({});
+        } else if (line.size() == 1 && line.front().kind == TemplateSegment::Kind::Literal) {
+            plan.lines.push_back({line.front().literal});
+        } else {
+            plan.lines.push_back({{}, plan.pieces.size(), line.size()});
+            plan.pieces.insert(plan.pieces.end(), line.begin(), line.end());
+        }
+    }
+    for (const TemplateSegment& piece : plan.pieces) {
+        if (piece.kind != TemplateSegment::Kind::Literal
+            && std::find(plan.slots.begin(), plan.slots.end(), SlotIndex(piece)) == plan.slots.end())
+            plan.slots.push_back(SlotIndex(piece));
+    }
+    return plan;
 }
 
-void Fill(SkinDocument& document, const Template& from, const InsertionValues& values)
+const FillPlan& PlanOf(DocumentId id)
 {
-    document.lines.reserve(from.lines.size());
-    for (const TemplateLine& templateLine : from.lines) {
-        std::string& line = document.lines.emplace_back();
-        for (const TemplateSegment& segment : templateLine) {
-            if (segment.kind == TemplateSegment::Kind::Literal)
-                line += segment.literal;
-            else
-                line += values.Of(segment);
+    static const std::array<FillPlan, kDocumentCount> kPlans = [] {
+        std::array<FillPlan, kDocumentCount> plans;
+        for (const DocumentKind& kind : DocumentKinds())
+            plans[static_cast<std::size_t>(kind.id)] = PlanOf(TemplateOf(kind.id));
+        return plans;
+    }();
+    return kPlans[static_cast<std::size_t>(id)];
+}
+
+// The values of `slots` as the escaping writes them; only those a document inserts are looked at.
+void Escape(const InsertionValues& plain, std::span<const std::size_t> slots, Escaping escaping,
+            InsertionValues& values)
+{
+    for (const std::size_t slot : slots) {
+        const std::string_view value = plain.text[slot];
+        if (ChangedByEscaping(escaping, value)) {
+            values.escaped[slot] = Escaped(escaping, value);
+            values.text[slot] = values.escaped[slot];
+        } else {
+            values.text[slot] = value;
+        }
+    }
+}
+
+std::string_view TextOf(const TemplateSegment& segment, const InsertionValues& values)
+{
+    return segment.kind == TemplateSegment::Kind::Literal ? segment.literal : values.Of(segment);
+}
+
+// A line with values is measured first and then its pieces are copied into a string of that
+// size: appending them one by one would grow most lines several times over.
+void Fill(SkinDocument& document, const FillPlan& plan, const InsertionValues& values)
+{
+    document.lines.reserve(plan.lines.size());
+    for (const FillPlan::Line& planned : plan.lines) {
+        if (planned.pieceCount == 0) {
+            document.lines.emplace_back(planned.text);
+            continue;
+        }
+        const std::span<const TemplateSegment> pieces(plan.pieces.data() + planned.firstPiece, planned.pieceCount);
+        std::size_t size = 0;
+        for (const TemplateSegment& piece : pieces)
+            size += TextOf(piece, values).size();
+        std::string& line = document.lines.emplace_back(size, '\0');
+        char* end = line.data();
+        for (const TemplateSegment& piece : pieces) {
+            const std::string_view text = TextOf(piece, values);
+            end = std::copy(text.begin(), text.end(), end);
         }
     }
 }
@@ -81,24 +174,24 @@ void RunGeneration(const SkinSettings& settings, SkinDocumentSet& documents, Pro
     for (SkinDocument& document : documents.documents)
         document.lines.clear();
 
-    // Each escaping's values are made once: the three layouts share theirs. The portal runs the
+    // One set of values for each escaping: the three layouts share theirs. The portal runs the
     // layouts as PHP, so a "<" from a value goes in as a CSS escape that reads as the same "<".
-    const InsertionValues plain = ValuesFor(settings, addresses);
-    std::array<std::optional<InsertionValues>, 3> escaped;
-    const auto valuesFor = [&](Escaping escaping) -> const InsertionValues& {
-        if (escaping == Escaping::None)
-            return plain;
-        std::optional<InsertionValues>& values = escaped[static_cast<std::size_t>(escaping)];
-        if (!values)
-            values = EscapedFor(plain, escaping);
-        return *values;
-    };
+    MadeValues made;
+    InsertionValues plain;
+    PlainValues(settings, addresses, made, plain);
+    std::array<InsertionValues, 3> escaped;
+    for (const DocumentKind& kind : DocumentKinds()) {
+        if (kind.escaping != Escaping::None)
+            Escape(plain, PlanOf(kind.id).slots, kind.escaping, escaped[static_cast<std::size_t>(kind.escaping)]);
+    }
 
     log.push_back("Rozpoczynam generowanie skina " + settings.Text(SettingId::SkinName));
     for (const DocumentKind& kind : DocumentKinds()) {
         // The first line has kept the misspelling of the program's first version.
         log.push_back((kind.id == DocumentId::FunctionsInc ? "Generuje " : "Generuję ") + std::string(kind.fileName));
-        Fill(documents[kind.id], TemplateOf(kind.id), valuesFor(kind.escaping));
+        const InsertionValues& values =
+            kind.escaping == Escaping::None ? plain : escaped[static_cast<std::size_t>(kind.escaping)];
+        Fill(documents[kind.id], PlanOf(kind.id), values);
     }
     log.push_back("");
 }
