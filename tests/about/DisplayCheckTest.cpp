@@ -116,7 +116,7 @@ TEST(DisplayCheckTest, ServerThatAnswersIsADisplay)
     Listener x;
     const int number = x.ListenAsXDisplay();
     ASSERT_GE(number, 0);
-    EXPECT_EQ(Check({{"DISPLAY", "localhost:" + std::to_string(number)}}), std::nullopt);
+    EXPECT_EQ(Check({{"DISPLAY", "127.0.0.1:" + std::to_string(number)}}), std::nullopt);
     EXPECT_EQ(Check({{"DISPLAY", "127.0.0.1:" + std::to_string(number) + ".0"}}), std::nullopt);
 
     test::TestFolder runtime;
@@ -126,7 +126,7 @@ TEST(DisplayCheckTest, ServerThatAnswersIsADisplay)
     EXPECT_EQ(Check({{"XDG_SESSION_TYPE", "wayland"}, {"XDG_RUNTIME_DIR", folder}, {"WAYLAND_DISPLAY", "wayland-7"}}),
               std::nullopt);
     // In a Wayland session without a Wayland server, X11 is tried next.
-    EXPECT_EQ(Check({{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", "localhost:" + std::to_string(number)}}),
+    EXPECT_EQ(Check({{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", "127.0.0.1:" + std::to_string(number)}}),
               std::nullopt);
 }
 
@@ -137,7 +137,7 @@ TEST(DisplayCheckTest, TheConnectionThatAnsweredStaysOpenUntilClosed)
     Listener x;
     const int number = x.ListenAsXDisplay();
     ASSERT_GE(number, 0);
-    const FakeEnvironment environment({{"DISPLAY", "localhost:" + std::to_string(number)}});
+    const FakeEnvironment environment({{"DISPLAY", "127.0.0.1:" + std::to_string(number)}});
     DisplayConnection held;
     const auto installed = [](const std::string&) { return true; };
     ASSERT_EQ(MissingDisplay({"kelvora-skin-generator"}, environment.Reader(), installed, &held), std::nullopt);
