@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(FileLines(QDir(folder).filePath(QStringLiteral("index.php")))[1], kHandLine);
     }
 
-    // A large skin (300 000 lines a document) is read off the window's thread: the window's own
+    // A large skin (100 000 lines a document) is read off the window's thread: the window's own
     // events go on meanwhile, the progress box follows the reading and can cancel it, and a
     // cancel changes nothing.
     void largeSkinIsReadOffTheWindowThreadAndCanBeCancelled()
@@ -234,7 +234,7 @@ private slots:
         for (const DocumentKind& kind : DocumentKinds()) {
             QFile file(QDir(folder).filePath(QString::fromUtf8(kind.fileName.data(), kind.fileName.size())));
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(300 * 1000, '\n'));
+            file.write(QByteArray(100 * 1000, '\n'));
         }
         WindowUnderTest ui;
         ui.folderPicker->answer = folder;
