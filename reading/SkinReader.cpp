@@ -402,6 +402,7 @@ std::vector<HandEdit> ExpandedHandEdits(const std::vector<HandEditRange>& ranges
 struct DocumentFile {
     std::vector<std::string> lines;  // decoded to UTF-8, line ends taken off
     LineEnds lineEnds = LineEnds::None;
+    std::uint64_t fingerprint = 0;  // of the bytes as read
 };
 
 std::string Hex(unsigned char byte)
@@ -548,7 +549,11 @@ std::optional<DocumentFile> ReadDocumentFile(int folderFd, const fs::path& folde
     }
     if (length > kMaxDocumentBytes)
         return tooLarge();
-    return DecodeDocument(std::string_view(bytes).substr(0, length), expectedLines, problem);
+    const std::string_view read = std::string_view(bytes).substr(0, length);
+    std::optional<DocumentFile> decoded = DecodeDocument(read, expectedLines, problem);
+    if (decoded)
+        decoded->fingerprint = DocumentFingerprint(read);
+    return decoded;
 }
 
 // The skin's name is its folder's: the last name in the path, whatever way it was given.
@@ -720,6 +725,7 @@ SkinReading ReadSkin(const fs::path& folder, const ReadWatch& watch, const Docum
 
     SkinDocumentSet documents;
     std::array<LineEnds, kDocumentCount> lineEnds {};
+    FolderStamp stamp;
     std::vector<ReadProblem> problems;
     std::string bytes;
     for (std::size_t i = 0; i < kDocumentCount; ++i) {
@@ -732,6 +738,7 @@ SkinReading ReadSkin(const fs::path& folder, const ReadWatch& watch, const Docum
             continue;
         }
         lineEnds[i] = file->lineEnds;
+        stamp.documents[i] = file->fingerprint;
         document.lines = std::move(file->lines);
         Step(&watch, i + 1);
     }
@@ -740,6 +747,7 @@ SkinReading ReadSkin(const fs::path& folder, const ReadWatch& watch, const Docum
 
     SkinReading reading = ReadFrom(std::move(documents), FolderName(folder), addresses, &watch);
     reading.pictureLinks = FindPictureLinks(folder);
+    reading.stamp = stamp;
     for (std::size_t i = 0; i < kDocumentCount; ++i)
         reading.perDocument[i].lineEnds = lineEnds[i];
     return reading;

@@ -2,6 +2,7 @@
 
 #include "generation/GenerationRun.h"
 #include "generation/SkinDocument.h"
+#include "saving/FolderStamp.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/SettingTable.h"
 #include "settings/SkinSettings.h"
@@ -100,6 +101,8 @@ struct SkinReading {
     // The picture folders and pictures that are links, and where they lead: a save into
     // the folder copies pictures there.
     std::vector<PictureLink> pictureLinks;
+    // What the document files held as they were read, to tell later whether someone changed them.
+    FolderStamp stamp;
 
     const SettingReading& Reading(SettingId id) const { return readings[static_cast<std::size_t>(id)]; }
     const DocumentReading& Of(DocumentId id) const { return perDocument[static_cast<std::size_t>(id)]; }

@@ -63,6 +63,11 @@ FolderStamp StampOf(const std::filesystem::path& folder)
     return stamp;
 }
 
+std::uint64_t DocumentFingerprint(std::string_view bytes)
+{
+    return Fingerprint(bytes);
+}
+
 FolderStamp StampOf(const SkinDocumentSet& documents)
 {
     FolderStamp stamp;

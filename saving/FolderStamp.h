@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace kelvora {
 
@@ -23,5 +24,8 @@ FolderStamp StampOf(const std::filesystem::path& folder);
 
 // The stamp a save of documents leaves.
 FolderStamp StampOf(const SkinDocumentSet& documents);
+
+// The fingerprint of one document file's bytes, as a stamp holds it.
+std::uint64_t DocumentFingerprint(std::string_view bytes);
 
 }  // namespace kelvora

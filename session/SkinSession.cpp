@@ -194,9 +194,10 @@ SkinReading SkinSession::OpenSkinFolder(const std::filesystem::path& folder)
 
 SkinSession::OpenedSkin SkinSession::ReadSkinFolder(const std::filesystem::path& folder, const ReadWatch& watch)
 {
-    // The stamp taken before the reading makes a save between the two count as a change on disk.
-    FolderStamp stamp = StampOf(folder);
-    return {std::move(stamp), ReadSkin(folder, watch)};
+    // The stamp is of the very bytes read, under the same lock.
+    SkinReading reading = ReadSkin(folder, watch);
+    FolderStamp stamp = reading.stamp;
+    return {std::move(stamp), std::move(reading)};
 }
 
 SkinReading SkinSession::TakeOpenedSkin(const std::filesystem::path& folder, OpenedSkin opened)
