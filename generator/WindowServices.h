@@ -24,6 +24,14 @@ public:
     // in its low byte, green in the middle byte and blue in the high byte, or nothing when
     // the user cancelled.
     virtual std::optional<std::uint32_t> Execute(QWidget* owner) = 0;
+    // The same, telling tried of each colour the person passes through on the way, for a
+    // preview that follows the choice. A dialog that cannot tell calls Execute alone.
+    virtual std::optional<std::uint32_t> ExecuteFollowing(QWidget* owner,
+                                                          const std::function<void(std::uint32_t)>& tried)
+    {
+        (void)tried;
+        return Execute(owner);
+    }
 };
 
 // The folder picker of the save command: folders of the file system only.

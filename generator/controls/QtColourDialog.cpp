@@ -43,6 +43,13 @@ void PlaceOver(QWidget& dialog, QWidget* owner)
     dialog.move(box.topLeft());
 }
 
+std::uint32_t ValueOf(const QColor& colour)
+{
+    const QColor rgb = colour.toRgb();
+    return ColourValue(static_cast<std::uint8_t>(rgb.red()), static_cast<std::uint8_t>(rgb.green()),
+                       static_cast<std::uint8_t>(rgb.blue()));
+}
+
 }  // namespace
 
 QtColourDialog::QtColourDialog() = default;
@@ -72,8 +79,22 @@ std::optional<std::uint32_t> QtColourDialog::Execute(QWidget* owner)
         return std::nullopt;
     }
     lastColour_ = dialog.selectedColor().toRgb();
-    return ColourValue(static_cast<std::uint8_t>(lastColour_.red()), static_cast<std::uint8_t>(lastColour_.green()),
-                       static_cast<std::uint8_t>(lastColour_.blue()));
+    return ValueOf(lastColour_);
+}
+
+std::optional<std::uint32_t> QtColourDialog::ExecuteFollowing(QWidget* owner,
+                                                              const std::function<void(std::uint32_t)>& tried)
+{
+    QColorDialog& dialog = Dialog();
+    // The colour it opens on is no choice yet: only what changes while it is open is told.
+    const QMetaObject::Connection following =
+        QObject::connect(&dialog, &QColorDialog::currentColorChanged, [&dialog, &tried](const QColor& colour) {
+            if (dialog.isVisible())
+                tried(ValueOf(colour));
+        });
+    std::optional<std::uint32_t> accepted = Execute(owner);
+    QObject::disconnect(following);
+    return accepted;
 }
 
 }  // namespace kelvora

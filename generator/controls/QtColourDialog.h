@@ -18,6 +18,8 @@ public:
     ~QtColourDialog() override;
 
     std::optional<std::uint32_t> Execute(QWidget* owner) override;
+    std::optional<std::uint32_t> ExecuteFollowing(QWidget* owner,
+                                                  const std::function<void(std::uint32_t)>& tried) override;
 
     // The colour the next Execute opens on.
     QColor LastColour() const { return lastColour_; }

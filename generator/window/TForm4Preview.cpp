@@ -233,9 +233,18 @@ void TForm4::AddDesignFromColour(QWidget* page)
 void TForm4::DesignFromColourClick()
 {
     EnsurePage(static_cast<int>(SettingPage::Generation));
-    const std::optional<std::uint32_t> picked = colourDialog_->Execute(this);
+    const int pageBefore = pages_->currentIndex();
+    // "Podgląd" behind the dialog follows the colours tried in it.
+    pages_->setCurrentIndex(kPreviewPage);
+    EnsurePage(kPreviewPage);
+    const std::optional<std::uint32_t> picked = colourDialog_->ExecuteFollowing(this, [this](std::uint32_t tried) {
+        proposal_ = Proposal {Proposal::Kind::Design, tried};
+        AskForPreview();
+    });
     if (picked)
-        ProposeDesign(*picked);
+        return ProposeDesign(*picked);
+    DropProposal();
+    pages_->setCurrentIndex(pageBefore);
 }
 
 void TForm4::ProposeDesign(std::uint32_t brand)

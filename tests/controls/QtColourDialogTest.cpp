@@ -30,6 +30,7 @@ private slots:
     void cancelRestoresCustomColours();
     void isQtsOwnDialogWithoutAlpha();
     void opensModallyOverItsOwner();
+    void tellsEachColourTriedOnTheWay();
 
 private:
     // What the user does in the open dialog.
@@ -163,6 +164,25 @@ void QtColourDialogTest::opensModallyOverItsOwner()
         &owner);
     QCOMPARE(transientParent, owner.windowHandle());
     QVERIFY(modal);
+}
+
+// A preview can follow the choice: every colour passed through is told, and after the dialog
+// closes nothing more is.
+void QtColourDialogTest::tellsEachColourTriedOnTheWay()
+{
+    std::vector<std::uint32_t> tried;
+    QTimer::singleShot(0, [] {
+        auto* open = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!open)
+            return;
+        open->setCurrentColor(QColor(255, 0, 0));
+        Accept(*open, QColor(0, 0, 255));
+    });
+    const auto accepted = dialog_->ExecuteFollowing(nullptr, [&](std::uint32_t colour) { tried.push_back(colour); });
+    QCOMPARE(accepted, std::optional<std::uint32_t>(ColourValue(0, 0, 255)));
+    QCOMPARE(tried, (std::vector<std::uint32_t> {ColourValue(255, 0, 0), ColourValue(0, 0, 255)}));
+    Run([](QColorDialog& open) { Accept(open, QColor(0, 255, 0)); });
+    QCOMPARE(tried.size(), 2u);
 }
 
 QTEST_MAIN(QtColourDialogTest)

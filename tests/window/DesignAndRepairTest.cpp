@@ -116,6 +116,25 @@ private slots:
         QTRY_VERIFY(ui.Check()->count() == static_cast<int>(CheckSkin(SkinSettings()).Failures().size()));
     }
 
+    void theDesignFollowsTheColoursTriedInTheDialog()
+    {
+        DesignWindow ui;
+        const RgbColour green {0x2E, 0x7D, 0x32};
+        const SkinSettings design = MakeDesign({green, std::nullopt});
+        bool shownWhileOpen = false;
+        ui.colourDialog->tries = {ColourValue(0xC2, 0x41, 0x0C), ColourValue(green.red, green.green, green.blue)};
+        ui.colourDialog->whileOpen = [&] {
+            shownWhileOpen = ui.CurrentTab() == QStringLiteral("Podgląd")
+                && ui.PageComes(0, Bgcolor(design, SettingId::LeftBlockTitleBg)) && ui.ProposalBar()->isVisible();
+        };
+        ui.colourDialog->answers.push_back(std::nullopt);  // and then cancelled
+        ui.Click(ui.Button("designFromColour"));
+        QVERIFY(shownWhileOpen);
+        QCOMPARE(ui.CurrentTab(), QStringLiteral("Generowanie Skina"));
+        QVERIFY(!ui.ProposalBar()->isVisible());
+        QCOMPARE(ui.window->Settings(), SkinSettings());
+    }
+
     void theRepairShowsEachChangeAndIsTakenInOneStep()
     {
         DesignWindow ui;

@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,8 +31,21 @@ public:
         return answer;
     }
 
+    // Tells tried of each colour of tries, then runs whileOpen, then answers as Execute does.
+    std::optional<std::uint32_t> ExecuteFollowing(QWidget* owner,
+                                                  const std::function<void(std::uint32_t)>& tried) override
+    {
+        for (std::uint32_t colour : tries)
+            tried(colour);
+        if (whileOpen)
+            whileOpen();
+        return Execute(owner);
+    }
+
     std::deque<std::optional<std::uint32_t>> answers;  // nothing: the user cancels
     std::vector<QWidget*> owners;
+    std::vector<std::uint32_t> tries;
+    std::function<void()> whileOpen;
 };
 
 // A folder picker that answers with a scripted folder and records how it was asked.
