@@ -358,6 +358,10 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
                         "task of their own; give one",
                         ToolStatus::BadInput);
     const PublishCommand publish = PublishCommandOf(options);
+    if ((options.knownHosts || options.identity || options.acceptNewHostKey || options.switchByLink)
+        && !options.publishAddress && !options.rollbackAddress)
+        return Complain(err, "--known-hosts, --identity, --accept-new-host-key and --switch-by-link go with --publish or "
+                             "--rollback", ToolStatus::BadInput);
     if (options.rollbackAddress) {
         if (options.fromFolder || options.preset || options.designColour || options.fixContrast
             || options.settingsFile || !options.setArguments.empty())

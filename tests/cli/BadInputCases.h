@@ -38,6 +38,16 @@ inline std::vector<BadInputCase> BadInputCases()
          std::nullopt,
          {"--print-settings", "--output", "{out}"},
          "--print-settings prints the settings and saves nothing; it takes no --output"},
+        // Publishing and zips, refused before any connection.
+        {"PublishAndOutput", std::nullopt, {"--publish", "sftp://host/theme/a", "--output", "{out}"}, "each do a task"},
+        {"LoginOptionAlone", std::nullopt, {"--identity", "key", "--output", "{out}"}, "go with --publish"},
+        {"RollbackWithSettings",
+         std::nullopt,
+         {"--rollback", "sftp://host/theme/a", "--set", "PageBg=#000000"},
+         "it takes no skin to build"},
+        {"PublishPasswordInAddress", std::nullopt, {"--publish", "sftp://anna:secret@host/theme/a"}, "holds a password"},
+        {"PublishNameDotDot", std::nullopt, {"--publish", "sftp://host/var/www/theme/.."}, "NAME must be one folder name"},
+        {"ZipWithoutName", std::nullopt, {"--zip", ".zip"}, "names the skin's folder"},
         // --from folders that hold no skin ({out} does not exist).
         {"FromNoFolder", std::nullopt, {"--from", "{out}", "--output", "{out}"}, "is not a skin: it is not a folder"},
         {"FromNoFolderPrintingSettings",

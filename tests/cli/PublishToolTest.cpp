@@ -77,11 +77,6 @@ TEST_F(PublishTool, ExitStatusesTellWhatWentWrong)
                                        "--identity", (folder_ / "no_such_key").string()});
     EXPECT_EQ(noLogin.status, 5) << noLogin.err;
 
-    const std::string address = site_.Address();
-    test::ProcessResult badName = Run(With({"--publish", address.substr(0, address.rfind('/')) + "/.."}, Login()));
-    EXPECT_EQ(badName.status, 2);
-    EXPECT_NE(badName.err.find("NAME must be one folder name"), std::string::npos) << badName.err;
-
     test::ProcessResult nothingBefore = Run(With({"--rollback", site_.Address()}, Login()));
     EXPECT_EQ(nothingBefore.status, 1);
     EXPECT_NE(nothingBefore.err.find("no previous version"), std::string::npos) << nothingBefore.err;
