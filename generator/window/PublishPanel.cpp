@@ -33,7 +33,9 @@ std::string Local(const QString& text)
 // What a Secret was made from goes at once: nothing of a password stays in the window's text.
 Secret TakeSecret(QString& text)
 {
-    Secret secret(Local(text));
+    QByteArray utf8 = text.toUtf8();
+    Secret secret(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    utf8.fill('\0');
     text.fill(QChar(0));
     text.clear();
     return secret;
