@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <sys/wait.h>
 #include <chrono>
@@ -62,27 +63,40 @@ std::string FirstLine(const fs::path& file)
     return line;
 }
 
+// The parent of a process, or 0 when it has gone; read with plain system calls, since a
+// process may end while its entry in /proc is read.
+pid_t ParentOf(const std::string& pid)
+{
+    const int fd = ::open(("/proc/" + pid + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[512];
+    const ssize_t length = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (length <= 0)
+        return 0;
+    text[length] = '\0';
+    const char* close = std::strrchr(text, ')');
+    char state = 0;
+    pid_t parent = 0;
+    if (close == nullptr || std::sscanf(close + 1, " %c %d", &state, &parent) != 2)
+        return 0;
+    return parent;
+}
+
 // The processes started by `root`, through any depth of children.
 std::set<pid_t> Descendants(pid_t root)
 {
     std::set<pid_t> found {root};
+    std::error_code error;
     for (bool grew = true; grew;) {
         grew = false;
-        for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
             const std::string name = entry.path().filename().string();
             if (name.find_first_not_of("0123456789") != std::string::npos)
                 continue;
-            std::ifstream stat(entry.path() / "stat");
-            std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-            const std::size_t close = text.rfind(')');
-            if (close == std::string::npos)
-                continue;
-            char state = 0;
-            pid_t parent = 0;
-            if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) != 2)
-                continue;
             const pid_t pid = std::stoi(name);
-            if (found.contains(parent) && !found.contains(pid)) {
+            if (!found.contains(pid) && found.contains(ParentOf(name))) {
                 found.insert(pid);
                 grew = true;
             }
