@@ -154,7 +154,7 @@ void ApplySettingOptions(const SkinToolOptions& options, SkinSession& session)
                                options.designMode == "dark" ? DesignMode::Dark : DesignMode::Light, LevelOf(options)};
         if (options.accentColour)
             request.accent = ColourOption("--accent", *options.accentColour);
-        session.SetSettings(MakeDesign(request));
+        session.SetSettings(MakeDesign(request), SessionAction::DesignFromColour);
     }
     if (options.preset) {
         const Preset* preset = FindPreset(*options.preset);
@@ -237,7 +237,7 @@ std::vector<ContrastChange> FixContrast(SkinSession& session, ContrastLevel leve
 {
     ContrastRepairResult repair = RepairContrast(session.Settings(), level);
     if (!repair.changes.empty())
-        session.SetSettings(repair.settings);
+        session.SetSettings(repair.settings, SessionAction::RepairContrast);
     if (err) {
         for (const ContrastChange& change : repair.changes)
             *err << kToolName << ": contrast: " << ContrastChangeText(change) << "\n";

@@ -21,7 +21,17 @@ namespace kelvora {
 enum class SessionOrigin { Defaults, Preset, SettingsFile, SkinFolder };
 
 // The person's actions, as the history names its steps.
-enum class SessionAction { SetSetting, SetSettings, ChoosePreset, LoadSettingsFile, OpenSkin, Run, EditDocument };
+enum class SessionAction {
+    SetSetting,
+    SetSettings,
+    ChoosePreset,
+    LoadSettingsFile,
+    OpenSkin,
+    Run,
+    EditDocument,
+    DesignFromColour,  // every colour from a design made from one colour
+    RepairContrast,  // the colours a contrast repair changed
+};
 
 // Whether a step joins the typing step before it.
 enum class StepKind {

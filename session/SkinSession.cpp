@@ -151,13 +151,13 @@ void SkinSession::SetFlag(SettingId id, bool value)
     Commit(std::move(next), SessionAction::SetSetting);
 }
 
-void SkinSession::SetSettings(const SkinSettings& settings)
+void SkinSession::SetSettings(const SkinSettings& settings, SessionAction action)
 {
     if (Settings() == settings)
         return;
     SessionState next = Now();
     next.settings = settings;
-    Commit(std::move(next), SessionAction::SetSettings);
+    Commit(std::move(next), action);
 }
 
 void SkinSession::ChoosePreset(std::size_t index)

@@ -99,7 +99,7 @@ public:
     void SetInteger(SettingId id, std::int32_t value, StepKind kind = StepKind::Own);
     void SetFlag(SettingId id, bool value);
     // Every setting at once, as one step.
-    void SetSettings(const SkinSettings& settings);
+    void SetSettings(const SkinSettings& settings, SessionAction action = SessionAction::SetSettings);
     // Starts from a built-in design (index into Presets()).
     void ChoosePreset(std::size_t index);
     // Settings from a file over the defaults; a bad file throws InputError and changes nothing.

@@ -97,6 +97,10 @@ QString SessionActionCaption(SessionAction action)
         return QStringLiteral("otwarcie skórki");
     case SessionAction::Run:
         return QStringLiteral("generowanie");
+    case SessionAction::DesignFromColour:
+        return QStringLiteral("projekt z koloru");
+    case SessionAction::RepairContrast:
+        return QStringLiteral("poprawa kontrastu");
     case SessionAction::EditDocument:
         return QStringLiteral("zmiana dokumentu");
     }

@@ -318,10 +318,12 @@ void TForm4::TakeProposal()
     if (!proposal_)
         return;
     const SkinSettings proposed = ProposalSettings();
+    const SessionAction action = proposal_->kind == Proposal::Kind::Repair ? SessionAction::RepairContrast
+                                                                           : SessionAction::DesignFromColour;
     proposal_.reset();
     previewPage_->EndProposal();
     // One step of the history: undo gives back every colour at once.
-    RunCommand([&] { session_.SetSettings(proposed); });
+    RunCommand([&] { session_.SetSettings(proposed, action); });
     MakePreview();
 }
 

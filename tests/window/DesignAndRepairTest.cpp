@@ -91,6 +91,7 @@ private slots:
         ui.ShowPreviewPage();
         ui.Click(ui.Button("takeProposal"));
         QCOMPARE(ui.window->Settings(), darkAaa);
+        QCOMPARE(ui.window->Session().UndoAction(), std::optional(SessionAction::DesignFromColour));
         QVERIFY(!ui.ProposalBar()->isVisible());
         QCOMPARE(ui.Field("PageBg")->text(), QString::fromStdString(darkAaa.Text(SettingId::PageBg)));
         ui.window->UndoClick();
@@ -155,6 +156,7 @@ private slots:
 
         ui.Click(ui.Button("takeProposal"));
         QCOMPARE(ui.window->Settings(), repair.settings);
+        QCOMPARE(ui.window->Session().UndoAction(), std::optional(SessionAction::RepairContrast));
         QVERIFY(CheckSkin(ui.window->Settings()).Clean());
         QTRY_VERIFY(!ui.Button("repairContrast")->isEnabled());
         ui.window->UndoClick();
