@@ -5,6 +5,7 @@
 #include "design/BrandDesign.h"
 #include "design/ContrastRepair.h"
 #include "cli/PreviewOutput.h"
+#include "cli/SaveOutput.h"
 #include "cli/PublishOutput.h"
 #include "generation/BuildConstants.h"
 #include "presets/Presets.h"

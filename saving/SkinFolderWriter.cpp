@@ -270,13 +270,6 @@ void RequireReadableSizes(const SkinDocumentSet& documents)
     }
 }
 
-std::string DescribePictureFailure(const PictureFailure& failure)
-{
-    return std::string(failure.asset.folder) + "/" + std::string(failure.asset.fileName)
-        + (failure.reading ? ": cannot read " : ": cannot write ") + failure.path.string() + ": "
-        + std::strerror(failure.error);
-}
-
 SaveReport SaveSkin(const SkinDocumentSet& documents, const fs::path& targetFolder, const fs::path& programFolder,
                     std::chrono::milliseconds lockWait)
 {

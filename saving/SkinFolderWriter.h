@@ -99,9 +99,6 @@ struct SaveReport {
     std::vector<PicturesOutside> writtenOutside;  // by picture folder
 };
 
-// "kv_img/logo.gif: cannot write <path>: No space left on device" and the like.
-std::string DescribePictureFailure(const PictureFailure& failure);
-
 // How long a save waits for another save into the same folder before it gives up.
 inline constexpr std::chrono::milliseconds kFolderLockWait {10'000};
 

@@ -175,9 +175,6 @@ TEST_F(SaveSkinInto, MissingAssetFolderGivesTheDocumentsAndTwoEmptyFoldersAndRep
                   AssetFolder(emptyProgramFolder.Path()) / SkinAssetList[i].folder / SkinAssetList[i].fileName);
         EXPECT_EQ(failure.error, ENOENT);
     }
-    EXPECT_EQ(DescribePictureFailure(report.missingPictures[0]),
-              "kv_img/last.gif: cannot read " + (AssetFolder(emptyProgramFolder.Path()) / "kv_img/last.gif").string()
-                  + ": No such file or directory");
 }
 
 // Saving again replaces the documents and keeps every picture already there, even one that

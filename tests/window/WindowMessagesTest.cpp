@@ -1,5 +1,6 @@
 // Every kind of error and warning the core reports has the window's Polish words, never the
 // tool's English: a kind added to an enumeration without Polish words fails here.
+#include "generator/window/SessionMessages.h"
 #include "generator/words/WindowMessages.h"
 
 #include <QTest>
@@ -111,6 +112,26 @@ private slots:
             message.kind = kind;
             VerifyPolish(PhpKindName(message), kind);
         }
+    }
+
+    // A conflict stands out in the progress list; the run's other rows do not.
+    void conflictsStandOutInTheProgressList()
+    {
+        RunResult run;
+        run.merged = true;
+        run.keptEdits = 2;
+        run.conflicts = {{DocumentId::Style, 12}};
+        run.log = {"Rozpoczynam generowanie skina x", ""};
+        const ProgressRows rows = RunRows(run);
+        int outstanding = 0;
+        for (const ProgressRow& row : rows) {
+            VerifyPolish(row.text.isEmpty() ? QStringLiteral("-") : row.text);
+            if (row.standsOut) {
+                ++outstanding;
+                QCOMPARE(row.text, QStringLiteral("Konflikt: style.css, linia 12 zostaje zmieniona ręcznie"));
+            }
+        }
+        QCOMPARE(outstanding, 1);
     }
 
     void numbersHaveTheDecimalComma()
