@@ -108,6 +108,18 @@ void ReadBack(benchmark::State& state)
 }
 BENCHMARK(ReadBack);
 
+// The same reading of documents already in memory: what ReadBack spends on the files is the
+// difference.
+void ReadBackFromMemory(benchmark::State& state)
+{
+    const SkinDocumentSet documents = ReadSkin(Skin().Folder()).documents;
+    for (auto _ : state) {
+        SkinReading reading = ReadDocuments(documents, "my_skin");
+        benchmark::DoNotOptimize(reading);
+    }
+}
+BENCHMARK(ReadBackFromMemory);
+
 void MergeRunAlone(benchmark::State& state)
 {
     const SkinReading reading = ReadSkin(Skin().Folder());
