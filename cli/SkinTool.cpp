@@ -55,12 +55,12 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
                    "With --design: the colour of links (default: taken from the brand colour)")
         ->type_name("COLOUR");
     app.add_option("--mode", options.designMode, "With --design: a light or a dark design (default light)")
-        ->type_name("light|dark")
+        ->type_name("MODE")
         ->check(CLI::IsMember({"light", "dark"}));
     app.add_option("--contrast", options.contrastLevel,
                    "The level for --design, --fix-contrast and --check: aa (4.5:1, large text 3:1) or\n"
                    "aaa (7:1, large text 4.5:1); default aa")
-        ->type_name("aa|aaa")
+        ->type_name("LEVEL")
         ->check(CLI::IsMember({"aa", "aaa"}));
     app.add_flag("--fix-contrast", options.fixContrast,
                  "Repair the contrast of what the other options made, changing the least: each text that\n"
