@@ -238,6 +238,11 @@ int PublishFromTool(const SkinDocumentSet& documents, const PublishCommand& comm
     TerminalQuestions questions(command, err);
     try {
         const PublishReport report = PublishSkin(files, prepared->target, prepared->options, questions);
+        if (report.unchanged) {
+            out << "already published: " << prepared->target.Address()
+                << " holds this skin; nothing switched, and --rollback still returns to the version before\n";
+            return static_cast<int>(ToolStatus::Success);
+        }
         out << "published " << prepared->target.Address() << ": " << report.filesSent << " files sent ("
             << report.bytesSent << " bytes), " << report.filesKept << " the same on the server";
         if (report.replacedLive)

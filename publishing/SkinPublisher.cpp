@@ -2,6 +2,7 @@
 
 #include "publishing/SftpConnection.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <random>
@@ -184,14 +185,14 @@ public:
             progress_.bytesTotal += file.bytes.size();
     }
 
-    void Into(const std::string& folder, const std::string& live, bool liveExists)
+    // equal tells the files the live skin has already, to be linked instead of sent.
+    void Into(const std::string& folder, const std::string& live, const std::vector<bool>& equal)
     {
         sftp_.MakeFolder(folder);
         for (const std::string& inside : SkinFolderNames())
             sftp_.MakeFolder(folder + "/" + inside);
         std::vector<bool> kept(files_.size(), false);
-        if (liveExists && sftp_.CanHardLink()) {
-            const std::vector<bool> equal = EqualOnServer(sftp_, live, files_);
+        if (sftp_.CanHardLink()) {
             std::vector<std::pair<std::string, std::string>> links;
             std::vector<std::size_t> linked;
             for (std::size_t i = 0; i < files_.size(); ++i) {
@@ -219,6 +220,13 @@ public:
             for (std::size_t i = start; i < end; ++i)
                 Done(files_[i], !kept[i]);
         }
+    }
+
+    // Nothing to send: the live skin is this one already.
+    void AllKept()
+    {
+        for (const SkinFile& file : files_)
+            Done(file, false);
     }
 
 private:
@@ -424,8 +432,20 @@ PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarge
     // Versions behind links may become unreferenced by this switch.
     const bool withVersions = options.switchByLink || !state.versions.empty() || (state.live && state.live->link)
         || (state.previous && state.previous->link);
+    Upload upload(sftp, files, options, report);
+    std::vector<bool> equal(files.size(), false);
+    if (state.live)
+        equal = EqualOnServer(sftp, names.live, files);
+    // The same skin again switches nothing, so the version before stays the one to go back to.
+    if (state.live && state.live->link == options.switchByLink
+        && std::find(equal.begin(), equal.end(), false) == equal.end()) {
+        upload.AllKept();
+        report.unchanged = true;
+        report.byLink = state.live->link;
+        return report;
+    }
     try {
-        Upload(sftp, files, options, report).Into(uploaded, names.live, state.live.has_value());
+        upload.Into(uploaded, names.live, equal);
         ThrowIfCancelled(options);
         report.replacedLive = state.live.has_value();
         report.byLink = options.switchByLink;

@@ -117,6 +117,7 @@ struct PublishReport {
     std::size_t filesSent = 0;
     std::size_t filesKept = 0;  // equal on the server, not sent again
     std::uint64_t bytesSent = 0;
+    bool unchanged = false;  // the live skin was this one already: nothing switched, nothing kept anew
     bool replacedLive = false;  // a live skin was there and is now the previous one
     bool byLink = false;
     // Between the live name leaving the old skin and reaching the new one; zero for a switch

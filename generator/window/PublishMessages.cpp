@@ -95,6 +95,9 @@ QString TargetProblemMessage(const TargetError& error)
 
 QString PublishedMessage(const PublishReport& report)
 {
+    if (report.unchanged)
+        return QStringLiteral("Na serwerze jest już ta sama skórka; nic nie przełączono, a „cofnij publikację” "
+                              "nadal wraca do wersji sprzed niej.");
     QString text = QStringLiteral("Opublikowano. Wysłane pliki: %1 (bajtów: %2), bez zmian na serwerze: %3.")
                        .arg(report.filesSent)
                        .arg(report.bytesSent)

@@ -87,10 +87,13 @@ TEST_F(Publishing, RepublishSendsOnlyWhatChangedAndKeepsThePreviousVersion)
     EXPECT_GT(changed.switchGap.count(), 0);
     EXPECT_LT(changed.switchGap, std::chrono::milliseconds(100));
 
+    // The same skin again changes nothing: the step back still leads to the first.
     const PublishReport same = Publish(second_);
+    EXPECT_TRUE(same.unchanged);
     EXPECT_EQ(same.filesSent, 0u);
-    EXPECT_EQ(same.bytesSent, 0u);
+    EXPECT_EQ(same.filesKept, 39u);
     ExpectLive(second_);
+    EXPECT_EQ(FilesUnder(site_.Previous()), FilesOf(first_));
     ExpectOnlyLiveAndPrevious();
 }
 
@@ -114,6 +117,7 @@ TEST_F(Publishing, AServerWithoutHardLinksGetsEveryFileAgain)
     test::TestFolder other;
     test::PublishedSite site(other.Path(), "-P hardlink");
     PublishSkin(first_, site.target, site.options, questions_);
+    PublishSkin(second_, site.target, site.options, questions_);
     const PublishReport again = PublishSkin(first_, site.target, site.options, questions_);
     EXPECT_EQ(again.filesSent, 39u);
     EXPECT_EQ(FilesUnder(site.Live()), FilesOf(first_));
@@ -150,7 +154,7 @@ TEST_F(Publishing, SwitchByLinkReplacesTheLinkAtOnce)
     EXPECT_TRUE(fs::is_symlink(site_.Previous()));
     ExpectLive(second_);
     EXPECT_EQ(FilesUnder(site_.Previous()), FilesOf(first_));
-    Publish(second_);
+    Publish(first_);
     // Three publishes, two versions kept: the oldest folder went with its last link.
     std::size_t versions = 0;
     for (const std::string& entry : EntriesOf(site_.theme))

@@ -132,7 +132,7 @@ private slots:
         Run(QStringLiteral("#FFFFFF"));
         ClickAndWait(QStringLiteral("publishSkin"));
         QCOMPARE(dialogs_->hostQuestions.size(), 0);
-        QVERIFY(Find<QLabel>(QStringLiteral("publishStatus"))->text().contains(QStringLiteral("bez zmian na serwerze: 39")));
+        QVERIFY(Find<QLabel>(QStringLiteral("publishStatus"))->text().startsWith(QStringLiteral("Na serwerze jest już ta sama skórka")));
     }
 
     void rollBackReturnsToTheVersionBefore()
