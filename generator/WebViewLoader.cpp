@@ -6,6 +6,11 @@
 #include <QPluginLoader>
 #include <QTextStream>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
 namespace kelvora {
 
 QStringList WebViewPluginPaths()
@@ -35,10 +40,35 @@ WebViewPluginLoad LoadWebViewPlugin(const QStringList& paths)
     return {nullptr, QStringLiteral("no web view plugin at %1").arg(paths.join(QStringLiteral(" or ")))};
 }
 
+namespace {
+
+// The engine makes its shared memory as files in /dev/shm and ends the process when it cannot;
+// the same is tried here, with a file of its own that is removed at once.
+QString SharedMemoryProblem()
+{
+    char name[] = "/dev/shm/.kelvora-skin-generator.XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0)
+        return QStringLiteral("the browser engine cannot make its shared memory in /dev/shm (%1)")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    ::unlink(name);
+    ::close(fd);
+    return {};
+}
+
+}  // namespace
+
+QString EngineStartProblem()
+{
+    return SharedMemoryProblem();
+}
+
 WebViewFactory* SharedWebViewFactory()
 {
     static const WebViewPluginLoad load = [] {
-        WebViewPluginLoad result = LoadWebViewPlugin(WebViewPluginPaths());
+        const QString problem = EngineStartProblem();
+        WebViewPluginLoad result = problem.isEmpty() ? LoadWebViewPlugin(WebViewPluginPaths())
+                                                     : WebViewPluginLoad {nullptr, problem};
         if (!result.factory)
             QTextStream(stderr) << QFileInfo(QCoreApplication::applicationFilePath()).fileName() << ": "
                                 << result.failure << "; the window shows no web pages\n";

@@ -24,9 +24,15 @@ struct WebViewPluginLoad {
 // that is no plugin of ours, or one that cannot be loaded gives a failure naming the file.
 WebViewPluginLoad LoadWebViewPlugin(const QStringList& paths);
 
+// Why the browser engine would end this very process if it started here, or an empty text:
+// it needs a /dev/shm it can write into for its shared memory, or it ends the whole program,
+// not just its views. (That it cannot start as root with its sandbox on, the plugin checks.)
+QString EngineStartProblem();
+
 // The program's plugin, loaded from WebViewPluginPaths() on the first call and kept for
-// the rest of the run; null when it cannot be loaded, which the first call reports on
-// standard error.
+// the rest of the run; null when it cannot be loaded, or when the engine could not start
+// (EngineStartProblem, and then the plugin is not loaded at all), which the first call
+// reports on standard error in one line.
 WebViewFactory* SharedWebViewFactory();
 
 }  // namespace kelvora

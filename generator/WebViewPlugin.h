@@ -111,8 +111,28 @@ public:
 // window system, since the engine's pages are drawn by Qt Quick's software renderer (the
 // plugin chooses it as it loads), which is quicker to start than OpenGL and draws the
 // window's small still pages well.
+//
+// Kept off OpenGL on purpose, the toolkit says at every start that it found no OpenGL context
+// ("Cannot create platform OpenGL context, neither GLX nor EGL are enabled") and no graphics
+// backend ("No suitable graphics backend found"). Neither line tells the user of anything to
+// mend, so these two, and only these, are not passed on.
+namespace detail {
+inline QtMessageHandler passedOn = nullptr;
+
+inline void LeaveOutOpenGlNotices(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg
+        && (message.contains(QLatin1String("Cannot create platform OpenGL context"))
+            || message.trimmed() == QLatin1String("No suitable graphics backend found")))
+        return;
+    passedOn(type, context, message);
+}
+}  // namespace detail
+
 inline void PrepareApplicationForWebViews()
 {
+    if (!detail::passedOn)
+        detail::passedOn = qInstallMessageHandler(detail::LeaveOutOpenGlNotices);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");

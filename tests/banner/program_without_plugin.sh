@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program started from a folder where its web view plugin is missing or broken, or,
-# as root, with the browser's sandbox on, which the engine cannot start with: it keeps
-# running, with an empty banner, and says on standard error what failed.
+# as root, with the browser's sandbox on, or with a /dev/shm it cannot write into, either
+# of which would make the engine end the whole process: it keeps running, with an empty
+# banner, and says on standard error in one line what failed.
 #   program_without_plugin.sh <program> <another Qt plugin> <work folder> <its own plugin>
 set -euo pipefail
 program=$1
@@ -12,13 +13,18 @@ rm -rf "$work"
 mkdir -p "$work"
 printf 'not a library' >"$work/not-a-library"
 
-# check <case> <text expected on standard error> [file placed as the plugin]
+# Becomes a command in a mount namespace of its own where /dev/shm is read-only.
+read_only_shm() {
+    exec unshare -m sh -c 'mount -t tmpfs -o ro tmpfs /dev/shm && exec "$@"' sh "$@"
+}
+
+# check <case> <text expected on standard error> [file placed as the plugin] [runner]
 check() {
     local bin=$work/$1/bin
     mkdir -p "$bin"
     cp "$program" "$bin/"
     [[ -z ${3:-} ]] || cp "$3" "$bin/kelvora-webview.so"
-    env -u QTWEBENGINE_DISABLE_SANDBOX -u QTWEBENGINE_CHROMIUM_FLAGS QT_QPA_PLATFORM=offscreen \
+    ${4:-} env -u QTWEBENGINE_DISABLE_SANDBOX -u QTWEBENGINE_CHROMIUM_FLAGS QT_QPA_PLATFORM=offscreen \
         "$bin/$(basename "$program")" 2>"$work/$1/stderr" &
     local pid=$!
     # The message comes once the window has been painted and the banner starts; the program
@@ -43,6 +49,11 @@ check() {
         cat "$work/$1/stderr"
         exit 1
     fi
+    if [[ $(grep -c "^$(basename "$program"): " "$work/$1/stderr") -ne 1 ]]; then
+        echo "$1: not one line of the program's own on standard error:"
+        cat "$work/$1/stderr"
+        exit 1
+    fi
     echo "$1: still running, and said: $(grep -F -- "$2" "$work/$1/stderr")"
 }
 
@@ -56,6 +67,9 @@ other=$!
 jobs_started=("$missing" "$garbage" "$other")
 if [[ $(id -u) -eq 0 ]]; then
     check sandbox "the browser engine cannot start as root with its sandbox on" "$own_plugin" &
+    jobs_started+=($!)
+    check no-shm "the browser engine cannot make its shared memory in /dev/shm (Read-only file system)" \
+        "$own_plugin" read_only_shm &
     jobs_started+=($!)
 fi
 failed=0
