@@ -15,7 +15,11 @@ documents of a theme, which can still be touched up in the built-in editors
 before the skin is saved with its pictures into a theme folder. The
 command-line tool kelvora-skin builds the same skins without a window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# Stripped as Debian's own tools strip, the compiler's notes (.comment, .note) too.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StripPackage.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageConfig.cmake)
+set(CPACK_KELVORA_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
@@ -32,10 +36,12 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS php-cli)
 
 # What Debian expects of every package: the copyright and a changelog, compressed the way
 # dpkg tools do it (no name or time stamp inside, so the package builds the same each time).
+# The package is its own upstream (a native package, no Debian revision), so the changelog
+# is changelog.gz.
 set(package_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
-configure_file(${PROJECT_SOURCE_DIR}/app/changelog.Debian.in ${PROJECT_BINARY_DIR}/changelog.Debian @ONLY)
-execute_process(COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/changelog.Debian
-                OUTPUT_FILE ${PROJECT_BINARY_DIR}/changelog.Debian.gz COMMAND_ERROR_IS_FATAL ANY)
-install(FILES ${PROJECT_SOURCE_DIR}/app/copyright ${PROJECT_BINARY_DIR}/changelog.Debian.gz
+configure_file(${PROJECT_SOURCE_DIR}/app/changelog.Debian.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
+execute_process(COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/changelog
+                OUTPUT_FILE ${PROJECT_BINARY_DIR}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${PROJECT_SOURCE_DIR}/app/copyright ${PROJECT_BINARY_DIR}/changelog.gz
         DESTINATION ${package_doc_dir})
 include(CPack)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program installed under a prefix of its own finds its web view plugin relative to
-# itself, in lib/kelvora-skin-generator beside bin/, and loads it once its window is up.
+# itself, in lib/<multiarch>/kelvora-skin-generator beside bin/, and loads it once its
+# window is up.
 #   installed_program_loads_plugin.sh <build folder> <empty folder for the prefix>
 set -euo pipefail
 build=$1
@@ -8,7 +9,7 @@ prefix=$2
 rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 program=$prefix/bin/kelvora-skin-generator
-plugin=$prefix/lib/kelvora-skin-generator/kelvora-webview.so
+plugin=$(find "$prefix/lib" -path '*/kelvora-skin-generator/kelvora-webview.so' -print -quit)
 [[ -x $program && -f $plugin ]] || { echo "not installed: $program and $plugin"; exit 1; }
 # Nothing from the build tree is left where the program could find it instead.
 [[ ! -e $prefix/bin/kelvora-webview.so ]] || { echo "the plugin is installed beside the program"; exit 1; }

@@ -50,7 +50,7 @@ expected=(
     usr/share/man/man1/kelvora-skin.1.gz
     usr/share/man/man1/kelvora-skin-generator.1.gz
     usr/share/doc/kelvora-skin-generator/copyright
-    usr/share/doc/kelvora-skin-generator/changelog.Debian.gz
+    usr/share/doc/kelvora-skin-generator/changelog.gz
 )
 for size in 16 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/kelvora-skin-generator.png")
@@ -60,7 +60,15 @@ for path in "${expected[@]}"; do
 done
 [[ $(grep -c '^usr/share/kelvora-skin-generator/generator/kv_img/.*\.gif$' "$work/contents") -eq 28 ]] || fail "not 28 icons"
 [[ $(grep -c '^usr/share/kelvora-skin-generator/generator/gfx/.*\.gif$' "$work/contents") -eq 6 ]] || fail "not 6 pictures"
-grep -q '^usr/lib/kelvora-skin-generator/.*\.so$' "$work/contents" || fail "the package lacks the web view plugin"
+grep -q "^usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/kelvora-skin-generator/.*\.so$" "$work/contents" ||
+    fail "the package lacks the web view plugin"
+
+# Debian's own checks, where lintian is installed (the set-up installs it): no error and no
+# warning, pedantic tags included.
+if command -v lintian >/dev/null; then
+    lintian --pedantic --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+        fail "lintian: $(grep -v 'running with root privileges' "$work/lintian.log")"
+fi
 if grep -v '^usr/' "$work/contents" | grep -q .; then fail "files outside /usr: $(grep -v '^usr/' "$work/contents")"; fi
 
 # Unpacked under another prefix, the way the files lie after installation.
@@ -79,6 +87,15 @@ pictures=$(find "$work/skin/kv_img" "$work/skin/gfx" -name '*.gif' | wc -l)
 [[ $pictures -eq 34 ]] || fail "the unpacked kelvora-skin copied $pictures pictures, not 34"
 
 man -l "$prefix/share/man/man1/kelvora-skin.1.gz" 2>/dev/null | grep -q -- '--print-settings' || fail "the manual page lacks the options"
+# Usage lines and example commands one to a line, as typed, not filled into one paragraph.
+tool_page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$prefix/share/man/man1/kelvora-skin.1.gz" 2>/dev/null)
+grep -qx ' *kelvora-skin --list-presets' <<<"$tool_page" || fail "a usage line of kelvora-skin(1) is not a line of its own"
+grep -qx ' *kelvora-skin --print-settings > my-skin.json' <<<"$tool_page" ||
+    fail "an example of kelvora-skin(1) is not a line of its own"
+# The window's page under a UTF-8 locale: its Polish captions as such, and all eight pages.
+window_page=$(LC_ALL=C.UTF-8 man -l "$prefix/share/man/man1/kelvora-skin-generator.1.gz" 2>/dev/null)
+grep -q 'zapisz skórkę' <<<"$window_page" || fail "kelvora-skin-generator(1) lacks its Polish letters"
+grep -q 'eight tab pages' <<<"$window_page" || fail "kelvora-skin-generator(1) does not say eight pages"
 man -l "$prefix/share/man/man1/kelvora-skin-generator.1.gz" 2>/dev/null | grep -q '0.8 RC1' || fail "the window's manual page lacks the version"
 appstreamcli validate --no-net "$prefix/share/metainfo/kelvora-skin-generator.metainfo.xml" >"$work/appstream.log" ||
     fail "metainfo: $(cat "$work/appstream.log")"
