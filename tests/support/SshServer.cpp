@@ -16,6 +16,7 @@
 #include <pwd.h>
 #include <set>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -186,6 +187,9 @@ bool SshServer::TryStart()
                                               "ListenAddress=127.0.0.1:" + std::to_string(port_)};
     const fs::path log = folder_ / "sshd.log";
     listener_ = StartProcess(kSshd, arguments, [&log] {
+        // A test that dies, however, takes its server with it.
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0)
+            return false;
         const int null = ::open("/dev/null", O_RDONLY);
         const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         return null >= 0 && out >= 0 && ::dup2(null, 0) >= 0 && ::dup2(out, 1) >= 0 && ::dup2(out, 2) >= 0;
