@@ -8,9 +8,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,13 +96,79 @@ void ReadBackAndMergeRun(benchmark::State& state)
     for (auto _ : state) {
         const SkinReading reading = ReadSkin(folder);
         ProgressLog log;
-        MergedRun run = MergeRun(reading.generated, reading.documents, next, log);
+        MergedRun run = MergeRun(reading, next, log);
         kept = run.keptEdits;
         benchmark::DoNotOptimize(run);
     }
     state.counters["kept"] = static_cast<double>(kept);
 }
 BENCHMARK(ReadBackAndMergeRun);
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Both runs by turns, so the ratio compares runs made under the same load of the machine:
+// "ratio" is the median read-back-and-merge over the median generation run.
+void ReadBackAndMergeAgainstGeneration(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const fs::path& folder = Skin().Folder();
+    const SkinSettings next = Changed();
+    std::vector<double> generation;
+    std::vector<double> readBack;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        {
+            SkinDocumentSet documents;
+            ProgressLog log;
+            RunGeneration(next, documents, log);
+            benchmark::DoNotOptimize(documents);
+        }
+        const Clock::time_point generated = Clock::now();
+        {
+            const SkinReading reading = ReadSkin(folder);
+            ProgressLog log;
+            MergedRun run = MergeRun(reading, next, log);
+            benchmark::DoNotOptimize(run);
+        }
+        const Clock::time_point merged = Clock::now();
+        generation.push_back(std::chrono::duration<double, std::micro>(generated - start).count());
+        readBack.push_back(std::chrono::duration<double, std::micro>(merged - generated).count());
+    }
+    const double generationMedian = Median(generation);
+    const double readBackMedian = Median(readBack);
+    state.counters["generation_us"] = generationMedian;
+    state.counters["readback_merge_us"] = readBackMedian;
+    state.counters["ratio"] = generationMedian > 0 ? readBackMedian / generationMedian : 0;
+}
+BENCHMARK(ReadBackAndMergeAgainstGeneration);
+
+// The floor of the files' share: opening and reading the five documents, nothing more.
+void FiveFilesOpenedAndRead(benchmark::State& state)
+{
+    const fs::path& folder = Skin().Folder();
+    std::vector<std::string> paths;
+    for (const SkinDocument& document : SkinDocumentSet {}.documents)
+        paths.push_back((folder / document.name).string());
+    std::string bytes(std::size_t {1} << 20, '\0');
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (const std::string& path : paths) {
+            const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            for (ssize_t got; (got = ::read(file, bytes.data(), bytes.size())) > 0;)
+                total += static_cast<std::size_t>(got);
+            ::close(file);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(FiveFilesOpenedAndRead);
 
 void ReadBack(benchmark::State& state)
 {
@@ -126,7 +198,7 @@ void MergeRunAlone(benchmark::State& state)
     const SkinSettings next = Changed();
     for (auto _ : state) {
         ProgressLog log;
-        MergedRun run = MergeRun(reading.generated, reading.documents, next, log);
+        MergedRun run = MergeRun(reading, next, log);
         benchmark::DoNotOptimize(run);
     }
 }
@@ -161,7 +233,7 @@ void ReadBackAndMergeRunSaved(benchmark::State& state)
     for (auto _ : state) {
         const SkinReading reading = ReadSkin(Skin().Folder());
         ProgressLog log;
-        const MergedRun run = MergeRun(reading.generated, reading.documents, next, log);
+        const MergedRun run = MergeRun(reading, next, log);
         WriteDocuments(run.documents, folder);
     }
 }

@@ -38,5 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!run.conflicts.empty())
         std::abort();  // the settings did not change, so nothing can conflict
+    // Merging from where the reading lined the documents up is the same as diffing them again.
+    kelvora::ProgressLog readingLog;
+    const kelvora::MergedRun fromReading = kelvora::MergeRun(reading, reading.settings, readingLog);
+    if (fromReading.documents != run.documents || fromReading.keptEdits != run.keptEdits
+        || fromReading.conflicts != run.conflicts)
+        std::abort();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "reading/MergeRun.h"
 
 #include "reading/LineDiff.h"
+#include "reading/SkinReader.h"
 
 #include <algorithm>
 #include <optional>
@@ -40,13 +41,12 @@ std::optional<std::string> MergedInLine(const std::string& base, const std::stri
     return merged;
 }
 
-// Merges one document: the person's edits are the differences between base and mine; the
+// Merges one document: the person's edits are the hunks between base and mine; the
 // settings' changes are those between base and theirs, which share their template and so
 // match line for line.
 void MergeDocument(DocumentId id, const std::vector<std::string>& base, const std::vector<std::string>& mine,
-                   std::vector<std::string>& theirs, MergedRun& merged)
+                   const std::vector<linediff::Hunk>& hunks, std::vector<std::string>& theirs, MergedRun& merged)
 {
-    const std::vector<linediff::Hunk> hunks = linediff::Hunks(base, mine);
     if (hunks.empty())
         return;
     std::vector<std::string> lines;
@@ -124,8 +124,27 @@ MergedRun MergeRun(const SkinDocumentSet& base, const SkinDocumentSet& current, 
         const std::vector<std::string>& mine = current.documents[i].lines;
         if (mine.empty())
             continue;  // a document not made yet has nothing to keep
-        MergeDocument(static_cast<DocumentId>(i), base.documents[i].lines, mine, merged.documents.documents[i].lines,
-                      merged);
+        const std::vector<std::string>& baseLines = base.documents[i].lines;
+        MergeDocument(static_cast<DocumentId>(i), baseLines, mine, linediff::Hunks(baseLines, mine),
+                      merged.documents.documents[i].lines, merged);
+    }
+    return merged;
+}
+
+MergedRun MergeRun(const SkinReading& reading, const SkinSettings& next, ProgressLog& log,
+                   const DocumentAddresses& addresses)
+{
+    MergedRun merged;
+    RunGeneration(next, merged.documents, log, addresses);
+    for (std::size_t i = 0; i < merged.documents.documents.size(); ++i) {
+        const std::vector<std::string>& mine = reading.documents.documents[i].lines;
+        if (mine.empty())
+            continue;
+        std::vector<linediff::Hunk> hunks;
+        for (const HandEditRange& range : reading.perDocument[i].handEditRanges)
+            hunks.push_back({range.templateBegin, range.templateEnd, range.documentBegin, range.documentEnd});
+        MergeDocument(static_cast<DocumentId>(i), reading.generated.documents[i].lines, mine, hunks,
+                      merged.documents.documents[i].lines, merged);
     }
     return merged;
 }

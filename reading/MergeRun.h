@@ -10,6 +10,8 @@
 
 namespace kelvora {
 
+struct SkinReading;
+
 // A line that both the person and the new settings changed: the person's line is kept.
 struct MergeConflict {
     DocumentId document {};
@@ -46,5 +48,10 @@ MergedRun MergeRun(const SkinSettings& base, const SkinDocumentSet& current, con
 // or SkinReading::generated, so reading a skin and running it again fills no template twice.
 MergedRun MergeRun(const SkinDocumentSet& base, const SkinDocumentSet& current, const SkinSettings& next,
                    ProgressLog& log, const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
+
+// The same for a skin read back: its documents merged with their filled templates as base,
+// the hand edits taken from where the reading lined them up, so no document is diffed again.
+MergedRun MergeRun(const SkinReading& reading, const SkinSettings& next, ProgressLog& log,
+                   const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
 
 }  // namespace kelvora

@@ -5,6 +5,7 @@
 #include "saving/SkinFolderWriter.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,14 +15,21 @@
 namespace kelvora {
 namespace {
 
-// FNV-1a: a change of any byte changes it; it guards against edits, not against an attacker.
+// FNV-1a over eight bytes at a time, the last few one by one: each step is a bijection of
+// the hash, so a change of any byte changes it; it guards against edits, not against an
+// attacker. A byte at a time took a tenth of reading a skin back.
 std::uint64_t Fingerprint(std::string_view bytes)
 {
+    constexpr std::uint64_t kPrime = 1099511628211ULL;
     std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ULL;
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        hash = (hash ^ word) * kPrime;
     }
+    for (; at < bytes.size(); ++at)
+        hash = (hash ^ static_cast<unsigned char>(bytes[at])) * kPrime;
     return hash ^ bytes.size();
 }
 

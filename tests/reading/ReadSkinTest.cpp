@@ -144,6 +144,12 @@ TEST_P(HandEditTest, ReadsBackAndKeepsTheEdits)
         conflicts.emplace_back(conflict.document, conflict.line);
     EXPECT_EQ(conflicts, c.conflicts);
     EXPECT_EQ(run.keptEdits, c.keptEdits);
+    // Merged from where the reading lined the documents up, the run is the same.
+    ProgressLog log;
+    const MergedRun fromReading = MergeRun(reading, next, log);
+    EXPECT_EQ(fromReading.documents, run.documents);
+    EXPECT_EQ(fromReading.conflicts, run.conflicts);
+    EXPECT_EQ(fromReading.keptEdits, run.keptEdits);
 
     // Saved and read again, the new settings come back with the same hand edits.
     test::SaveDocuments(run.documents, skin);
