@@ -4,6 +4,7 @@
 #include "generation/GenerationRun.h"
 #include "reading/MergeRun.h"
 #include "reading/SkinReader.h"
+#include "saving/FolderLock.h"
 #include "saving/SkinFolderWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -169,6 +170,19 @@ void FiveFilesOpenedAndRead(benchmark::State& state)
     }
 }
 BENCHMARK(FiveFilesOpenedAndRead);
+
+// What reading spends on the folder beside its documents: its shared lock and the listing
+// of the two picture folders for links.
+void FolderLockAndPictureLinks(benchmark::State& state)
+{
+    const fs::path& folder = Skin().Folder();
+    for (auto _ : state) {
+        const posix::FolderLock lock(folder, kFolderLockWait, posix::FolderLock::Mode::Shared);
+        std::vector<PictureLink> links = FindPictureLinks(folder);
+        benchmark::DoNotOptimize(links);
+    }
+}
+BENCHMARK(FolderLockAndPictureLinks);
 
 void ReadBack(benchmark::State& state)
 {

@@ -716,12 +716,13 @@ SkinReading ReadSkin(const fs::path& folder, const DocumentAddresses& addresses)
 
 SkinReading ReadSkin(const fs::path& folder, const ReadWatch& watch, const DocumentAddresses& addresses)
 {
-    // The documents are opened in the folder once opened, so each name is looked up once.
-    const posix::UniqueFd folderFile {::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY)};
-    if (!folderFile.IsOpen())
-        throw SkinReadError(folder, {{ReadProblemKind::NotAFolder, folder}});
-    // Saves hold the folder exclusive: the documents read are those of one whole save.
+    // Saves hold the folder exclusive: the documents read are those of one whole save. The
+    // documents and pictures are looked up in the folder the lock opened, so each name is
+    // looked up once and they come from the very folder locked.
     const posix::FolderLock lock(folder, kFolderLockWait, posix::FolderLock::Mode::Shared);
+    const int folderFd = lock.FolderFd();
+    if (folderFd < 0)
+        throw SkinReadError(folder, {{ReadProblemKind::NotAFolder, folder}});
 
     SkinDocumentSet documents;
     std::array<LineEnds, kDocumentCount> lineEnds {};
@@ -732,7 +733,7 @@ SkinReading ReadSkin(const fs::path& folder, const ReadWatch& watch, const Docum
         SkinDocument& document = documents.documents[i];
         ReadProblem problem;
         std::optional<DocumentFile> file =
-            ReadDocumentFile(folderFile.Get(), folder, document.name, Patterns()[i].size(), bytes, problem);
+            ReadDocumentFile(folderFd, folder, document.name, Patterns()[i].size(), bytes, problem);
         if (!file) {
             problems.push_back(std::move(problem));
             continue;
@@ -746,7 +747,7 @@ SkinReading ReadSkin(const fs::path& folder, const ReadWatch& watch, const Docum
         throw SkinReadError(folder, std::move(problems));
 
     SkinReading reading = ReadFrom(std::move(documents), FolderName(folder), addresses, &watch);
-    reading.pictureLinks = FindPictureLinks(folder);
+    reading.pictureLinks = FindPictureLinks(folderFd, folder);
     reading.stamp = stamp;
     for (std::size_t i = 0; i < kDocumentCount; ++i)
         reading.perDocument[i].lineEnds = lineEnds[i];

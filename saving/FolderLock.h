@@ -27,6 +27,9 @@ public:
     ~FolderLock();
 
     bool Held() const { return held_; }
+    // The folder as the lock opened it, -1 when it could not: reading through it reads the
+    // very folder locked, even if its name is replaced meanwhile.
+    int FolderFd() const { return fd_.Get(); }
 
 private:
     UniqueFd fd_;

@@ -297,6 +297,14 @@ SaveReport SaveSkin(const SkinDocumentSet& documents, const fs::path& targetFold
 
 std::vector<PictureLink> FindPictureLinks(const fs::path& skinFolder)
 {
+    const posix::UniqueFd folderFd {::open(skinFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (!folderFd.IsOpen())
+        return {};
+    return FindPictureLinks(folderFd.Get(), skinFolder);
+}
+
+std::vector<PictureLink> FindPictureLinks(int folderFd, const fs::path& skinFolder)
+{
     // Each folder is listed once instead of looking up 34 names: reading a skin stays quick.
     std::vector<PictureLink> links;
     std::optional<fs::path> skin;
@@ -306,17 +314,14 @@ std::vector<PictureLink> FindPictureLinks(const fs::path& skinFolder)
         const fs::path target = Resolved(skinFolder / inSkin);
         links.push_back({inSkin.generic_string(), target, !IsInside(target, *skin)});
     };
-    const posix::UniqueFd folderFd {::open(skinFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (!folderFd.IsOpen())
-        return links;
     for (std::string_view folder : {kIcons, kPictures}) {
         const std::string name(folder);
         struct stat status {};
-        if (::fstatat(folderFd.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISLNK(status.st_mode))
             note(fs::path(folder));
-        const int pictures = ::openat(folderFd.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int pictures = ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         DIR* entries = pictures < 0 ? nullptr : ::fdopendir(pictures);
         if (entries == nullptr) {
             if (pictures >= 0)

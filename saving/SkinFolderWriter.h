@@ -84,6 +84,8 @@ struct PictureLink {
 
 // The picture folders and pictures of the skin in skinFolder that are links, in list order.
 std::vector<PictureLink> FindPictureLinks(const std::filesystem::path& skinFolder);
+// The same with the skin folder open already as folderFd, which is not closed.
+std::vector<PictureLink> FindPictureLinks(int folderFd, const std::filesystem::path& skinFolder);
 
 // Pictures a save copied into a folder outside the skin folder, through a link.
 struct PicturesOutside {
