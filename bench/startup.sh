@@ -44,14 +44,20 @@ def median(name, key):
     values = [r[key] for r in results[name] if r.get(key) is not None]
     return statistics.median(values) if values else float("nan")
 
-print(f"{runs} runs each, alternately; medians")
-print(f"{'':24}{'program':>10}{'bare':>10}{'ratio':>8}   aim")
+def middle_half(name, key, scale):
+    values = [r[key] / scale for r in results[name] if r.get(key) is not None]
+    q = statistics.quantiles(values, n=4) if len(values) > 1 else [float("nan")] * 3
+    return f"{q[0]:.1f}-{q[2]:.1f}"
+
+print(f"{runs} runs each, alternately; medians, and the middle half of the runs")
+print(f"{'':24}{'program':>10}{'bare':>10}{'ratio':>8}   {'aim':8}{'program':>14}{'bare':>14}")
+aims = {"paint_ms": "<= 1.10", "cpu_ms": "<= 1.15", "rss_kb": "<= 1.05"}
 for key, label, unit in (("paint_ms", "first paint", "ms"), ("launch_ms", "  (from the launch)", "ms"),
                          ("cpu_ms", "  (processor time)", "ms"), ("rss_kb", "peak memory then", "MB")):
     scale = 1024 if unit == "MB" else 1
     p, m = median("program", key) / scale, median("minimal", key) / scale
-    aim = "<= 1.20" if key in ("paint_ms", "rss_kb") else ""
-    print(f"{label:24}{p:8.1f}{unit:>2}{m:8.1f}{unit:>2}{p / m:8.2f}   {aim}")
+    print(f"{label:24}{p:8.1f}{unit:>2}{m:8.1f}{unit:>2}{p / m:8.2f}   {aims.get(key, ''):8}"
+          f"{middle_half('program', key, scale):>14}{middle_half('minimal', key, scale):>14}")
 shown = [r["banner_ms"] for r in results["program"] if r.get("banner_ms") is not None]
 missing = runs - len(shown)
 print(f"banner page shown after the first paint: median {statistics.median(shown):.0f} ms, "
