@@ -101,9 +101,16 @@ int main(int argc, char* argv[])
     saved = SaveDialogOpenedBy(main.findChild<QWidget*>(QStringLiteral("pick_LeftBlockTitleBg")), folder,
                                QStringLiteral("colour-dialog.png"))
         && saved;
-    // The page is filled when first shown, so its button exists from then on.
-    pages->setCurrentIndex(pages->count() - 1);
-    QWidget* save = main.findChild<QWidget*>(QStringLiteral("saveSkin"));
+    // A page is filled when first shown, so the save button exists once its page has been.
+    QWidget* save = nullptr;
+    for (int page = 0; page < pages->count() && !save; ++page) {
+        pages->setCurrentIndex(page);
+        save = main.findChild<QWidget*>(QStringLiteral("saveSkin"));
+    }
+    if (!save) {
+        QTextStream(stderr) << "no page holds the save button\n";
+        return 1;
+    }
     saved = SaveDialogOpenedBy(save, folder, QStringLiteral("folder-picker.png")) && saved;
     return saved ? 0 : 1;
 }
