@@ -68,9 +68,14 @@ jobs_started=("$missing" "$garbage" "$other")
 if [[ $(id -u) -eq 0 ]]; then
     check sandbox "the browser engine cannot start as root with its sandbox on" "$own_plugin" &
     jobs_started+=($!)
-    check no-shm "the browser engine cannot make its shared memory in /dev/shm (Read-only file system)" \
-        "$own_plugin" read_only_shm &
-    jobs_started+=($!)
+    # A chroot has no mount namespace of its own to give (its root is no mount point).
+    if unshare -m true 2>/dev/null; then
+        check no-shm "the browser engine cannot make its shared memory in /dev/shm (Read-only file system)" \
+            "$own_plugin" read_only_shm &
+        jobs_started+=($!)
+    else
+        echo "no-shm: skipped, no mount namespace can be made here"
+    fi
 fi
 failed=0
 for job in "${jobs_started[@]}"; do wait "$job" || failed=1; done

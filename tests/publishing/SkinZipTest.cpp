@@ -37,10 +37,12 @@ TEST(SkinZip, AnUnwritableFolderKeepsTheOldZip)
     const fs::path zip = folder / "my_skin.zip";
     test::WriteBytes(zip, "an older zip");
     fs::permissions(folder.Path(), fs::perms(0555));
+    // Read before the child gives up root: a build tree in root's home is root's alone.
+    const std::vector<SkinFile> files = test::SkinWith({});
     const test::ChildOutcome outcome = test::InChild([&] {
         if (!test::DropRootPrivileges())
             throw std::runtime_error("cannot become an ordinary user");
-        WriteSkinZip(test::SkinWith({}), zip);
+        WriteSkinZip(files, zip);
     });
     fs::permissions(folder.Path(), fs::perms(0755));
     EXPECT_TRUE(outcome.error.starts_with("Cannot create file " + zip.string())) << outcome.error;
