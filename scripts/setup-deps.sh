@@ -11,7 +11,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools libgl-dev
     qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth x11-utils xdotool imagemagick hyperfine python3 util-linux time desktop-file-utils
-    dpkg-dev file help2man appstream man-db lintian
+    dpkg-dev file help2man appstream man-db lintian git
     libssh-dev libzip-dev openssh-server unzip
 )
 
