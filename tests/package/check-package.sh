@@ -64,8 +64,8 @@ grep -q "^usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/kelvora-skin-generat
     fail "the package lacks the web view plugin"
 
 # Debian's own checks, where lintian is installed (the set-up installs it): no error and no
-# warning, pedantic tags included.
-if command -v lintian >/dev/null; then
+# warning, pedantic tags included. Only of the package as shipped, not of a sanitizer build.
+if command -v lintian >/dev/null && [[ ${KELVORA_SANITIZED:-OFF} == OFF ]]; then
     lintian --pedantic --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
         fail "lintian: $(grep -v 'running with root privileges' "$work/lintian.log")"
 fi
