@@ -4,6 +4,7 @@
 #include "publishing/SkinPublisher.h"
 #include "publishing/SkinZip.h"
 #include "saving/SkinFolderWriter.h"
+#include "settings/ValueRules.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -194,6 +195,17 @@ std::string Milliseconds(std::chrono::microseconds time)
     return text.str();
 }
 
+// Once for the whole publish, however many files the links hid.
+void ReportLinksLeft(const std::vector<std::string>& links, std::ostream& err)
+{
+    if (links.empty())
+        return;
+    err << kToolName << ": links made on the server, left as they were and not followed:";
+    for (const std::string& link : links)
+        err << " " << WithVisibleControls(link);
+    err << "; what they lead to was not reused, the new version holds files of its own\n";
+}
+
 struct Prepared {
     PublishTarget target;
     PublishOptions options;
@@ -238,6 +250,7 @@ int PublishFromTool(const SkinDocumentSet& documents, const PublishCommand& comm
     TerminalQuestions questions(command, err);
     try {
         const PublishReport report = PublishSkin(files, prepared->target, prepared->options, questions);
+        ReportLinksLeft(report.linksLeft, err);
         if (report.unchanged) {
             out << "already published: " << prepared->target.Address()
                 << " holds this skin; nothing switched, and --rollback still returns to the version before\n";

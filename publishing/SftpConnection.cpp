@@ -620,37 +620,43 @@ std::vector<bool> SftpConnection::RemoveFolders(const std::vector<std::string>& 
     return removed;
 }
 
-std::vector<std::optional<std::uint64_t>> SftpConnection::PlainFileSizes(const std::vector<std::string>& paths)
+std::vector<std::optional<SftpConnection::Entry>> SftpConnection::LinkStatuses(const std::vector<std::string>& paths)
 {
     std::vector<std::string> requests;
     for (const std::string& path : paths) {
         requests.emplace_back();
         PutString(requests.back(), path);
     }
-    std::vector<std::optional<std::uint64_t>> sizes;
-    for (const Reply& reply : Batch(kSftpLinkStatus, requests)) {
+    std::vector<std::optional<Entry>> entries;
+    const std::vector<Reply> replies = Batch(kSftpLinkStatus, requests);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
         // The attributes: flags, then the size and the permissions when the flags say so.
+        const Reply& reply = replies[i];
         const std::string& fields = reply.fields;
-        sizes.emplace_back();
+        entries.emplace_back();
         if (reply.type != kSftpAttributes || fields.size() < 4)
             continue;
         const std::uint32_t flags = GetU32(fields.data());
         std::size_t at = 4;
-        std::uint64_t size = 0;
+        Entry entry;
+        entry.name = paths[i].substr(paths[i].rfind('/') + 1);
         if (flags & SSH_FILEXFER_ATTR_SIZE) {
             if (fields.size() < at + 8)
                 continue;
-            size = (std::uint64_t(GetU32(fields.data() + at)) << 32) | GetU32(fields.data() + at + 4);
+            entry.size = (std::uint64_t(GetU32(fields.data() + at)) << 32) | GetU32(fields.data() + at + 4);
             at += 8;
         }
         if (flags & SSH_FILEXFER_ATTR_UIDGID)
             at += 8;
-        if (!(flags & SSH_FILEXFER_ATTR_SIZE) || !(flags & SSH_FILEXFER_ATTR_PERMISSIONS) || fields.size() < at + 4)
-            continue;
-        if (S_ISREG(GetU32(fields.data() + at)))
-            sizes.back() = size;
+        if ((flags & SSH_FILEXFER_ATTR_PERMISSIONS) && fields.size() >= at + 4) {
+            const std::uint32_t mode = GetU32(fields.data() + at);
+            entry.folder = S_ISDIR(mode);
+            entry.link = S_ISLNK(mode);
+            entry.file = S_ISREG(mode);
+        }
+        entries.back() = entry;
     }
-    return sizes;
+    return entries;
 }
 
 std::vector<std::optional<std::string>> SftpConnection::ReadFiles(const std::vector<std::pair<std::string, std::uint64_t>>& files)

@@ -53,8 +53,8 @@ public:
     std::vector<bool> HardLinks(const std::vector<std::pair<std::string, std::string>>& fromTo);
     std::vector<bool> RemoveAll(const std::vector<std::string>& paths);
     std::vector<bool> RemoveFolders(const std::vector<std::string>& paths);
-    // The size of each path that names a plain file itself, not a link; nothing for others.
-    std::vector<std::optional<std::uint64_t>> PlainFileSizes(const std::vector<std::string>& paths);
+    // LinkStatus of each path at once; nothing for a path that names nothing or is refused.
+    std::vector<std::optional<Entry>> LinkStatuses(const std::vector<std::string>& paths);
     std::vector<std::optional<std::string>> ReadFiles(const std::vector<std::pair<std::string, std::uint64_t>>& files);
     // New files written whole under their temporary names, then renamed to theirs: opened,
     // written, closed and renamed each step for all at once. Throws for the first that failed,

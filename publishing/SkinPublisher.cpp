@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <set>
 
 namespace kelvora {
 namespace {
@@ -60,8 +61,24 @@ struct ThemeState {
     std::optional<SftpConnection::Entry> previous;
     std::vector<std::string> leftovers;
     std::vector<std::string> versions;
+    std::set<std::string> versionFolders;  // the versions that are folders, not links
+    // The version folders that the live and the previous name lead to, when they are links of
+    // --switch-by-link; empty for a folder and for a link that someone else made.
+    std::string liveVersion;
+    std::string previousVersion;
     std::vector<std::string> retired;  // the previous versions a switch put aside, to remove
 };
+
+// A link of this program's own names a version folder beside it; any other link is someone
+// else's, and nothing is done through it.
+std::string OwnLinkTarget(SftpConnection& sftp, const SkinNames& names, const std::string& path,
+                          const std::optional<SftpConnection::Entry>& entry, const ThemeState& state)
+{
+    if (!entry || !entry->link)
+        return {};
+    const std::string target = sftp.ReadLink(path);
+    return names.IsVersion(target) && state.versionFolders.contains(target) ? target : std::string();
+}
 
 ThemeState ReadTheme(SftpConnection& sftp, const SkinNames& names)
 {
@@ -69,20 +86,38 @@ ThemeState ReadTheme(SftpConnection& sftp, const SkinNames& names)
         throw PublishError(PublishFailure::NoThemeFolder, names.theme, "");
     ThemeState state;
     for (SftpConnection::Entry& entry : sftp.List(names.theme)) {
-        if (entry.name == names.name)
+        if (entry.name == names.name) {
             state.live = entry;
-        else if (entry.name == BaseName(names.previous))
+        } else if (entry.name == BaseName(names.previous)) {
             state.previous = entry;
-        else if (names.IsLeftover(entry.name))
+        } else if (names.IsLeftover(entry.name)) {
             state.leftovers.push_back(entry.name);
-        else if (names.IsVersion(entry.name))
+        } else if (names.IsVersion(entry.name)) {
             state.versions.push_back(entry.name);
+            if (entry.folder)
+                state.versionFolders.insert(entry.name);
+        }
     }
+    state.liveVersion = OwnLinkTarget(sftp, names, names.live, state.live, state);
+    state.previousVersion = OwnLinkTarget(sftp, names, names.previous, state.previous, state);
     return state;
 }
 
+// The folder the live skin's files are in, reached without a link of someone else's; empty
+// when there is none such.
+std::string LiveFolder(const SkinNames& names, const ThemeState& state)
+{
+    if (!state.live)
+        return {};
+    if (!state.liveVersion.empty())
+        return names.theme + "/" + state.liveVersion;
+    return state.live->folder ? names.live : std::string();
+}
+
+void RemoveWithin(SftpConnection& sftp, const std::string& folder);
+
 // Removes a file or a whole folder, the files of each folder in one batch; what cannot be
-// removed stays, unless the connection broke.
+// removed stays, unless the connection broke. A link is removed as a link, never followed.
 bool RemoveTree(SftpConnection& sftp, const std::string& path)
 {
     try {
@@ -93,14 +128,7 @@ bool RemoveTree(SftpConnection& sftp, const std::string& path)
             sftp.Remove(path);
             return true;
         }
-        std::vector<std::string> files;
-        for (const SftpConnection::Entry& inside : sftp.List(path)) {
-            if (inside.folder)
-                RemoveTree(sftp, path + "/" + inside.name);
-            else
-                files.push_back(path + "/" + inside.name);
-        }
-        sftp.RemoveAll(files);
+        RemoveWithin(sftp, path);
         sftp.RemoveFolder(path);
         return true;
     } catch (const PublishError& error) {
@@ -108,6 +136,24 @@ bool RemoveTree(SftpConnection& sftp, const std::string& path)
             throw;
         return false;
     }
+}
+
+// What a folder holds, removed. A folder in it is walked only once its own status, not the
+// listing's word for it, says it is one: a server may list a link by what it leads to.
+void RemoveWithin(SftpConnection& sftp, const std::string& folder)
+{
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    for (const SftpConnection::Entry& inside : sftp.List(folder))
+        (inside.folder ? folders : files).push_back(folder + "/" + inside.name);
+    const std::vector<std::optional<SftpConnection::Entry>> kinds = sftp.LinkStatuses(folders);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (kinds[i] && kinds[i]->folder)
+            RemoveTree(sftp, folders[i]);
+        else
+            files.push_back(folders[i]);
+    }
+    sftp.RemoveAll(files);
 }
 
 // A switch that broke off between its two renames left no live skin: the previous one was
@@ -122,20 +168,13 @@ void RestoreBrokenSwitch(SftpConnection& sftp, const SkinNames& names, ThemeStat
     state.previous.reset();
 }
 
-std::string LinkTarget(SftpConnection& sftp, const std::string& path, const std::optional<SftpConnection::Entry>& entry)
-{
-    return entry && entry->link ? BaseName(sftp.ReadLink(path)) : std::string();
-}
-
 std::size_t RemoveLeftovers(SftpConnection& sftp, const SkinNames& names, const ThemeState& state)
 {
     std::size_t removed = 0;
     for (const std::string& leftover : state.leftovers)
         removed += RemoveTree(sftp, names.theme + "/" + leftover) ? 1 : 0;
-    const std::string liveTarget = LinkTarget(sftp, names.live, state.live);
-    const std::string previousTarget = LinkTarget(sftp, names.previous, state.previous);
     for (const std::string& version : state.versions) {
-        if (version != liveTarget && version != previousTarget)
+        if (version != state.liveVersion && version != state.previousVersion)
             removed += RemoveTree(sftp, names.theme + "/" + version) ? 1 : 0;
     }
     return removed;
@@ -150,25 +189,42 @@ void ThrowIfCancelled(const PublishOptions& options)
 // Larger files are sent again rather than read back in one piece: no skin file comes near it.
 constexpr std::uint64_t kLargestCompared = 128 * 1024;
 
-// The files whose copy in the live skin is equal in size and content: those are linked into
-// the new version instead of being sent again.
-std::vector<bool> EqualOnServer(SftpConnection& sftp, const std::string& live, const std::vector<SkinFile>& files)
+// The files whose copy in the live folder is equal in size and content, a regular file reached
+// without a link: those are linked into the new version instead of being sent again. Links
+// that someone else made are told in linksLeft; a picture folder that is one makes the
+// version a whole new one.
+std::vector<bool> EqualOnServer(SftpConnection& sftp, const SkinNames& names, const std::string& live,
+                                const std::vector<SkinFile>& files, std::vector<std::string>& linksLeft)
 {
     std::vector<std::string> paths;
+    for (const std::string& inside : SkinFolderNames())
+        paths.push_back(live + "/" + inside);
+    const std::size_t folderCount = paths.size();
     for (const SkinFile& file : files)
         paths.push_back(live + "/" + file.path);
-    const std::vector<std::optional<std::uint64_t>> sizes = sftp.PlainFileSizes(paths);
+    const std::vector<std::optional<SftpConnection::Entry>> entries = sftp.LinkStatuses(paths);
+    std::vector<bool> equal(files.size(), false);
+    bool wholeFolders = true;
+    for (std::size_t i = 0; i < folderCount; ++i) {
+        if (entries[i] && entries[i]->link)
+            linksLeft.push_back(names.name + "/" + SkinFolderNames()[i]);
+        wholeFolders = wholeFolders && entries[i] && entries[i]->folder;
+    }
+    if (!wholeFolders)
+        return equal;
     std::vector<std::pair<std::string, std::uint64_t>> sameSize;
     std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::optional<SftpConnection::Entry>& entry = entries[folderCount + i];
+        if (entry && entry->link)
+            linksLeft.push_back(names.name + "/" + files[i].path);
         const std::uint64_t size = files[i].bytes.size();
-        if (sizes[i] != size || size > kLargestCompared)
+        if (!entry || !entry->file || entry->size != size || size > kLargestCompared)
             continue;
-        sameSize.emplace_back(paths[i], size);
+        sameSize.emplace_back(paths[folderCount + i], size);
         candidates.push_back(i);
     }
     const std::vector<std::optional<std::string>> contents = sftp.ReadFiles(sameSize);
-    std::vector<bool> equal(files.size(), false);
     for (std::size_t k = 0; k < candidates.size(); ++k)
         equal[candidates[k]] = contents[k] && *contents[k] == files[candidates[k]].bytes;
     return equal;
@@ -306,8 +362,8 @@ std::chrono::microseconds SwitchByLink(SftpConnection& sftp, const SkinNames& na
 {
     const std::string version = names.Fresh("v");
     sftp.Rename(uploaded, version);
-    if (state.live && state.live->link) {
-        const std::string oldTarget = BaseName(sftp.ReadLink(names.live));
+    if (!state.liveVersion.empty()) {
+        const std::string oldTarget = state.liveVersion;
         if (state.previous && !state.previous->link) {
             state.retired.push_back(names.Fresh("old"));
             sftp.Rename(names.previous, state.retired.back());
@@ -316,14 +372,16 @@ std::chrono::microseconds SwitchByLink(SftpConnection& sftp, const SkinNames& na
         PointLink(sftp, names, names.live, BaseName(version));
         return {};
     }
-    // A live folder (or none) becomes the previous version; from now on the name is a link.
+    // A live folder (or none, or a link someone else made) becomes the previous version; from
+    // now on the name is a link.
     const std::string fresh = names.Fresh("link");
     sftp.MakeLink(BaseName(version), fresh);
     return SwitchByRenames(sftp, names, state, fresh);
 }
 
-// A skin folder that a publish made: its files and folders removed in three batches. One that
-// holds more, put there by hand, is removed file by file.
+// A skin folder that a publish made: its files and folders removed in a few batches. One that
+// holds more, put there by hand, is removed file by file; a picture folder made a link there
+// goes as a link.
 void RemoveSkinFolder(SftpConnection& sftp, const std::string& folder, const std::vector<SkinFile>& files)
 {
     // A link put aside goes itself; what it pointed at is a version folder, removed with the others.
@@ -332,12 +390,24 @@ void RemoveSkinFolder(SftpConnection& sftp, const std::string& folder, const std
         RemoveTree(sftp, folder);
         return;
     }
+    std::vector<std::string> folders;
+    for (const std::string& inside : SkinFolderNames())
+        folders.push_back(folder + "/" + inside);
+    const std::vector<std::optional<SftpConnection::Entry>> kinds = sftp.LinkStatuses(folders);
+    std::set<std::string> realFolders;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (kinds[i] && kinds[i]->folder)
+            realFolders.insert(SkinFolderNames()[i]);
+    }
     std::vector<std::string> paths;
-    for (const SkinFile& file : files)
-        paths.push_back(folder + "/" + file.path);
+    for (const SkinFile& file : files) {
+        const std::size_t slash = file.path.find('/');
+        if (slash == std::string::npos || realFolders.contains(file.path.substr(0, slash)))
+            paths.push_back(folder + "/" + file.path);
+    }
     sftp.RemoveAll(paths);
     paths.clear();
-    for (const std::string& inside : SkinFolderNames())
+    for (const std::string& inside : realFolders)
         paths.push_back(folder + "/" + inside);
     sftp.RemoveFolders(paths);
     if (!sftp.RemoveFolders({folder}).front())
@@ -434,8 +504,12 @@ PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarge
         || (state.previous && state.previous->link);
     Upload upload(sftp, files, options, report);
     std::vector<bool> equal(files.size(), false);
-    if (state.live)
-        equal = EqualOnServer(sftp, names.live, files);
+    const std::string liveFolder = LiveFolder(names, state);
+    if (!liveFolder.empty())
+        equal = EqualOnServer(sftp, names, liveFolder, files, report.linksLeft);
+    else if (state.live && state.live->link)
+        report.linksLeft.push_back(names.name);
+    std::sort(report.linksLeft.begin(), report.linksLeft.end());
     // The same skin again switches nothing, so the version before stays the one to go back to.
     if (state.live && state.live->link == options.switchByLink
         && std::find(equal.begin(), equal.end(), false) == equal.end()) {
@@ -445,7 +519,7 @@ PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarge
         return report;
     }
     try {
-        upload.Into(uploaded, names.live, equal);
+        upload.Into(uploaded, liveFolder, equal);
         ThrowIfCancelled(options);
         report.replacedLive = state.live.has_value();
         report.byLink = options.switchByLink;
@@ -473,11 +547,9 @@ RollbackReport RollBackSkin(const PublishTarget& target, const PublishOptions& o
         RestoreBrokenSwitch(sftp, names, state);
         return report;
     }
-    if (state.live->link && state.previous->link && sftp.CanReplaceAtOnce()) {
-        const std::string liveTarget = BaseName(sftp.ReadLink(names.live));
-        const std::string previousTarget = BaseName(sftp.ReadLink(names.previous));
-        PointLink(sftp, names, names.live, previousTarget);
-        PointLink(sftp, names, names.previous, liveTarget);
+    if (!state.liveVersion.empty() && !state.previousVersion.empty() && sftp.CanReplaceAtOnce()) {
+        PointLink(sftp, names, names.live, state.previousVersion);
+        PointLink(sftp, names, names.previous, state.liveVersion);
         report.byLink = true;
         return report;
     }

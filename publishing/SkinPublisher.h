@@ -124,6 +124,9 @@ struct PublishReport {
     // by link, which has no such moment, and for a first publish.
     std::chrono::microseconds switchGap {0};
     std::size_t leftoversRemoved = 0;  // what broken publishes had left beside the skin
+    // Links in the live skin that this program did not make, as paths in the theme folder:
+    // left as they were, never followed, and nothing reached through them reused.
+    std::vector<std::string> linksLeft;
 };
 
 // Publishes a skin: uploads it whole beside the live one, then switches the live name to it,

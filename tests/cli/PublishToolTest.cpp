@@ -53,6 +53,26 @@ TEST_F(PublishTool, PublishesRepublishesAndRollsBack)
     EXPECT_EQ(test::FilesUnder(site_.Live()), test::FilesOf(test::SkinWith({})));
 }
 
+// A picture folder made a link on the server: said once, and what it leads to left alone.
+TEST_F(PublishTool, LinksMadeOnTheServerAreToldOnce)
+{
+    ASSERT_EQ(Run(With({"--publish", site_.Address()}, Login())).status, 0);
+    const fs::path outside = folder_ / "outside";
+    fs::rename(site_.Live() / "gfx", outside);
+    fs::create_symlink(outside, site_.Live() / "gfx");
+    const std::map<std::string, std::string> before = test::FilesUnder(outside);
+
+    test::ProcessResult again = Run(With({"--publish", site_.Address()}, Login()));
+    ASSERT_EQ(again.status, 0) << again.err;
+    const std::string told = "links made on the server, left as they were and not followed: my_skin/gfx;";
+    const std::size_t at = again.err.find(told);
+    EXPECT_NE(at, std::string::npos) << again.err;
+    EXPECT_EQ(again.err.find(told, at + 1), std::string::npos) << again.err;
+    EXPECT_NE(again.out.find("39 files sent"), std::string::npos) << again.out;
+    ASSERT_EQ(Run(With({"--set", "PageBg=#102030", "--publish", site_.Address()}, Login())).status, 0);
+    EXPECT_EQ(test::FilesUnder(outside), before);
+}
+
 TEST_F(PublishTool, ExitStatusesTellWhatWentWrong)
 {
     const fs::path unknown = folder_ / "known_hosts_of_nobody";
