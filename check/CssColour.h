@@ -15,6 +15,13 @@ struct RgbColour {
     bool operator==(const RgbColour&) const = default;
 };
 
+// A colour from the value the colour dialog gives: red in the low byte, blue in the high one.
+constexpr RgbColour RgbOfValue(std::uint32_t value)
+{
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16)};
+}
+
 // Reads a colour value the way a style sheet reads it: #RGB, #RRGGBB, one of the CSS colour
 // names or rgb() with three numbers or three percentages, in any case, blanks around it
 // allowed. Anything else, forms with transparency included, is no colour for the check,

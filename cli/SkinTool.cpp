@@ -155,7 +155,9 @@ void ApplySettingOptions(const SkinToolOptions& options, SkinSession& session)
                                options.designMode == "dark" ? DesignMode::Dark : DesignMode::Light, LevelOf(options)};
         if (options.accentColour)
             request.accent = ColourOption("--accent", *options.accentColour);
-        session.SetSettings(MakeDesign(request), SessionAction::DesignFromColour);
+        // Over the defaults the session starts from, as the window's design is over its settings.
+        session.Propose(request);
+        session.TakeProposal();
     }
     if (options.preset) {
         const Preset* preset = FindPreset(*options.preset);
@@ -236,16 +238,15 @@ bool SameFolder(const std::filesystem::path& one, const std::filesystem::path& o
 // caller words them itself.
 std::vector<ContrastChange> FixContrast(SkinSession& session, ContrastLevel level, std::ostream* err)
 {
-    ContrastRepairResult repair = RepairContrast(session.Settings(), level);
-    if (!repair.changes.empty())
-        session.SetSettings(repair.settings, SessionAction::RepairContrast);
+    std::vector<ContrastChange> changes = session.Propose(RepairRequest {level}).changes;
+    session.TakeProposal();
     if (err) {
-        for (const ContrastChange& change : repair.changes)
+        for (const ContrastChange& change : changes)
             *err << kToolName << ": contrast: " << ContrastChangeText(change) << "\n";
-        *err << kToolName << ": contrast at " << LevelText(level) << ": " << repair.changes.size()
-             << (repair.changes.size() == 1 ? " colour changed\n" : " colours changed\n");
+        *err << kToolName << ": contrast at " << LevelText(level) << ": " << changes.size()
+             << (changes.size() == 1 ? " colour changed\n" : " colours changed\n");
     }
-    return std::move(repair.changes);
+    return changes;
 }
 
 int SaveInto(const std::filesystem::path& folder, SkinSession& session, std::ostream& err)

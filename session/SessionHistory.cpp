@@ -34,6 +34,18 @@ std::size_t HeapBytesOf(const SkinSettings& settings)
     return bytes;
 }
 
+// Whether two states hold the same settings and documents.
+bool SameWork(const SessionState& one, const SessionState& other)
+{
+    if (one.settings != other.settings)
+        return false;
+    for (std::size_t i = 0; i < one.documents.size(); ++i) {
+        if (one.documents[i] != other.documents[i] && *one.documents[i] != *other.documents[i])
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 MadeFrom::MadeFrom(SkinSettings settings, std::optional<SharedDocuments> filled)
@@ -79,7 +91,6 @@ SessionHistory::Step::Step(SessionState state_, SessionAction action_)
 
 SessionHistory::SessionHistory(SessionState start)
 {
-    start.id = ++lastId_;
     states_.push_back({std::move(start), SessionAction::SetSettings});
 }
 
@@ -99,9 +110,13 @@ std::optional<SessionAction> SessionHistory::RedoAction() const
 
 void SessionHistory::Push(SessionState state, SessionAction action, std::optional<StepKey> typing)
 {
-    state.id = ++lastId_;
     const bool joins = typing && openTyping_ == typing && CanUndo() && !CanRedo() && states_[current_].action == action;
-    if (joins) {
+    if (joins && SameWork(state, states_[current_ - 1].state)) {
+        // Typing that ends where it began is no step, as a command made obsolete.
+        states_.pop_back();
+        --current_;
+        openTyping_.reset();
+    } else if (joins) {
         states_[current_] = Step(std::move(state), action);
     } else {
         states_.erase(states_.begin() + static_cast<std::ptrdiff_t>(current_) + 1, states_.end());

@@ -72,7 +72,6 @@ struct SessionState {
     SessionOrigin origin = SessionOrigin::Defaults;
     std::string originName;
     std::size_t design = 0;  // the design chosen last, the defaults at start
-    std::uint64_t id = 0;  // different for every state the session has been in
 };
 
 // The five empty documents of a session that has made none.
@@ -98,8 +97,8 @@ public:
     std::size_t UndoSteps() const { return current_; }
 
     // Adds state as a new step after the current one, dropping the undone steps; a typing step
-    // into the same place as the open one replaces that step's state instead. Either way the
-    // state gets an id of its own.
+    // into the same place as the open one replaces that step's state instead, and takes the
+    // step away when it brings back the state before it.
     void Push(SessionState state, SessionAction action, std::optional<StepKey> typing);
     void CloseStep() { openTyping_.reset(); }
     const SessionState& Undo();
@@ -126,7 +125,6 @@ private:
     std::deque<Step> states_;
     std::size_t current_ = 0;
     std::optional<StepKey> openTyping_;
-    std::uint64_t lastId_ = 0;
     mutable std::unordered_map<const void*, DocumentSize> documentSizes_;
 };
 

@@ -29,6 +29,14 @@ const SkinSettings& DesignSettings(std::size_t index)
     return designs[index];
 }
 
+// A design carries colours and widths; the skin's and the site's names stay the person's.
+SkinSettings WithNamesOf(SkinSettings design, const SkinSettings& names)
+{
+    for (const SettingId id : {SettingId::SkinName, SettingId::SiteName})
+        design.SetText(id, names.Text(id));
+    return design;
+}
+
 SkinDocumentSet SetOf(const SharedDocuments& shared)
 {
     SkinDocumentSet documents;
@@ -103,7 +111,30 @@ bool SkinSession::HasHandEdits() const
 
 bool SkinSession::SettingsAreChosenDesign() const
 {
-    return Now().settings == DesignSettings(Now().design);
+    return Now().settings == WithNamesOf(DesignSettings(Now().design), Now().settings);
+}
+
+void SkinSession::ChooseTargetFolder(const std::filesystem::path& folder)
+{
+    targetFolder_ = folder;
+    if (observer_)
+        observer_->StateChanged();
+}
+
+void SkinSession::SetKeepHandEdits(KeepHandEdits keep)
+{
+    if (keepHandEdits_ == keep)
+        return;
+    keepHandEdits_ = keep;
+    if (observer_)
+        observer_->StateChanged();
+}
+
+void SkinSession::Append(LogEntry entry)
+{
+    log_.push_back(std::move(entry));
+    if (observer_)
+        observer_->LogAppended(log_.back());
 }
 
 SkinDocumentSet SkinSession::DocumentsToSave() const
@@ -163,7 +194,7 @@ void SkinSession::SetSettings(const SkinSettings& settings, SessionAction action
 void SkinSession::ChoosePreset(std::size_t index)
 {
     SessionState next = Now();
-    next.settings = DesignSettings(index);
+    next.settings = WithNamesOf(DesignSettings(index), Now().settings);
     next.origin = SessionOrigin::Preset;
     next.originName = std::string(Presets()[index].name);
     next.design = index;
@@ -172,19 +203,34 @@ void SkinSession::ChoosePreset(std::size_t index)
 
 void SkinSession::LoadSettingsFile(const std::filesystem::path& file)
 {
-    // A file starts from the defaults, so what it leaves out is the same however it is loaded.
-    SkinSettings loaded;
-    ApplySettingsFile(file, loaded);
-    SessionState next = Now();
-    next.settings = std::move(loaded);
-    next.origin = SessionOrigin::SettingsFile;
-    next.originName = file.string();
-    Commit(std::move(next), SessionAction::LoadSettingsFile);
+    TakeSettingsFile(file, ReadSettingsFile(file));
 }
 
-void SkinSession::SaveSettingsFile(const std::filesystem::path& file) const
+SkinSettings SkinSession::ReadSettingsFile(const std::filesystem::path& file) const
+{
+    // Over the settings as they stand, as the tool applies --settings: a file that names a
+    // few settings changes those.
+    SkinSettings loaded = Settings();
+    ApplySettingsFile(file, loaded);
+    return loaded;
+}
+
+void SkinSession::TakeSettingsFile(const std::filesystem::path& file, const SkinSettings& settings)
+{
+    SessionState next = Now();
+    next.settings = settings;
+    next.origin = SessionOrigin::SettingsFile;
+    next.originName = file.string();
+    settingsFile_ = file;
+    Commit(std::move(next), SessionAction::LoadSettingsFile);
+    Append(SettingsFileEntry {SettingsFileEntry::Kind::Loaded, file});
+}
+
+void SkinSession::SaveSettingsFile(const std::filesystem::path& file)
 {
     WriteSettingsFile(file, Settings());
+    settingsFile_ = file;
+    Append(SettingsFileEntry {SettingsFileEntry::Kind::Saved, file});
 }
 
 SkinReading SkinSession::OpenSkinFolder(const std::filesystem::path& folder)
@@ -214,6 +260,10 @@ SkinReading SkinSession::TakeOpenedSkin(const std::filesystem::path& folder, Ope
     targetFolder_ = folder;
     // What is on disk now is what the session holds.
     Commit(std::move(next), SessionAction::OpenSkin, std::nullopt, Saved::Yes);
+    SkinReading told = reading;
+    told.documents = {};
+    told.generated = {};
+    Append(OpenedEntry {folder, std::move(told)});
     return reading;
 }
 
@@ -222,6 +272,7 @@ RunResult SkinSession::Run(KeepHandEdits keep)
     SessionState next = Now();
     RunResult result = RunInto(next, keep);
     Commit(std::move(next), SessionAction::Run);
+    Append(result);
     return result;
 }
 
@@ -272,6 +323,9 @@ SaveResult SkinSession::Save(const std::filesystem::path& folder, const std::fil
     targetFolder_ = folder;
     MarkSaved();
     history_.CloseStep();
+    SaveResult told = result;
+    told.run.reset();  // told already, as a run of its own
+    Append(std::move(told));
     if (observer_)
         observer_->StateChanged();
     return result;
@@ -281,6 +335,63 @@ void SkinSession::MarkSaved()
 {
     savedSettings_ = Now().settings;
     savedDocuments_ = Now().documents;
+}
+
+const Proposal& SkinSession::Propose(ProposalRequest request)
+{
+    MakeProposal(std::move(request));
+    if (observer_)
+        observer_->ProposalChanged();
+    return *proposal_;
+}
+
+void SkinSession::MakeProposal(ProposalRequest request)
+{
+    Proposal made {std::move(request), Settings(), {}};
+    if (const auto* repair = std::get_if<RepairRequest>(&made.request)) {
+        ContrastRepairResult repaired = RepairContrast(Settings(), repair->level);
+        made.settings = std::move(repaired.settings);
+        made.changes = std::move(repaired.changes);
+    } else {
+        ApplyDesign(std::get<DesignRequest>(made.request), made.settings);
+    }
+    proposal_ = std::move(made);
+    proposalDocuments_.reset();
+}
+
+const SkinDocumentSet& SkinSession::ProposalDocuments() const
+{
+    if (!proposalDocuments_) {
+        SkinDocumentSet documents;
+        ProgressLog log;
+        RunGeneration(proposal_ ? proposal_->settings : Settings(), documents, log);
+        proposalDocuments_ = std::move(documents);
+    }
+    return *proposalDocuments_;
+}
+
+bool SkinSession::TakeProposal()
+{
+    if (!proposal_)
+        return false;
+    Proposal taken = std::move(*proposal_);
+    proposal_.reset();
+    proposalDocuments_.reset();
+    // One step of the history: undo gives back every colour at once.
+    SetSettings(taken.settings, taken.Action());
+    if (observer_)
+        observer_->ProposalChanged();
+    return true;
+}
+
+void SkinSession::DropProposal()
+{
+    if (!proposal_)
+        return;
+    proposal_.reset();
+    proposalDocuments_.reset();
+    if (observer_)
+        observer_->ProposalChanged();
 }
 
 void SkinSession::Undo()
@@ -308,9 +419,13 @@ void SkinSession::Commit(SessionState next, SessionAction action, std::optional<
 
 void SkinSession::Tell(const SessionState& before)
 {
+    const SessionState& now = Now();
+    // A proposal stands on the settings it was made from: new settings, a new proposal.
+    const bool remade = proposal_ && before.settings != now.settings;
+    if (remade)
+        MakeProposal(proposal_->request);
     if (!observer_)
         return;
-    const SessionState& now = Now();
     std::vector<SettingId> changed;
     for (const SettingInfo& info : SettingTable()) {
         if (!(before.settings.InsertionText(info.id) == now.settings.InsertionText(info.id)))
@@ -322,6 +437,8 @@ void SkinSession::Tell(const SessionState& before)
         if (before.documents[i] != now.documents[i] && *before.documents[i] != *now.documents[i])
             observer_->DocumentChanged(static_cast<DocumentId>(i));
     }
+    if (remade)
+        observer_->ProposalChanged();
     observer_->StateChanged();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/BrandDesign.h"
+#include "design/ContrastRepair.h"
 #include "generation/SkinDocument.h"
 #include "reading/MergeRun.h"
 #include "reading/SkinReader.h"
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace kelvora {
@@ -39,6 +42,40 @@ struct SaveResult {
     std::optional<RunResult> run;
 };
 
+// A skin opened, for the log: what was read back, without the documents.
+struct OpenedEntry {
+    std::filesystem::path folder;
+    SkinReading reading;  // documents and filled templates left out
+};
+
+// A settings file loaded or written.
+struct SettingsFileEntry {
+    enum class Kind { Loaded, Saved } kind;
+    std::filesystem::path file;
+};
+
+// One entry of the session's log of what its actions did, for the front end to word. The log
+// only grows: undo takes back the work, never what was said about it.
+using LogEntry = std::variant<RunResult, SaveResult, OpenedEntry, SettingsFileEntry>;
+
+// The contrast repair of the settings as they stand, at a level.
+struct RepairRequest {
+    ContrastLevel level = ContrastLevel::AA;
+};
+// What a proposal is made from: a design from a colour, over the settings as they stand, or a
+// contrast repair of them.
+using ProposalRequest = std::variant<DesignRequest, RepairRequest>;
+
+// Settings offered and not taken yet, made once from the request and the settings as they stood.
+struct Proposal {
+    ProposalRequest request;
+    SkinSettings settings;  // what taking it gives
+    std::vector<ContrastChange> changes;  // a repair's changes, in the order of the settings
+
+    bool IsRepair() const { return std::holds_alternative<RepairRequest>(request); }
+    SessionAction Action() const { return IsRepair() ? SessionAction::RepairContrast : SessionAction::DesignFromColour; }
+};
+
 // The person's whole work on one skin: the settings, the documents as they stand with their
 // hand edits, what they were made from, where they came from and where they go, and the
 // history of the person's actions to undo and redo. The window and the command-line tool
@@ -54,7 +91,11 @@ public:
         // The settings whose values changed, in record order.
         virtual void SettingsChanged(const std::vector<SettingId>& /*ids*/) {}
         virtual void DocumentChanged(DocumentId /*id*/) {}
-        // Anything else: the history, the saved mark, the origin, the design, the folder.
+        // An entry added to the log.
+        virtual void LogAppended(const LogEntry& /*entry*/) {}
+        // A proposal made, made again, taken or dropped.
+        virtual void ProposalChanged() {}
+        // Anything else: the history, the saved mark, the origin, the design, the folder, the options.
         virtual void StateChanged() {}
     };
 
@@ -79,9 +120,17 @@ public:
     // The design chosen last (index into Presets()), and whether the settings still are its own.
     std::size_t ChosenDesign() const { return Now().design; }
     bool SettingsAreChosenDesign() const;
-    // The folder the skin was opened from or saved into last; empty before. Not undone: it is
-    // where the folder picker starts.
+    // The folder the skin was opened from, saved into or chosen for it last; empty before. Not
+    // undone: it is where the folder picker starts.
     const std::filesystem::path& TargetFolder() const { return targetFolder_; }
+    void ChooseTargetFolder(const std::filesystem::path& folder);
+    // The settings file loaded or written last; empty before. Not undone.
+    const std::filesystem::path& SettingsFile() const { return settingsFile_; }
+    // Whether a run keeps the hand edits; yes at start. An option, not undone.
+    KeepHandEdits KeepsHandEdits() const { return keepHandEdits_; }
+    void SetKeepHandEdits(KeepHandEdits keep);
+    // What the actions did, oldest first; never shortened.
+    const std::vector<LogEntry>& Log() const { return log_; }
     // Whether the documents in folder differ from what this session last read from it or wrote
     // into it: someone else saved there since. False for a folder the session has not used.
     bool ChangedOnDisk(const std::filesystem::path& folder) const;
@@ -102,10 +151,14 @@ public:
     void SetSettings(const SkinSettings& settings, SessionAction action = SessionAction::SetSettings);
     // Starts from a built-in design (index into Presets()).
     void ChoosePreset(std::size_t index);
-    // Settings from a file over the defaults; a bad file throws InputError and changes nothing.
+    // Settings from a file applied over the settings as they stand, as the tool's --settings
+    // does; a bad file throws InputError and changes nothing. In two halves too, so a front end
+    // can ask its questions once the file is known to be good.
     void LoadSettingsFile(const std::filesystem::path& file);
-    // The settings to a file; changes nothing in the session. Throws std::system_error.
-    void SaveSettingsFile(const std::filesystem::path& file) const;
+    SkinSettings ReadSettingsFile(const std::filesystem::path& file) const;
+    void TakeSettingsFile(const std::filesystem::path& file, const SkinSettings& settings);
+    // The settings to a file; changes nothing of the work. Throws std::system_error.
+    void SaveSettingsFile(const std::filesystem::path& file);
     // Opens a saved skin: its settings read back, its documents as they stand, and the next
     // save goes back into it. Throws SkinReadError and changes nothing for a folder that is no skin.
     // The reading it returns has given its documents to the session (Documents() has them).
@@ -119,8 +172,9 @@ public:
     static OpenedSkin ReadSkinFolder(const std::filesystem::path& folder, const ReadWatch& watch = {});
     SkinReading TakeOpenedSkin(const std::filesystem::path& folder, OpenedSkin opened);
     // The generation run, merging with the documents as they stand when keep says so and
-    // there are documents to keep.
+    // there are documents to keep; without keep, as the option says.
     RunResult Run(KeepHandEdits keep);
+    RunResult Run() { return Run(keepHandEdits_); }
     // The person's text of one document.
     void EditDocument(DocumentId id, std::vector<std::string> lines, StepKind kind = StepKind::Typing);
     void EndTyping() { history_.CloseStep(); }
@@ -129,6 +183,16 @@ public:
     // Throws SaveError (FolderBusyError included); the run made first stays then.
     SaveResult Save(const std::filesystem::path& folder, const std::filesystem::path& programFolder,
                     std::chrono::milliseconds lockWait = kFolderLockWait);
+
+    // A design from a colour or a contrast repair, made once and offered; it is made again
+    // when the settings change under it. Taking it is one step of the history.
+    const Proposal& Propose(ProposalRequest request);
+    const std::optional<Proposal>& CurrentProposal() const { return proposal_; }
+    // The documents the proposal's settings give, made when first asked for.
+    const SkinDocumentSet& ProposalDocuments() const;
+    // False when there was none to take.
+    bool TakeProposal();
+    void DropProposal();
 
     // The history.
     bool CanUndo() const { return history_.CanUndo(); }
@@ -149,6 +213,8 @@ private:
     // Tells the observer how the state now differs from before.
     void Tell(const SessionState& before);
     RunResult RunInto(SessionState& next, KeepHandEdits keep) const;
+    void Append(LogEntry entry);
+    void MakeProposal(ProposalRequest request);
 
     const SessionState& Now() const { return history_.Current(); }
 
@@ -157,6 +223,11 @@ private:
     SkinSettings savedSettings_;
     SharedDocuments savedDocuments_;
     std::filesystem::path targetFolder_;
+    std::filesystem::path settingsFile_;
+    KeepHandEdits keepHandEdits_ = KeepHandEdits::Yes;
+    std::vector<LogEntry> log_;
+    std::optional<Proposal> proposal_;
+    mutable std::optional<SkinDocumentSet> proposalDocuments_;
     // The skin folder opened or saved last, and what its documents held then.
     struct Stamped {
         std::filesystem::path folder;

@@ -107,6 +107,31 @@ QString SessionActionCaption(SessionAction action)
     return {};
 }
 
+ProgressRows SettingsFileRows(const SettingsFileEntry& entry)
+{
+    switch (entry.kind) {
+    case SettingsFileEntry::Kind::Loaded:
+        return {QStringLiteral("Wczytano ustawienia z pliku ") + PathText(entry.file), QString()};
+    case SettingsFileEntry::Kind::Saved:
+        return {QStringLiteral("Zapisano ustawienia w pliku ") + PathText(entry.file), QString()};
+    }
+    return {};
+}
+
+ProgressRows LogRows(const LogEntry& entry)
+{
+    struct Worded {
+        ProgressRows operator()(const RunResult& run) const { return RunRows(run); }
+        ProgressRows operator()(const SaveResult& saved) const { return SavedRows(saved); }
+        ProgressRows operator()(const OpenedEntry& opened) const
+        {
+            return OpenedSkinRows(opened.reading, PathText(opened.folder));
+        }
+        ProgressRows operator()(const SettingsFileEntry& file) const { return SettingsFileRows(file); }
+    };
+    return std::visit(Worded {}, entry);
+}
+
 ProgressRows SavedRows(const SaveResult& saved)
 {
     return {QStringLiteral("Zapisano skórkę w folderze ") + PathText(saved.folder),

@@ -20,5 +20,9 @@ QString SessionActionCaption(SessionAction action);
 
 // A save: the folder, the documents written, the pictures copied and those already there.
 ProgressRows SavedRows(const SaveResult& saved);
+// A settings file loaded or written.
+ProgressRows SettingsFileRows(const SettingsFileEntry& entry);
+// An entry of the session's log, whatever its kind.
+ProgressRows LogRows(const LogEntry& entry);
 
 }  // namespace kelvora

@@ -23,6 +23,16 @@ void SessionSignals::DocumentChanged(DocumentId id)
     emit documentChanged(id);
 }
 
+void SessionSignals::LogAppended(const LogEntry&)
+{
+    emit logAppended();
+}
+
+void SessionSignals::ProposalChanged()
+{
+    emit proposalChanged();
+}
+
 void SessionSignals::StateChanged()
 {
     emit stateChanged();

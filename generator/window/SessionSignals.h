@@ -43,13 +43,18 @@ public:
 signals:
     void settingChanged(kelvora::SettingId id);
     void documentChanged(kelvora::DocumentId id);
-    // The history, the saved mark, the design or the folder.
+    // The history, the saved mark, the design, the folder or an option.
     void stateChanged();
+    // An entry at the end of the session's log.
+    void logAppended();
+    void proposalChanged();
 
 private:
     void SettingsChanged(const std::vector<SettingId>& ids) override;
     void DocumentChanged(DocumentId id) override;
     void StateChanged() override;
+    void LogAppended(const LogEntry& entry) override;
+    void ProposalChanged() override;
 
     SkinSession& session_;
 };

@@ -20,6 +20,7 @@
 #include "generator/window/SessionSignals.h"
 #include "generator/window/UndoKeys.h"
 #include "generator/words/SettingCaptions.h"
+#include "check/CssColour.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/ColourText.h"
 
@@ -139,6 +140,8 @@ void TForm4::SetUpSession()
     connect(sessionSignals_.get(), &SessionSignals::settingChanged, this, &TForm4::SettingChanged);
     connect(sessionSignals_.get(), &SessionSignals::documentChanged, this, &TForm4::ShowDocument);
     connect(sessionSignals_.get(), &SessionSignals::stateChanged, this, &TForm4::ShowSessionState);
+    connect(sessionSignals_.get(), &SessionSignals::logAppended, this, &TForm4::ShowNewLogEntry);
+    connect(sessionSignals_.get(), &SessionSignals::proposalChanged, this, &TForm4::AskForPreview);
     // Typing into a field or an editor is one step until the focus moves on.
     connect(qApp, &QApplication::focusChanged, this, [this] { session_.EndTyping(); });
 }
@@ -336,7 +339,8 @@ void TForm4::PickColour(SettingId id, const Preview& preview)
             return;
         session_.SetText(id, ColourToText(*colour));
         // The preview takes the accepted colour itself, also when the field held its text already.
-        const QColor picked(*colour & 0xFF, (*colour >> 8) & 0xFF, (*colour >> 16) & 0xFF);
+        const RgbColour rgb = RgbOfValue(*colour);
+        const QColor picked(rgb.red, rgb.green, rgb.blue);
         if (preview.element == previews_[static_cast<std::size_t>(id)].element)
             previewColours_[static_cast<std::size_t>(id)] = picked;
         ApplyPreviewColour(preview, picked);
@@ -346,14 +350,13 @@ void TForm4::PickColour(SettingId id, const Preview& preview)
 void TForm4::FlatSpeedButton1Click()
 {
     RunCommand([&] {
-        // The tick box is checked at start, so a page never shown keeps the edits too.
-        const bool keepHandEdits = keepHandEdits_ == nullptr || keepHandEdits_->isChecked();
+        const bool keepHandEdits = session_.KeepsHandEdits() == KeepHandEdits::Yes;
         if (!keepHandEdits && session_.HasHandEdits()
             && !questions_->Ask(this,
                                 QStringLiteral("Dokumenty mają ręczne zmiany. Zastąpić je dokumentami "
                                                "z ustawień? (Ctrl+Z je przywróci.)")))
             return;
-        AppendRun(session_.Run(keepHandEdits ? KeepHandEdits::Yes : KeepHandEdits::No));
+        (void)session_.Run();
         // The inner page stays as the user left it.
         pages_->setCurrentWidget(generatedPage_);
         MakePreview();
@@ -367,23 +370,17 @@ void TForm4::SaveSkinClick()
 
 bool TForm4::SaveSkin()
 {
-    folderPicker_->Directory = chosenFolder_;
+    folderPicker_->Directory = PathText(session_.TargetFolder());
     folderPicker_->Title.clear();
-    const bool chosen = folderPicker_->Execute(this);
-    targetFolderText_ = folderPicker_->Directory;
-    if (targetFolder_)
-        targetFolder_->setText(targetFolderText_);
-    if (!chosen)
+    if (!folderPicker_->Execute(this))
         return false;
-    chosenFolder_ = folderPicker_->Directory;
+    const QString chosen = folderPicker_->Directory;
+    session_.ChooseTargetFolder(PathOf(chosen));
     // Someone else's save since this window opened or saved the skin is not overwritten
     // without a question, as editors do for a file changed on disk.
-    if (session_.ChangedOnDisk(PathOf(chosenFolder_)) && !questions_->Ask(this, ChangedOnDiskQuestion(chosenFolder_)))
+    if (session_.ChangedOnDisk(PathOf(chosen)) && !questions_->Ask(this, ChangedOnDiskQuestion(chosen)))
         return false;
-    const SaveResult saved = session_.Save(PathOf(chosenFolder_), ProgramFolder());
-    if (saved.run)
-        AppendRun(*saved.run);
-    AppendProgress(SavedRows(saved));
+    const SaveResult saved = session_.Save(PathOf(chosen), ProgramFolder());
     // The documents and folders are written by now; the missing pictures are told after.
     if (!saved.pictures.missingPictures.empty())
         errorBox_->ShowError(MissingPicturesMessage(saved.pictures));
@@ -435,7 +432,7 @@ void TForm4::RedoClick()
 void TForm4::OpenSkinClick()
 {
     RunCommand([&] {
-        folderPicker_->Directory = chosenFolder_;
+        folderPicker_->Directory = PathText(session_.TargetFolder());
         folderPicker_->Title.clear();
         if (folderPicker_->Execute(this) && MaySetWorkAside())
             OpenSkin(folderPicker_->Directory);
@@ -502,47 +499,39 @@ void TForm4::OpenSkin(const QString& folder)
     std::optional<SkinSession::OpenedSkin> opened = ReadSkinAside(PathOf(folder));
     if (!opened)
         return;
-    const SkinReading skin = session_.TakeOpenedSkin(PathOf(folder), std::move(*opened));
-    chosenFolder_ = folder;
-    targetFolderText_ = folder;
-    if (targetFolder_)
-        targetFolder_->setText(folder);
-    AppendProgress(OpenedSkinRows(skin, folder));
+    (void)session_.TakeOpenedSkin(PathOf(folder), std::move(*opened));
 }
 
 void TForm4::SaveSettingsClick()
 {
     RunCommand([&] {
-        const std::optional<QString> file = settingsFileDialog_->SaveFileName(this, settingsFile_);
-        if (!file)
-            return;
-        settingsFile_ = *file;
-        session_.SaveSettingsFile(PathOf(*file));
+        const std::optional<QString> file = settingsFileDialog_->SaveFileName(this, PathText(session_.SettingsFile()));
+        if (file)
+            session_.SaveSettingsFile(PathOf(*file));
     });
 }
 
 void TForm4::LoadSettingsClick()
 {
     RunCommand([&] {
-        const std::optional<QString> file = settingsFileDialog_->OpenFileName(this, settingsFile_);
-        if (file && MaySetWorkAside())
+        const std::optional<QString> file = settingsFileDialog_->OpenFileName(this, PathText(session_.SettingsFile()));
+        if (file)
             LoadSettings(*file);
     });
 }
 
 void TForm4::LoadSettingsFile(const QString& file)
 {
-    RunCommand([&] {
-        if (MaySetWorkAside())
-            LoadSettings(file);
-    });
+    RunCommand([&] { LoadSettings(file); });
 }
 
 void TForm4::LoadSettings(const QString& file)
 {
-    // Like the command-line tool, a file starts from the defaults; a bad one changes nothing.
-    session_.LoadSettingsFile(PathOf(file));
-    settingsFile_ = file;
+    // Like the command-line tool, a file applies over the settings as they stand. It is read
+    // and checked first: a bad one changes nothing and asks nothing.
+    const SkinSettings loaded = session_.ReadSettingsFile(PathOf(file));
+    if (MaySetWorkAside())
+        session_.TakeSettingsFile(PathOf(file), loaded);
 }
 
 void TForm4::dragEnterEvent(QDragEnterEvent* event)
@@ -660,24 +649,25 @@ void TForm4::ShowDocument(DocumentId id)
 void TForm4::ShowSessionState()
 {
     ShowDesign();
+    ShowTargetFolder();
     const auto caption = [](std::optional<SessionAction> step) {
         return step ? SessionActionCaption(*step) : QString();
     };
     undoKeys_->Describe(caption(session_.UndoAction()), caption(session_.RedoAction()));
 }
 
-void TForm4::AppendRun(const RunResult& run)
+void TForm4::ShowTargetFolder()
 {
-    AppendProgress(RunRows(run));
+    if (targetFolder_)
+        targetFolder_->setText(PathText(session_.TargetFolder()));
 }
 
-void TForm4::AppendProgress(const ProgressRows& rows)
+void TForm4::ShowNewLogEntry()
 {
-    progressRows_ << rows;
-    // The list made later shows every row; one made already scrolls to the newest.
+    // The list made later shows the whole log; one made already scrolls to the newest.
     if (progress_ == nullptr)
         return;
-    for (const ProgressRow& row : rows)
+    for (const ProgressRow& row : LogRows(session_.Log().back()))
         progress_->AppendRow(row);
     progress_->scrollToBottom();
 }

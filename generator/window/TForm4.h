@@ -148,12 +148,9 @@ private:
     void BuildPreviewPage(QWidget* page);
     void AddPresetChoice(QWidget* page);
     void AddDesignFromColour(QWidget* page);
-    // The settings a proposal would give now, its rows for the list beside the preview and
-    // what it is, in words.
-    SkinSettings ProposalSettings() const;
-    std::vector<CheckRow> ProposalRows(const SkinSettings& proposed) const;
-    QString ProposalCaption() const;
-    void ShowProposal();
+    // A design from a colour in the mode and at the level chosen beside it.
+    DesignRequest DesignRequestOf(RgbColour brand) const;
+    void ShowProposal(const Proposal& proposal);
     // The preview follows the session: each change asks for a preview once the changes pause.
     void SetUpPreviewTimer();
     void FollowEditor(CodeEditor* editor, DocumentId id);
@@ -202,8 +199,9 @@ private:
     // Reads a skin on a thread of its own, with progress and cancel; nothing when cancelled.
     std::optional<SkinSession::OpenedSkin> ReadSkinAside(const std::filesystem::path& folder);
     void LoadSettings(const QString& file);
-    void AppendRun(const RunResult& run);
-    void AppendProgress(const ProgressRows& rows);
+    // The newest entry of the session's log, in the progress list.
+    void ShowNewLogEntry();
+    void ShowTargetFolder();
     // Runs a command; an error escaping it goes to the error box and the window goes on.
     void RunCommand(const std::function<void()>& command);
 
@@ -222,12 +220,6 @@ private:
     // The field being typed into, whose change repaints no preview.
     std::optional<SettingId> typingInto_;
     UndoKeys* undoKeys_ = nullptr;
-    // Every row of the progress list, for the list made when its page is first shown.
-    ProgressRows progressRows_;
-    // The folder the picker starts on, and what the field under "zapisz skórkę" shows.
-    QString chosenFolder_;
-    QString targetFolderText_;
-    QString settingsFile_;
 
     std::array<QWidget*, kSettingCount> fields_ {};
     std::array<Preview, kSettingCount> previews_ {};
@@ -254,13 +246,6 @@ private:
     bool fillingEditors_ = false;
     QComboBox* presets_ = nullptr;
 
-    // A design from a colour or a contrast repair, shown in "Podgląd" and not taken yet. It is
-    // made again from the settings as they stand whenever they change.
-    struct Proposal {
-        enum class Kind { Design, Repair } kind;
-        std::uint32_t brand = 0;  // the colour dialog's value, for a design
-    };
-    std::optional<Proposal> proposal_;
     QComboBox* designMode_ = nullptr;
     QComboBox* designLevel_ = nullptr;
 };

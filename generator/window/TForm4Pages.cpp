@@ -14,6 +14,7 @@
 #include "generator/controls/Utf8.h"
 #include "generator/window/PageLayout.h"
 #include "generator/window/PublishPanel.h"
+#include "generator/window/SessionMessages.h"
 #include "generator/words/SettingCaptions.h"
 #include "generator/window/ScrollbarPicture.h"
 #include "settings/ValueRules.h"
@@ -520,7 +521,10 @@ void TForm4::BuildGenerationPage(QWidget* page)
     connect(start, &QPushButton::clicked, this, &TForm4::FlatSpeedButton1Click);
     keepHandEdits_ = new QCheckBox(QStringLiteral("zachowaj ręczne zmiany"), page);
     keepHandEdits_->setObjectName(QStringLiteral("keepHandEdits"));
-    keepHandEdits_->setChecked(true);
+    keepHandEdits_->setChecked(session_.KeepsHandEdits() == KeepHandEdits::Yes);
+    connect(keepHandEdits_, &QCheckBox::toggled, this, [this](bool keep) {
+        session_.SetKeepHandEdits(keep ? KeepHandEdits::Yes : KeepHandEdits::No);
+    });
     keepHandEdits_->adjustSize();
     keepHandEdits_->move(start->geometry().center().x() - keepHandEdits_->width() / 2, start->geometry().bottom() + 7);
 
@@ -535,8 +539,10 @@ void TForm4::BuildGenerationPage(QWidget* page)
     progress_ = new ProgressList(page);
     progress_->setObjectName(QStringLiteral("progress"));
     progress_->setGeometry(8, 312, 473, 156);
-    for (const ProgressRow& row : progressRows_)
-        progress_->AppendRow(row);
+    for (const LogEntry& entry : session_.Log()) {
+        for (const ProgressRow& row : LogRows(entry))
+            progress_->AppendRow(row);
+    }
     progress_->scrollToBottom();
     AddPresetChoice(page);
     AddDesignFromColour(page);
@@ -576,7 +582,7 @@ void TForm4::BuildGeneratedPage(QWidget* page)
     targetFolder_ = new QLineEdit(savePage);
     targetFolder_->setObjectName(QStringLiteral("TargetFolder"));
     targetFolder_->setGeometry(8, 40, 233, 19);
-    targetFolder_->setText(targetFolderText_);
+    targetFolder_->setText(PathText(session_.TargetFolder()));
     // What a save would write now is what goes to the server.
     publishPanel_ = new PublishPanel(savePage, std::move(publishServices_), *errorBox_,
                                      [this] { return session_.DocumentsToSave(); });

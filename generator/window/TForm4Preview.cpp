@@ -14,6 +14,7 @@
 #include "generator/words/SettingCaptions.h"
 #include "generator/words/WindowMessages.h"
 #include "presets/Presets.h"
+#include "settings/ColourText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,21 +36,6 @@ constexpr int kPreviewDelayMs = 250;
 // The page "Podgląd" among the tabs, the last.
 constexpr int kPreviewPage = 7;
 
-RgbColour RgbOf(std::uint32_t value)
-{
-    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-            static_cast<std::uint8_t>(value >> 16)};
-}
-
-QString ColourName(RgbColour colour)
-{
-    return QStringLiteral("#%1%2%3")
-        .arg(colour.red, 2, 16, QLatin1Char('0'))
-        .arg(colour.green, 2, 16, QLatin1Char('0'))
-        .arg(colour.blue, 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
-
 // "1 kolor", "3 kolory", "5 kolorów": the Polish plural after a number.
 QString Counted(std::size_t count, const QString& one, const QString& few, const QString& many)
 {
@@ -68,9 +54,8 @@ std::optional<QColor> SwatchOf(const std::string& value)
 }
 
 // The rows beside the preview: the pairs that fail, then the warnings.
-std::vector<CheckRow> CheckRowsOf(const SkinSettings& settings)
+std::vector<CheckRow> CheckRowsOf(const SkinSettings& settings, const CheckReport& report)
 {
-    const CheckReport report = CheckSkin(settings);
     std::vector<CheckRow> rows;
     for (const RatedPair& rated : report.Failures()) {
         const ContrastPair& pair = *rated.pair;
@@ -191,10 +176,12 @@ void TForm4::MakePreview()
     if (!previewPage_)
         return;
     RunCommand([&] {
-        if (proposal_)
-            return ShowProposal();
-        previewPage_->ShowCheck(CheckRowsOf(Settings()));
-        previewPage_->SetRepairAvailable(!CheckSkin(Settings()).Failures().empty());
+        if (const std::optional<Proposal>& proposal = session_.CurrentProposal())
+            return ShowProposal(*proposal);
+        // The check once per change: its rows and whether a repair has anything to mend.
+        const CheckReport report = CheckSkin(Settings());
+        previewPage_->ShowCheck(CheckRowsOf(Settings(), report));
+        previewPage_->SetRepairAvailable(!report.Failures().empty());
         // What a save would write now: the documents brought up to the settings, hand edits kept.
         if (previewPage_->Enabled())
             previewPage_->Render(session_.DocumentsToSave());
@@ -223,11 +210,22 @@ void TForm4::AddDesignFromColour(QWidget* page)
     designLevel_->setGeometry(580, 190, 78, 22);
     designLevel_->addItems({QStringLiteral("AA"), QStringLiteral("AAA")});
     const auto followChoice = [this] {
-        if (proposal_ && proposal_->kind == Proposal::Kind::Design)
-            MakePreview();
+        const std::optional<Proposal>& proposal = session_.CurrentProposal();
+        if (proposal && !proposal->IsRepair())
+            RunCommand([&] {
+                session_.Propose(DesignRequestOf(std::get<DesignRequest>(proposal->request).brand));
+            });
     };
     connect(designMode_, &QComboBox::currentIndexChanged, this, followChoice);
     connect(designLevel_, &QComboBox::currentIndexChanged, this, followChoice);
+}
+
+DesignRequest TForm4::DesignRequestOf(RgbColour brand) const
+{
+    const bool dark = designMode_ && designMode_->currentIndex() == 1;
+    const bool aaa = designLevel_ && designLevel_->currentIndex() == 1;
+    return {brand, std::nullopt, dark ? DesignMode::Dark : DesignMode::Light,
+            aaa ? ContrastLevel::AAA : ContrastLevel::AA};
 }
 
 void TForm4::DesignFromColourClick()
@@ -237,10 +235,8 @@ void TForm4::DesignFromColourClick()
     // "Podgląd" behind the dialog follows the colours tried in it.
     pages_->setCurrentIndex(kPreviewPage);
     EnsurePage(kPreviewPage);
-    const std::optional<std::uint32_t> picked = colourDialog_->ExecuteFollowing(this, [this](std::uint32_t tried) {
-        proposal_ = Proposal {Proposal::Kind::Design, tried};
-        AskForPreview();
-    });
+    const std::optional<std::uint32_t> picked = colourDialog_->ExecuteFollowing(
+        this, [this](std::uint32_t tried) { RunCommand([&] { session_.Propose(DesignRequestOf(RgbOfValue(tried))); }); });
     if (picked)
         return ProposeDesign(*picked);
     DropProposal();
@@ -250,7 +246,7 @@ void TForm4::DesignFromColourClick()
 void TForm4::ProposeDesign(std::uint32_t brand)
 {
     EnsurePage(static_cast<int>(SettingPage::Generation));
-    proposal_ = Proposal {Proposal::Kind::Design, brand};
+    RunCommand([&] { session_.Propose(DesignRequestOf(RgbOfValue(brand))); });
     pages_->setCurrentIndex(kPreviewPage);
     EnsurePage(kPreviewPage);
     MakePreview();
@@ -260,78 +256,46 @@ void TForm4::RepairContrastClick()
 {
     if (CheckSkin(Settings()).Failures().empty())
         return;
-    proposal_ = Proposal {Proposal::Kind::Repair};
+    RunCommand([&] { session_.Propose(RepairRequest {ContrastLevel::AA}); });
     MakePreview();
 }
 
-SkinSettings TForm4::ProposalSettings() const
+void TForm4::ShowProposal(const Proposal& proposal)
 {
-    if (proposal_->kind == Proposal::Kind::Repair)
-        return RepairContrast(Settings()).settings;
-    SkinSettings settings = Settings();
-    const bool dark = designMode_ && designMode_->currentIndex() == 1;
-    const bool aaa = designLevel_ && designLevel_->currentIndex() == 1;
-    ApplyDesign({RgbOf(proposal_->brand), std::nullopt, dark ? DesignMode::Dark : DesignMode::Light,
-                 aaa ? ContrastLevel::AAA : ContrastLevel::AA},
-                settings);
-    return settings;
-}
-
-QString TForm4::ProposalCaption() const
-{
-    if (proposal_->kind == Proposal::Kind::Repair) {
-        const ContrastRepairResult repair = RepairContrast(Settings());
-        return QStringLiteral("Poprawa kontrastu: %1, każdy tekst czytelny (AA).")
-            .arg(Counted(repair.changes.size(), QStringLiteral("kolor do zmiany"), QStringLiteral("kolory do zmiany"),
-                         QStringLiteral("kolorów do zmiany")));
+    if (proposal.IsRepair()) {
+        previewPage_->ShowProposal(
+            QStringLiteral("Poprawa kontrastu: %1, każdy tekst czytelny (AA).")
+                .arg(Counted(proposal.changes.size(), QStringLiteral("kolor do zmiany"),
+                             QStringLiteral("kolory do zmiany"), QStringLiteral("kolorów do zmiany"))));
+        previewPage_->ShowCheck(ChangeRowsOf(proposal.changes));
+    } else {
+        const DesignRequest& design = std::get<DesignRequest>(proposal.request);
+        previewPage_->ShowProposal(
+            QStringLiteral("Projekt z koloru %1, %2, %3. Tryb i poziom zmienisz na stronie „Generowanie Skina”.")
+                .arg(Utf8(ColourToText(ColourValue(design.brand.red, design.brand.green, design.brand.blue))),
+                     design.mode == DesignMode::Dark ? QStringLiteral("ciemny") : QStringLiteral("jasny"),
+                     design.level == ContrastLevel::AAA ? QStringLiteral("AAA") : QStringLiteral("AA")));
+        previewPage_->ShowCheck(CheckRowsOf(proposal.settings, CheckSkin(proposal.settings)));
     }
-    const bool dark = designMode_ && designMode_->currentIndex() == 1;
-    const bool aaa = designLevel_ && designLevel_->currentIndex() == 1;
-    return QStringLiteral("Projekt z koloru %1, %2, %3. Tryb i poziom zmienisz na stronie „Generowanie Skina”.")
-        .arg(ColourName(RgbOf(proposal_->brand)), dark ? QStringLiteral("ciemny") : QStringLiteral("jasny"),
-             aaa ? QStringLiteral("AAA") : QStringLiteral("AA"));
-}
-
-std::vector<CheckRow> TForm4::ProposalRows(const SkinSettings& proposed) const
-{
-    if (proposal_->kind == Proposal::Kind::Repair)
-        return ChangeRowsOf(RepairContrast(Settings()).changes);
-    return CheckRowsOf(proposed);
-}
-
-void TForm4::ShowProposal()
-{
-    const SkinSettings proposed = ProposalSettings();
-    previewPage_->ShowProposal(ProposalCaption());
-    previewPage_->ShowCheck(ProposalRows(proposed));
-    if (!previewPage_->Enabled())
-        return;
     // The proposal's own run: the session's documents stay as they are until it is taken.
-    SkinDocumentSet documents;
-    ProgressLog log;
-    RunGeneration(proposed, documents, log);
-    previewPage_->Render(documents);
+    if (previewPage_->Enabled())
+        previewPage_->Render(session_.ProposalDocuments());
 }
 
 void TForm4::TakeProposal()
 {
-    if (!proposal_)
-        return;
-    const SkinSettings proposed = ProposalSettings();
-    const SessionAction action = proposal_->kind == Proposal::Kind::Repair ? SessionAction::RepairContrast
-                                                                           : SessionAction::DesignFromColour;
-    proposal_.reset();
-    previewPage_->EndProposal();
-    // One step of the history: undo gives back every colour at once.
-    RunCommand([&] { session_.SetSettings(proposed, action); });
+    RunCommand([&] {
+        if (session_.TakeProposal())
+            previewPage_->EndProposal();
+    });
     MakePreview();
 }
 
 void TForm4::DropProposal()
 {
-    if (!proposal_)
+    if (!session_.CurrentProposal())
         return;
-    proposal_.reset();
+    session_.DropProposal();
     previewPage_->EndProposal();
     MakePreview();
 }
@@ -370,7 +334,7 @@ void TForm4::OpenMessageLine(DocumentId document, int line)
     // The preview shows what a save would write: before a run, or with settings changed since,
     // the editors hold other lines, so the run the preview made comes into them first.
     if (!session_.HasDocuments() || !session_.DocumentsUpToDate())
-        RunCommand([&] { AppendRun(session_.Run(KeepHandEdits::Yes)); });
+        RunCommand([&] { (void)session_.Run(KeepHandEdits::Yes); });
     ShowDocumentLine(document, line);
 }
 

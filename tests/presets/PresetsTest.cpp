@@ -24,7 +24,8 @@ std::string ReadFile(const std::filesystem::path& path)
     return text.str();
 }
 
-TEST(Presets, AreTheFilesOfPresetsFolderEachGivingEverySetting)
+// A design gives colours and widths: every setting but the skin's and the site's names.
+TEST(Presets, AreTheFilesOfPresetsFolderEachGivingEverySettingButTheNames)
 {
     std::set<std::string> onDisk;
     for (const auto& entry : std::filesystem::directory_iterator(KELVORA_PRESET_FOLDER)) {
@@ -36,7 +37,9 @@ TEST(Presets, AreTheFilesOfPresetsFolderEachGivingEverySetting)
         embedded.insert(std::string(file.fileName));
         EXPECT_EQ(file.text, ReadFile(std::filesystem::path(KELVORA_PRESET_FOLDER) / file.fileName));
         const nlohmann::json json = nlohmann::json::parse(file.text);
-        EXPECT_EQ(json.size(), kSettingCount) << file.fileName;
+        EXPECT_EQ(json.size(), kSettingCount - 2) << file.fileName;
+        EXPECT_FALSE(json.contains("SkinName")) << file.fileName;
+        EXPECT_FALSE(json.contains("SiteName")) << file.fileName;
     }
     EXPECT_EQ(embedded, onDisk);
     EXPECT_GE(Presets().size(), 6u);
@@ -46,7 +49,10 @@ TEST(Presets, TheFirstIsTheDefaults)
 {
     EXPECT_EQ(Presets().front().name, "defaults");
     EXPECT_EQ(PresetSettings(Presets().front()), SkinSettings());
-    EXPECT_EQ(Presets().front().json, SettingsJsonText(SkinSettings()));
+    nlohmann::json defaults = nlohmann::json::parse(SettingsJsonText(SkinSettings()));
+    defaults.erase("SkinName");
+    defaults.erase("SiteName");
+    EXPECT_EQ(nlohmann::json::parse(Presets().front().json), defaults);
 }
 
 TEST(Presets, AreFoundByName)
@@ -83,17 +89,15 @@ TEST(Presets, TheGeneratedOnesAreWhatTheGeneratorMakes)
     struct Case {
         std::string_view name;
         DesignRequest request;
-        std::string skinName;
     };
     const Case cases[] = {
-        {"plum", {{0x8E, 0x3B, 0x76}, std::nullopt, DesignMode::Light, ContrastLevel::AA}, "sliwkowy"},
-        {"midnight", {{0x2A, 0x9D, 0x8F}, std::nullopt, DesignMode::Dark, ContrastLevel::AAA}, "nocny"},
+        {"plum", {{0x8E, 0x3B, 0x76}, std::nullopt, DesignMode::Light, ContrastLevel::AA}},
+        {"midnight", {{0x2A, 0x9D, 0x8F}, std::nullopt, DesignMode::Dark, ContrastLevel::AAA}},
     };
     for (const Case& c : cases) {
         const Preset* preset = FindPreset(c.name);
         ASSERT_NE(preset, nullptr) << c.name;
         SkinSettings made = MakeDesign(c.request);
-        made.SetText(SettingId::SkinName, c.skinName);
         EXPECT_EQ(PresetSettings(*preset), made) << c.name;
         EXPECT_TRUE(CheckSkin(made, c.request.level).Clean()) << c.name;
     }

@@ -2,6 +2,8 @@
 // what the runs and saves report, and the history's bounds.
 #include "TestFolder.h"
 
+#include "design/BrandDesign.h"
+#include "design/ContrastRepair.h"
 #include "generation/GenerationRun.h"
 #include "presets/Presets.h"
 #include "saving/SkinFolderWriter.h"
@@ -362,10 +364,175 @@ TEST_F(SkinSessionTest, ADesignIsTheSettingsOwnUntilOneChanges)
     EXPECT_EQ(session_.OriginName(), Presets()[3].name);
     EXPECT_EQ(session_.Settings(), PresetSettings(Presets()[3]));
     EXPECT_TRUE(session_.SettingsAreChosenDesign());
+    // The names are no part of a design.
     session_.SetText(SettingId::SiteName, "Moja");
+    EXPECT_TRUE(session_.SettingsAreChosenDesign());
+    session_.SetText(SettingId::PageBg, "#010203");
     EXPECT_FALSE(session_.SettingsAreChosenDesign());
     session_.Undo();
     EXPECT_TRUE(session_.SettingsAreChosenDesign());
+}
+
+// A design, chosen or made from a colour, changes colours and widths; the names stay.
+TEST_F(SkinSessionTest, ADesignLeavesTheSkinsAndTheSitesNames)
+{
+    session_.SetText(SettingId::SkinName, "moja_skorka");
+    session_.SetText(SettingId::SiteName, "Moja strona");
+    const auto namesKept = [this] {
+        EXPECT_EQ(session_.Settings().Text(SettingId::SkinName), "moja_skorka");
+        EXPECT_EQ(session_.Settings().Text(SettingId::SiteName), "Moja strona");
+    };
+    for (std::size_t design = 0; design < Presets().size(); ++design) {
+        SCOPED_TRACE(Presets()[design].name);
+        session_.ChoosePreset(design);
+        namesKept();
+    }
+    session_.Propose(DesignRequest {{0x1E, 0x6F, 0xB8}, std::nullopt, DesignMode::Dark, ContrastLevel::AAA});
+    EXPECT_TRUE(session_.TakeProposal());
+    namesKept();
+}
+
+// A settings file applies over the settings as they stand, as the tool's --settings does.
+TEST_F(SkinSessionTest, ASettingsFileAppliesOverTheSettingsAsTheyStand)
+{
+    test::WriteBytes(folder_ / "czesc.json", "{\"PageBg\": \"#123456\", \"TopWidth\": 100}");
+    session_.SetText(SettingId::SiteName, "Moja strona");
+    session_.SetText(SettingId::LinkText, "#0000AA");
+    session_.LoadSettingsFile(folder_ / "czesc.json");
+
+    SkinSettings expected;
+    expected.SetText(SettingId::SiteName, "Moja strona");
+    expected.SetText(SettingId::LinkText, "#0000AA");
+    expected.SetText(SettingId::PageBg, "#123456");
+    expected.SetInteger(SettingId::TopWidth, 100);
+    EXPECT_EQ(session_.Settings(), expected);
+    EXPECT_EQ(session_.SettingsFile(), folder_ / "czesc.json");
+    EXPECT_EQ(session_.UndoAction(), SessionAction::LoadSettingsFile);
+    // Read alone, a file changes nothing.
+    session_.Undo();
+    const SkinSettings before = session_.Settings();
+    EXPECT_EQ(session_.ReadSettingsFile(folder_ / "czesc.json"), expected);
+    EXPECT_EQ(session_.Settings(), before);
+}
+
+// Typing that brings a value back to what it was before leaves the history, as an obsolete
+// command does; the step before it stays as it was.
+TEST_F(SkinSessionTest, TypingBackToTheValueBeforeIsNoStep)
+{
+    session_.SetText(SettingId::SiteName, "Moja");
+    const std::string pageBg = session_.Settings().Text(SettingId::PageBg);
+    for (const std::string text : {pageBg + "1", pageBg + "12", pageBg + "1", pageBg})
+        session_.SetText(SettingId::PageBg, text, StepKind::Typing);
+    EXPECT_EQ(session_.History().UndoSteps(), 1u);
+    EXPECT_EQ(session_.UndoAction(), SessionAction::SetSetting);
+    // Typing on starts a step of its own, and does not join the one before.
+    session_.SetText(SettingId::PageBg, pageBg + "9", StepKind::Typing);
+    EXPECT_EQ(session_.History().UndoSteps(), 2u);
+    session_.Undo();
+    EXPECT_EQ(session_.Settings().Text(SettingId::PageBg), pageBg);
+    EXPECT_EQ(session_.Settings().Text(SettingId::SiteName), "Moja");
+
+    (void)session_.Run(KeepHandEdits::No);
+    const std::size_t steps = session_.History().UndoSteps();
+    std::vector<std::string> lines = session_.Document(DocumentId::Index).lines;
+    const std::string first = lines.front();
+    lines.front() += "x";
+    session_.EditDocument(DocumentId::Index, lines);
+    lines.front() = first;
+    session_.EditDocument(DocumentId::Index, lines);
+    EXPECT_EQ(session_.History().UndoSteps(), steps);
+    EXPECT_EQ(session_.UndoAction(), SessionAction::Run);
+}
+
+// A proposal is made once, from the settings as they stand; taken it is one step, dropped it
+// leaves everything as it was, and new settings under it make it again.
+TEST_F(SkinSessionTest, AProposalIsMadeOnceAndTakenAsOneStepOrDropped)
+{
+    const ContrastRepairResult repair = RepairContrast(SkinSettings(), ContrastLevel::AA);
+    ASSERT_FALSE(repair.changes.empty());
+    const Proposal& proposed = session_.Propose(RepairRequest {ContrastLevel::AA});
+    EXPECT_EQ(proposed.settings, repair.settings);
+    EXPECT_EQ(proposed.changes.size(), repair.changes.size());
+    EXPECT_EQ(proposed.Action(), SessionAction::RepairContrast);
+    EXPECT_EQ(session_.Settings(), SkinSettings());
+    EXPECT_FALSE(session_.CanUndo());
+    // Its documents are those of its settings, and the session's are still none.
+    EXPECT_EQ(session_.ProposalDocuments(), Generated(repair.settings));
+    EXPECT_FALSE(session_.HasDocuments());
+
+    session_.DropProposal();
+    EXPECT_FALSE(session_.CurrentProposal());
+    EXPECT_FALSE(session_.TakeProposal());
+    EXPECT_FALSE(session_.CanUndo());
+
+    const DesignRequest design {{0x8E, 0x3B, 0x76}, std::nullopt, DesignMode::Light, ContrastLevel::AA};
+    session_.SetInteger(SettingId::TopWidth, 900);
+    session_.Propose(design);
+    SkinSettings expected = session_.Settings();
+    ApplyDesign(design, expected);
+    EXPECT_EQ(session_.CurrentProposal()->settings, expected);
+    // The settings change under it: it is made again from them.
+    session_.SetText(SettingId::SiteName, "Inna");
+    expected.SetText(SettingId::SiteName, "Inna");
+    EXPECT_EQ(session_.CurrentProposal()->settings, expected);
+    EXPECT_EQ(session_.ProposalDocuments(), Generated(expected));
+
+    const std::size_t steps = session_.History().UndoSteps();
+    EXPECT_TRUE(session_.TakeProposal());
+    EXPECT_EQ(session_.Settings(), expected);
+    EXPECT_EQ(session_.History().UndoSteps(), steps + 1);
+    EXPECT_EQ(session_.UndoAction(), SessionAction::DesignFromColour);
+    EXPECT_FALSE(session_.CurrentProposal());
+    session_.Undo();
+    EXPECT_EQ(session_.Settings().Integer(SettingId::TopWidth), 900);
+    EXPECT_EQ(session_.Settings().Text(SettingId::PageBg), SkinSettings().Text(SettingId::PageBg));
+}
+
+// The log says what each action did, in order; undo takes back the work, not the log.
+TEST_F(SkinSessionTest, TheLogHoldsWhatTheActionsDidAndUndoLeavesIt)
+{
+    const fs::path file = folder_ / "ustawienia.json";
+    session_.SaveSettingsFile(file);
+    session_.LoadSettingsFile(file);
+    (void)session_.Run(KeepHandEdits::No);
+    fs::create_directories(folder_ / "skorka");
+    (void)session_.Save(folder_ / "skorka", folder_ / "no-program-here");
+    (void)session_.OpenSkinFolder(folder_ / "skorka");
+    session_.Undo();
+    session_.Undo();
+
+    const std::vector<LogEntry>& log = session_.Log();
+    ASSERT_EQ(log.size(), 5u);
+    ASSERT_TRUE(std::holds_alternative<SettingsFileEntry>(log[0]));
+    EXPECT_EQ(std::get<SettingsFileEntry>(log[0]).kind, SettingsFileEntry::Kind::Saved);
+    EXPECT_EQ(std::get<SettingsFileEntry>(log[1]).kind, SettingsFileEntry::Kind::Loaded);
+    EXPECT_EQ(std::get<SettingsFileEntry>(log[1]).file, file);
+    ASSERT_TRUE(std::holds_alternative<RunResult>(log[2]));
+    EXPECT_EQ(std::get<RunResult>(log[2]).log.size(), 7u);
+    ASSERT_TRUE(std::holds_alternative<SaveResult>(log[3]));
+    EXPECT_EQ(std::get<SaveResult>(log[3]).documentsWritten, 5u);
+    ASSERT_TRUE(std::holds_alternative<OpenedEntry>(log[4]));
+    const OpenedEntry& opened = std::get<OpenedEntry>(log[4]);
+    EXPECT_EQ(opened.folder, folder_ / "skorka");
+    EXPECT_GT(opened.reading.ReadCount(), 0u);
+    // The log keeps what was said, not a second copy of the documents.
+    EXPECT_EQ(opened.reading.documents, SkinDocumentSet());
+}
+
+// The options and places of the work are the session's, outside the history.
+TEST_F(SkinSessionTest, TheTargetFolderAndTheKeepOptionAreNoSteps)
+{
+    EXPECT_EQ(session_.KeepsHandEdits(), KeepHandEdits::Yes);
+    session_.SetKeepHandEdits(KeepHandEdits::No);
+    session_.ChooseTargetFolder(folder_ / "tu");
+    EXPECT_EQ(session_.KeepsHandEdits(), KeepHandEdits::No);
+    EXPECT_EQ(session_.TargetFolder(), folder_ / "tu");
+    EXPECT_FALSE(session_.CanUndo());
+    // A run without an option given follows the session's.
+    RunAndEdit();
+    const RunResult run = session_.Run();
+    EXPECT_FALSE(run.merged);
+    EXPECT_FALSE(session_.HasHandEdits());
 }
 
 // Tells what changed, so a window shows only that.

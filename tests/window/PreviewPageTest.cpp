@@ -7,6 +7,7 @@
 #include "generation/GenerationRun.h"
 #include "generator/controls/CodeEditor.h"
 #include "generator/controls/NumberField.h"
+#include "generator/controls/Utf8.h"
 #include "generator/preview/LivePreview.h"
 #include "saving/SkinFolderWriter.h"
 
@@ -380,22 +381,29 @@ private slots:
         ui.window->StartFromPreset(1);
         QCOMPARE(presets->currentIndex(), 1);
 
-        // Settings of one's own show as such, and choosing a design over them asks.
+        // The names are the person's, no part of a design: a design keeps them.
         ui.Field("SiteName")->setText(QStringLiteral("Moja strona"));
+        QCOMPARE(presets->currentText(), QStringLiteral("Jasny"));
+        QCOMPARE(ui.Field("SkinName")->text(), QStringLiteral("no_name_skin"));
+
+        // Settings of one's own show as such, and choosing a design over them asks.
+        ui.Field("LinkText")->setText(QStringLiteral("#010203"));
         QCOMPARE(presets->currentText(), QStringLiteral("własne"));
         ui.questions->saveAnswer = SaveAnswer::Cancel;
         presets->setCurrentIndex(2);
         ui.window->StartFromPreset(2);
-        QCOMPARE(ui.questions->saveQuestions, QStringList {QStringLiteral("Zapisać zmiany w skórce „jasny”?")});
+        QCOMPARE(ui.questions->saveQuestions,
+                 QStringList {QStringLiteral("Zapisać zmiany w skórce „no_name_skin”?")});
         QCOMPARE(ui.Field("PageBg")->text(), designed);
-        QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("Moja strona"));
+        QCOMPARE(ui.Field("LinkText")->text(), QStringLiteral("#010203"));
         QCOMPARE(presets->currentText(), QStringLiteral("własne"));
 
         ui.questions->saveAnswer = SaveAnswer::Discard;
         ui.window->StartFromPreset(0);
         QCOMPARE(ui.questions->saveQuestions.size(), 2);
         QCOMPARE(ui.Field("PageBg")->text(), QStringLiteral("#FFFFFF"));
-        QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("YOUR WWW"));
+        QCOMPARE(ui.Field("LinkText")->text(), Utf8(SkinSettings().Text(SettingId::LinkText)));
+        QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("Moja strona"));
         QCOMPARE(presets->currentIndex(), 0);
         QVERIFY(ui.questions->questions.isEmpty());
     }

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 using namespace kelvora;
@@ -164,8 +165,9 @@ private slots:
         QCOMPARE(second.settingsFileDialog->startsOnSave, QStringList {file});
     }
 
-    // A file leaves the settings it does not name at their defaults, as in the tool.
-    void loadedFileStartsFromTheDefaults()
+    // A file changes the settings it names and leaves the others as they stand, as the
+    // tool's --settings does.
+    void loadedFileAppliesOverTheSettingsAsTheyStand()
     {
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("czesc.json"));
@@ -176,10 +178,17 @@ private slots:
         ui.Click(ui.Find(QStringLiteral("loadSettings")));
 
         SkinSettings expected;
+        expected.SetText(SettingId::SiteName, "zmieniona");
         expected.SetText(SettingId::PageBg, "#123456");
         expected.SetInteger(SettingId::TopWidth, 100);
         QCOMPARE(ui.window->Settings(), expected);
-        QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("YOUR WWW"));
+        QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("zmieniona"));
+        QCOMPARE(ui.Field("PageBg")->text(), QStringLiteral("#123456"));
+        // A good file is taken after the question about the unsaved changes, and the
+        // progress list says where it came from.
+        QCOMPARE(ui.questions->saveQuestions.size(), 1);
+        auto* progress = ui.Find<QListWidget>(QStringLiteral("progress"));
+        QVERIFY(!progress->findItems(QStringLiteral("Wczytano ustawienia z pliku ") + file, Qt::MatchExactly).isEmpty());
     }
 
     // The window's own Polish, the settings named as the window shows them; %1 is the file.
@@ -224,6 +233,8 @@ private slots:
         QCOMPARE(ui.errorBox->errors, QStringList {expected.arg(file)});
         QCOMPARE(FieldTexts(ui), before);
         QCOMPARE(ui.window->Settings(), settingsBefore);
+        // The file is read and checked first: a file that cannot be taken asks nothing.
+        QCOMPARE(ui.questions->saveQuestions, QStringList());
     }
 
     void cancelledDialogsReadAndWriteNothing()
