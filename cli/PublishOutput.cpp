@@ -174,13 +174,15 @@ std::string TargetProblemText(TargetProblem problem)
     return {};
 }
 
-void PrintProgress(const PublishProgress& progress, bool bar, std::ostream& err)
+void PrintProgress(const PublishProgress& progress, const PublishCommand& command, std::ostream& err)
 {
-    if (!bar) {
+    if (command.fileLines) {
         err << (progress.sent ? "sent " : "kept ") << progress.file << (progress.sent ? "" : " (the same on the server)")
             << "\n";
         return;
     }
+    if (!command.progressBar)
+        return;
     constexpr int kWidth = 30;
     const int filled = progress.filesTotal ? static_cast<int>(kWidth * progress.filesDone / progress.filesTotal) : 0;
     err << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] " << progress.filesDone << "/"
@@ -231,7 +233,7 @@ std::optional<Prepared> Prepare(const PublishCommand& command, std::ostream& err
 
 }  // namespace
 
-int PublishFromTool(const SkinDocumentSet& documents, const PublishCommand& command, std::ostream& out,
+int PublishFromTool(const SkinDocumentSet& documents, const PublishCommand& command, std::ostream& info,
                     std::ostream& err)
 {
     int status = 0;
@@ -245,18 +247,19 @@ int PublishFromTool(const SkinDocumentSet& documents, const PublishCommand& comm
         return Complain(err, std::string("a picture of the skin is missing: ") + error.what(), ToolStatus::BadInput);
     }
     prepared->options.progress = [&command, &err](const PublishProgress& progress) {
-        PrintProgress(progress, command.progressBar, err);
+        PrintProgress(progress, command, err);
     };
     TerminalQuestions questions(command, err);
     try {
         const PublishReport report = PublishSkin(files, prepared->target, prepared->options, questions);
         ReportLinksLeft(report.linksLeft, err);
         if (report.unchanged) {
-            out << "already published: " << prepared->target.Address()
+            info << kToolName << ": already published: " << prepared->target.Address()
                 << " holds this skin; nothing switched, and --rollback still returns to the version before\n";
             return static_cast<int>(ToolStatus::Success);
         }
-        out << "published " << prepared->target.Address() << ": " << report.filesSent << " files sent ("
+        std::ostringstream out;  // one line, written whole
+        out << kToolName << ": published " << prepared->target.Address() << ": " << report.filesSent << " files sent ("
             << report.bytesSent << " bytes), " << report.filesKept << " the same on the server";
         if (report.replacedLive)
             out << "; the version before is kept for --rollback";
@@ -266,7 +269,7 @@ int PublishFromTool(const SkinDocumentSet& documents, const PublishCommand& comm
             out << "; the switch took " << Milliseconds(report.switchGap);
         if (report.leftoversRemoved > 0)
             out << "; removed " << report.leftoversRemoved << " left by a broken publish";
-        out << "\n";
+        info << out.str() << "\n";
         return static_cast<int>(ToolStatus::Success);
     } catch (const PublishError& error) {
         if (command.progressBar)
@@ -275,7 +278,7 @@ int PublishFromTool(const SkinDocumentSet& documents, const PublishCommand& comm
     }
 }
 
-int RollBackFromTool(const PublishCommand& command, std::ostream& out, std::ostream& err)
+int RollBackFromTool(const PublishCommand& command, std::ostream& info, std::ostream& err)
 {
     int status = 0;
     std::optional<Prepared> prepared = Prepare(command, err, status);
@@ -284,19 +287,21 @@ int RollBackFromTool(const PublishCommand& command, std::ostream& out, std::ostr
     TerminalQuestions questions(command, err);
     try {
         const RollbackReport report = RollBackSkin(prepared->target, prepared->options, questions);
-        out << "rolled back " << prepared->target.Address() << " to the version before";
+        std::ostringstream out;
+        out << kToolName << ": rolled back " << prepared->target.Address() << " to the version before";
         if (report.byLink)
             out << "; switched by link, at once";
         else
             out << "; the switch took " << Milliseconds(report.switchGap);
-        out << "; --rollback again returns to the one just left\n";
+        out << "; --rollback again returns to the one just left";
+        info << out.str() << "\n";
         return static_cast<int>(ToolStatus::Success);
     } catch (const PublishError& error) {
         return Complain(err, Describe(error, prepared->target, prepared->options), StatusOf(error.Failure()));
     }
 }
 
-int WriteZipFromTool(const SkinDocumentSet& documents, const std::filesystem::path& zipFile, std::ostream& out,
+int WriteZipFromTool(const SkinDocumentSet& documents, const std::filesystem::path& zipFile, std::ostream& info,
                      std::ostream& err)
 {
     if (ZipFolderName(zipFile).empty())
@@ -309,7 +314,7 @@ int WriteZipFromTool(const SkinDocumentSet& documents, const std::filesystem::pa
     } catch (const ZipError& error) {
         return Complain(err, error.what(), ToolStatus::SaveFailed);
     }
-    out << "wrote " << zipFile.string() << " with the folder " << ZipFolderName(zipFile) << "/\n";
+    info << kToolName << ": wrote " << zipFile.string() << " with the folder " << ZipFolderName(zipFile) << "/\n";
     return static_cast<int>(ToolStatus::Success);
 }
 

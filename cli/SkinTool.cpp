@@ -2,6 +2,7 @@
 
 #include "check/SkinCheck.h"
 #include "cli/CheckOutput.h"
+#include "cli/DescriptorOutput.h"
 #include "design/BrandDesign.h"
 #include "design/ContrastRepair.h"
 #include "cli/PreviewOutput.h"
@@ -18,6 +19,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <ostream>
 #include <unistd.h>
@@ -68,7 +72,8 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
                  "text colour can; every change is reported on standard error (with --check --json, in\n"
                  "the JSON)");
     app.add_option("--settings", options.settingsFile,
-                   "JSON object of settings by name, applied over the defaults or the skin of --from")
+                   "JSON object of settings by name, applied over the defaults or the skin of --from;\n"
+                   "- reads it from standard input")
         ->type_name("FILE");
     app.add_option("--set", options.setArguments,
                    "One setting, applied after FILE; repeat for more. A flag takes true, false, 1 or 0")
@@ -110,6 +115,10 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
                  "Make the live name a symbolic link to the version, replaced at once; only for a web\n"
                  "server that follows links");
     app.add_flag("--list-presets", options.listPresets, "List the built-in designs for --preset");
+    app.add_flag("-q,--quiet", options.quiet,
+                 "Say nothing of a run that goes well; warnings and errors still go to standard error");
+    app.add_flag("-v,--verbose", options.verbose,
+                 "Tell more on standard error: the run's progress log, and each file published");
     app.add_flag("--print-settings", options.printSettings,
                  "Print every setting as JSON, a start for FILE: the defaults, or what --from,\n"
                  "--settings and --set make of them; nothing is saved");
@@ -167,7 +176,9 @@ void ApplySettingOptions(const SkinToolOptions& options, SkinSession& session)
         session.ChoosePreset(static_cast<std::size_t>(preset - Presets().data()));
     }
     SkinSettings settings = session.Settings();
-    if (options.settingsFile)
+    if (options.settingsFile && *options.settingsFile == "-")
+        ApplySettingsFromStandardInput(settings);
+    else if (options.settingsFile)
         ApplySettingsFile(*options.settingsFile, settings);
     for (const std::string& argument : options.setArguments)
         ApplySetArgument(argument, settings);
@@ -193,7 +204,8 @@ void ReportPictureLinks(const std::vector<PictureLink>& links, const std::filesy
 // What reading a skin back could not settle, for standard error.
 void ReportReading(const SkinReading& reading, const std::filesystem::path& folder, std::ostream& err)
 {
-    std::string keptDefaults;
+    // Settings that reach no document, or that the window holds fixed, are not missed: they
+    // are never read, so they are not reported.
     for (const SettingInfo& info : SettingTable()) {
         const SettingReading& setting = reading.Reading(info.id);
         if (setting.status == ReadStatus::NotRead) {
@@ -208,18 +220,14 @@ void ReportReading(const SkinReading& reading, const std::filesystem::path& fold
                         << PlaceText(setting.places[i]);
             }
             err << "\n";
-        } else if (setting.status == ReadStatus::KeptDefault) {
-            keptDefaults += (keptDefaults.empty() ? "" : ", ") + std::string(info.name);
         }
     }
-    if (!keptDefaults.empty())
-        err << kToolName << ": not read back, these keep their defaults: " << keptDefaults << "\n";
     ReportPictureLinks(reading.pictureLinks, folder, err);
 }
 
-void ReportMerge(const RunResult& run, std::ostream& err)
+void ReportMerge(const RunResult& run, std::ostream& info, std::ostream& err)
 {
-    err << kToolName << ": " << run.keptEdits << (run.keptEdits == 1 ? " hand-edited line" : " hand-edited lines")
+    info << kToolName << ": " << run.keptEdits << (run.keptEdits == 1 ? " hand-edited line" : " hand-edited lines")
         << " kept\n";
     for (const MergeConflict& conflict : run.conflicts) {
         err << kToolName << ": conflict in " << SkinDocumentSet()[conflict.document].name << " line " << conflict.line
@@ -249,7 +257,15 @@ std::vector<ContrastChange> FixContrast(SkinSession& session, ContrastLevel leve
     return changes;
 }
 
-int SaveInto(const std::filesystem::path& folder, SkinSession& session, std::ostream& err)
+// What a save did, in one line.
+std::string SavedText(const SaveResult& saved)
+{
+    return "saved " + WithVisibleControls(saved.folder.string()) + ": " + std::to_string(saved.documentsWritten)
+        + " documents, " + std::to_string(saved.pictures.copiedPictures) + " pictures copied, "
+        + std::to_string(saved.pictures.picturesAlreadyThere) + " already there";
+}
+
+int SaveInto(const std::filesystem::path& folder, SkinSession& session, std::ostream& info, std::ostream& err)
 {
     // The error names full paths, so the user sees where a relative DIR pointed.
     try {
@@ -264,12 +280,14 @@ int SaveInto(const std::filesystem::path& folder, SkinSession& session, std::ost
     if (error)
         return Complain(err, "Cannot create folder " + target.string() + ": " + error.message(),
                         ToolStatus::SaveFailed);
-    SaveReport report;
+    SaveResult saved;
     try {
-        report = session.Save(target, ProgramFolder()).pictures;
+        saved = session.Save(target, ProgramFolder());
     } catch (const SaveError& failure) {
         return Complain(err, failure.what(), ToolStatus::SaveFailed);
     }
+    info << kToolName << ": " << SavedText(saved) << "\n";
+    const SaveReport& report = saved.pictures;
     for (const PicturesOutside& elsewhere : report.writtenOutside) {
         err << kToolName << ": " << elsewhere.copied << (elsewhere.copied == 1 ? " picture" : " pictures")
             << " written into " << WithVisibleControls(elsewhere.where.string()) << ", outside the skin folder: "
@@ -293,13 +311,62 @@ PublishCommand PublishCommandOf(const SkinToolOptions& options)
     command.identity = options.identity;
     command.acceptNewHostKey = options.acceptNewHostKey;
     command.switchByLink = options.switchByLink;
-    command.progressBar = options.progressBar;
+    // Per file: a bar on a terminal, a line each with -v, nothing in a script.
+    command.progressBar = options.progressBar && !options.quiet && !options.verbose;
+    command.fileLines = options.verbose;
+    command.quiet = options.quiet;
     return command;
 }
 
-}  // namespace
+// The option a mistyped one probably meant, from the tool's own table.
+std::optional<std::string> NearestOption(const CLI::App& app, std::string_view typed)
+{
+    const std::size_t allowed = std::max<std::size_t>(1, typed.size() / 3);
+    std::optional<std::string> nearest;
+    std::size_t nearestDistance = allowed + 1;
+    for (const CLI::Option* option : app.get_options()) {
+        for (const std::string& name : option->get_lnames()) {
+            const std::size_t distance = EditDistance(typed, "--" + name);
+            if (distance < nearestDistance) {
+                nearest = "--" + name;
+                nearestDistance = distance;
+            }
+        }
+    }
+    return nearest;
+}
 
-int RunSkinTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+// CLI11 lists every word it could not place; the first unknown option is what was mistyped.
+std::string UnexpectedArgumentText(const CLI::App& app)
+{
+    const std::vector<std::string> left = app.remaining();
+    for (const std::string& word : left) {
+        if (word.size() < 2 || word[0] != '-')
+            continue;
+        const std::string option = word.substr(0, word.find('='));
+        const std::string text = "unknown option " + WithVisibleControls(option);
+        if (const std::optional<std::string> nearest = NearestOption(app, option))
+            return text + "; did you mean " + *nearest + "?";
+        return text + "; run with --help for the options";
+    }
+    return "unexpected argument " + WithVisibleControls(left.empty() ? std::string() : left.front())
+        + ": every value follows the option it belongs to; run with --help for the options";
+}
+
+// What a script reads on standard output must be whole: a write that failed is a failure.
+int Finished(int status, std::ostream& out, std::ostream& err)
+{
+    out.flush();
+    if (out)
+        return status;
+    const auto* descriptor = dynamic_cast<const DescriptorOutput*>(out.rdbuf());
+    const int reason = descriptor ? descriptor->Error() : 0;
+    return Complain(err,
+                    std::string("cannot write to standard output") + (reason ? std::string(": ") + std::strerror(reason) : ""),
+                    ToolStatus::WriteFailed);
+}
+
+int ParseAndRun(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
     CLI::App app(
         "Builds a skin for the Kelvora PHP web portal and saves it into a folder.\n"
@@ -326,17 +393,31 @@ int RunSkinTool(const std::vector<std::string>& arguments, std::ostream& out, st
     } catch (const CLI::CallForVersion& version) {
         out << version.what() << "\n";
         return Status(ToolStatus::Success);
+    } catch (const CLI::ExtrasError&) {
+        return Complain(err, UnexpectedArgumentText(app), ToolStatus::BadInput);
     } catch (const CLI::ParseError& error) {
         return Complain(err, std::string(error.what()) + "\nRun with --help for more information.",
                         ToolStatus::BadInput);
     }
+    if (options.quiet && options.verbose)
+        return Complain(err, "-q and -v ask for less and more; give one", ToolStatus::BadInput);
     // A bar redrawn in place only where a person watches standard error.
     options.progressBar = &err == &std::cerr && ::isatty(STDERR_FILENO);
     return RunSkinTool(options, out, err);
 }
 
+}  // namespace
+
+int RunSkinTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    return Finished(ParseAndRun(arguments, out, err), out, err);
+}
+
 int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream& err)
 {
+    // What a good run did, unless -q asks for silence; warnings and errors always go to err.
+    std::ostream silent(nullptr);
+    std::ostream& info = options.quiet ? silent : err;
     if (options.listPresets) {
         if (options.fromFolder || options.preset || options.designColour || options.fixContrast
             || options.settingsFile || !options.setArguments.empty() || options.outputFolder || options.check
@@ -369,7 +450,7 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
             || options.settingsFile || !options.setArguments.empty())
             return Complain(err, "--rollback switches to the version on the server; it takes no skin to build",
                             ToolStatus::BadInput);
-        return RollBackFromTool(publish, out, err);
+        return RollBackFromTool(publish, info, err);
     }
     if (options.json && !options.check)
         return Complain(err, "--json goes with --check", ToolStatus::BadInput);
@@ -412,14 +493,12 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
         ReportReading(*reading, *options.fromFolder, err);
     std::optional<std::vector<ContrastChange>> contrastChanges;
     if (options.fixContrast)
-        contrastChanges = FixContrast(session, LevelOf(options), options.check && options.json ? nullptr : &err);
+        contrastChanges = FixContrast(session, LevelOf(options), options.check && options.json ? nullptr : &info);
     const SkinSettings& settings = session.Settings();
 
     if (options.printSettings) {
-        // The output is meant to become a settings file: a short one must not pass quietly.
-        out << SettingsJsonText(settings) << std::flush;
-        if (!out)
-            return Complain(err, "the settings could not be written to standard output", ToolStatus::SaveFailed);
+        // The output is meant to become a settings file: a short one fails (RunSkinTool).
+        out << SettingsJsonText(settings);
         return Status(ToolStatus::Success);
     }
     if (options.check) {
@@ -434,18 +513,19 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
 
     // An opened skin's documents are merged with the settings, keeping their hand edits.
     const RunResult run = session.Run(KeepHandEdits::Yes);
+    if (options.verbose) {
+        for (const std::string& line : run.log)
+            err << line << "\n";
+    }
     if (run.merged)
-        ReportMerge(run, err);
+        ReportMerge(run, info, err);
     if (options.previewFolder)
         return WritePreviewPages(session.Documents(), *options.previewFolder, err);
     if (options.zipFile)
-        return WriteZipFromTool(session.Documents(), *options.zipFile, out, err);
+        return WriteZipFromTool(session.Documents(), *options.zipFile, info, err);
     if (options.publishAddress)
-        return PublishFromTool(session.Documents(), publish, out, err);
-    for (const std::string& line : run.log)
-        out << line << "\n";
-    out.flush();
-    const int saved = SaveInto(*options.outputFolder, session, err);
+        return PublishFromTool(session.Documents(), publish, info, err);
+    const int saved = SaveInto(*options.outputFolder, session, info, err);
     // A script must notice that not every change it asked for was made.
     return saved == Status(ToolStatus::Success) && !run.conflicts.empty() ? Status(ToolStatus::SavedWithConflicts)
                                                                           : saved;

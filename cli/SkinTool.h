@@ -18,6 +18,7 @@ enum class ToolStatus : int {
     PublishFailed = 1,  // --publish, --rollback: not done; the live skin on the server is as it was
     HostNotTrusted = 4,  // the server's key is unknown (without --accept-new-host-key) or has changed
     LoginFailed = 5,  // the server took no key and no password
+    WriteFailed = 1,  // standard output could not take what was written to it
 };
 
 // What one call of kelvora-skin asks for, once its command line is parsed.
@@ -44,11 +45,15 @@ struct SkinToolOptions {
     std::optional<std::filesystem::path> identity;  // the key file to log in with
     bool acceptNewHostKey = false;
     bool switchByLink = false;
+    bool quiet = false;  // -q: a good run says nothing; warnings and errors still go to standard error
+    bool verbose = false;  // -v: the run's progress log and a line for each file published
     bool progressBar = false;  // standard error is a terminal: one bar instead of a line per file
 };
 
 // Runs kelvora-skin on its arguments (without the program's name): parses them, builds the
-// skin and saves it, writing the progress lines to out and every complaint to err.
+// skin and saves it. Only data goes to out (settings, the check, the designs' list, help);
+// what was done and every complaint go to err. Output that cannot be written to out is a
+// failure (status 1), said on err.
 int RunSkinTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 // The same for options already parsed.

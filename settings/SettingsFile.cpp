@@ -300,6 +300,30 @@ Json ParseSettingsObject(std::string_view jsonText, const Where& source)
     Fail(std::move(problem), source.text + " cannot be read: " + reason);
 }
 
+// Reads at most one byte past kSettingsFileLimit from fd, which the caller closes.
+std::string ReadBounded(int fd, const Where& source)
+{
+    // One byte past the limit tells a file that is too large from one that just fits.
+    std::string text(kSettingsFileLimit + 1, '\0');
+    std::size_t filled = 0;
+    while (filled < text.size()) {
+        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int readError = errno;
+            FailReading(source, readError, std::strerror(readError));
+        }
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    if (filled > kSettingsFileLimit)
+        Fail(source.Problem(InputFault::FileTooLarge), source.text + " is larger than 1 MiB, more than any settings file holds");
+    text.resize(filled);
+    return text;
+}
+
 std::string ReadBoundedFile(const std::filesystem::path& file, const Where& source)
 {
     std::error_code error;
@@ -315,47 +339,11 @@ std::string ReadBoundedFile(const std::filesystem::path& file, const Where& sour
         const int openError = errno;
         FailReading(source, openError, std::strerror(openError));
     }
-    // One byte past the limit tells a file that is too large from one that just fits.
-    std::string text(kSettingsFileLimit + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < text.size()) {
-        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int readError = errno;
-            ::close(fd);
-            FailReading(source, readError, std::strerror(readError));
-        }
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    if (filled > kSettingsFileLimit)
-        Fail(source.Problem(InputFault::FileTooLarge), source.text + " is larger than 1 MiB, more than any settings file holds");
-    text.resize(filled);
-    return text;
-}
-
-std::size_t EditDistance(std::string_view a, std::string_view b)
-{
-    // Optimal string alignment: insertions, deletions, substitutions and swaps of two
-    // neighbours each count one, so "TopWidht" is one step from "TopWidth".
-    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-    for (std::size_t i = 0; i <= a.size(); ++i)
-        d[i][0] = i;
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        d[0][j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    }
-    return d[a.size()][b.size()];
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer {fd};
+    return ReadBounded(fd, source);
 }
 
 std::string LowerCase(std::string_view text)
@@ -392,10 +380,36 @@ void ApplyJson(std::string_view jsonText, const Where& source, SkinSettings& set
 
 }  // namespace
 
+std::size_t EditDistance(std::string_view a, std::string_view b)
+{
+    // Optimal string alignment: insertions, deletions, substitutions and swaps of two
+    // neighbours each count one, so "TopWidht" is one step from "TopWidth".
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
 void ApplySettingsFile(const std::filesystem::path& file, SkinSettings& settings)
 {
     const Where source {"settings file " + Quoted(file.string()), file.string(), std::nullopt};
     ApplyJson(ReadBoundedFile(file, source), source, settings);
+}
+
+void ApplySettingsFromStandardInput(SkinSettings& settings)
+{
+    const Where source {"standard input", "-", std::nullopt};
+    ApplyJson(ReadBounded(STDIN_FILENO, source), source, settings);
 }
 
 void ApplySettingsJson(std::string_view jsonText, std::string_view source, SkinSettings& settings)

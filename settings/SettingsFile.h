@@ -87,6 +87,9 @@ inline constexpr std::size_t kSettingsFileLimit = 1024 * 1024;
 // a pipe without end costs no time. Throws InputError, and then changes nothing.
 void ApplySettingsFile(const std::filesystem::path& file, SkinSettings& settings);
 
+// The same for a settings file on standard input (`--settings -`), under the same limit.
+void ApplySettingsFromStandardInput(SkinSettings& settings);
+
 // The same for the text of a JSON document; source names it in messages.
 void ApplySettingsJson(std::string_view jsonText, std::string_view source, SkinSettings& settings);
 
@@ -118,5 +121,8 @@ void WriteSettingsFile(const std::filesystem::path& file, const SkinSettings& se
 // The setting name closest to a mistyped one, if one is close enough to be what was meant.
 // Names longer than any setting's by far get none.
 std::optional<std::string_view> NearestSettingName(std::string_view name);
+
+// The number of one-character edits (a swap of neighbours counts one) from a to b.
+std::size_t EditDistance(std::string_view a, std::string_view b);
 
 }  // namespace kelvora

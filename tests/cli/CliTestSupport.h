@@ -21,16 +21,19 @@ struct ProcessResult {
 // output and error caught as text.
 ProcessResult RunToolInProcess(const std::vector<std::string>& arguments);
 
-// Where a child's standard output goes: a file, or a pipe whose reader has gone already,
-// as for `kelvora-skin ... | head -1`.
-enum class StandardOutput { File, ClosedPipe };
+// Where a child's standard output goes: a file; a pipe this process reads to its end, as for
+// `kelvora-skin ... | cat`; a pipe whose reader has gone already, as for
+// `kelvora-skin ... | head -1`; or /dev/full, where every write fails for want of space.
+enum class StandardOutput { File, Pipe, ClosedPipe, DevFull };
 
 // Runs program with arguments (without its own name), its standard output and error
 // caught in files of scratchFolder. The child starts with SIGPIPE and SIGXFSZ at their
 // defaults, as from a shell, so a program that does not guard against them dies of them.
+// With input, standard input is a pipe that carries it and then ends.
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& scratchFolder,
                          std::optional<std::uint64_t> fileSizeLimit = std::nullopt,
-                         StandardOutput output = StandardOutput::File);
+                         StandardOutput output = StandardOutput::File,
+                         const std::optional<std::string>& input = std::nullopt);
 
 }  // namespace kelvora::test

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace kelvora {
@@ -36,21 +37,34 @@ protected:
 
 TEST_F(PublishTool, PublishesRepublishesAndRollsBack)
 {
-    test::ProcessResult first = Run(With({"--publish", site_.Address()}, Login()));
+    // -v: a line for each file; the outcome, one line, on standard error too: stdout is for data.
+    test::ProcessResult first = Run(With({"-v", "--publish", site_.Address()}, Login()));
     ASSERT_EQ(first.status, 0) << first.err;
-    EXPECT_NE(first.out.find("39 files sent"), std::string::npos) << first.out;
+    EXPECT_EQ(first.out, "");
+    EXPECT_NE(first.err.find("\nkelvora-skin: published " + site_.Address() + ": 39 files sent"), std::string::npos)
+        << first.err;
     EXPECT_NE(first.err.find("sent kv_img/logo.gif\n"), std::string::npos) << first.err;
     EXPECT_EQ(test::FilesUnder(site_.Live()), test::FilesOf(test::SkinWith({})));
 
+    test::ProcessResult verbose = Run(With({"-v", "--set", "PageBg=#405060", "--publish", site_.Address()}, Login()));
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    EXPECT_NE(verbose.err.find("kept kv_img/logo.gif (the same on the server)"), std::string::npos) << verbose.err;
+
+    // Without a terminal and without -v, no line per file: the outcome alone.
     test::ProcessResult second = Run(With({"--set", "PageBg=#102030", "--publish", site_.Address()}, Login()));
     ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_NE(second.err.find("kept kv_img/logo.gif (the same on the server)"), std::string::npos) << second.err;
-    EXPECT_NE(second.out.find("the switch took"), std::string::npos) << second.out;
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+    EXPECT_TRUE(second.err.starts_with("kelvora-skin: published ")) << second.err;
+    EXPECT_NE(second.err.find("the switch took"), std::string::npos) << second.err;
     EXPECT_EQ(test::FilesUnder(site_.Live()), test::FilesOf(test::SkinWith({"PageBg=#102030"})));
 
-    test::ProcessResult back = Run(With({"--rollback", site_.Address()}, Login()));
+    // -q: a step back that works says nothing at all.
+    test::ProcessResult back = Run(With({"-q", "--rollback", site_.Address()}, Login()));
     ASSERT_EQ(back.status, 0) << back.err;
-    EXPECT_EQ(test::FilesUnder(site_.Live()), test::FilesOf(test::SkinWith({})));
+    EXPECT_EQ(back.out, "");
+    EXPECT_EQ(back.err, "");
+    EXPECT_EQ(test::FilesUnder(site_.Live()), test::FilesOf(test::SkinWith({"PageBg=#405060"})));
 }
 
 // A picture folder made a link on the server: said once, and what it leads to left alone.

@@ -231,7 +231,8 @@ TEST_F(SaveSafety, PictureLinksCountAsExistingPictures)
     const test::ProcessResult result = Save(out_);
 
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err, "");
+    // No complaint: the save's one line counts the three as there already.
+    EXPECT_EQ(result.err, "kelvora-skin: saved " + out_.string() + ": 5 documents, 31 pictures copied, 3 already there\n");
     EXPECT_EQ(ReadBytes(outside), "my picture");
     EXPECT_FALSE(fs::exists(folder_ / "nowhere"));
     EXPECT_TRUE(fs::is_symlink(out_ / "kv_img" / "logo.gif"));
@@ -333,7 +334,7 @@ TEST_F(SaveSafety, PicturesAlreadyThereAreNoFailure)
     WriteBytes(out_ / "kv_img" / "logo.gif", "my own logo");
     const test::ProcessResult again = Save(out_);
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(again.err, "kelvora-skin: saved " + out_.string() + ": 5 documents, 0 pictures copied, 34 already there\n");
     EXPECT_EQ(ReadBytes(out_ / "kv_img" / "logo.gif"), "my own logo");
 }
 

@@ -62,7 +62,8 @@ TEST_F(SkinToolFromTest, RegeneratesKeepingHandEditsAndReportsThem)
                                 "CalendarTitleText=#FF0000", "--output", skin_.string()});
     // Saved, with a conflict: a status of its own, so a script notices.
     ASSERT_EQ(run.status, 3) << run.err;
-    EXPECT_TRUE(Contains(run.out, "Rozpoczynam generowanie skina zielona\n")) << run.out;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(Contains(run.err, "kelvora-skin: saved " + skin_.string() + ": 5 documents")) << run.err;
 
     const std::vector<std::string> saved = CrLfLines(skin_ / "style.css");
     ASSERT_EQ(saved.size(), 229u);
@@ -76,10 +77,9 @@ TEST_F(SkinToolFromTest, RegeneratesKeepingHandEditsAndReportsThem)
         << run.err;
     EXPECT_TRUE(Contains(run.err, "kelvora-skin: CalendarTitleText could not be read from " + skin_.string()))
         << run.err;
-    EXPECT_TRUE(Contains(run.err,
-                         "not read back, these keep their defaults: LeftBlockBorder, TextAreaBorder, "
-                         "InputBorder\n"))
-        << run.err;
+    // Settings that reach no document, or that the window holds fixed, are never missed.
+    EXPECT_FALSE(Contains(run.err, "not read back")) << run.err;
+    EXPECT_FALSE(Contains(run.err, "InputBorder")) << run.err;
     EXPECT_EQ(CrLfLines(skin_ / "functions.inc.php").at(19).find("Zielona") != std::string::npos, true);
 }
 

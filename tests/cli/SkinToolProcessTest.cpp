@@ -63,10 +63,9 @@ TEST_F(SkinToolProcessTest, SettingsFileThenSetValuesReachTheSavedDocuments)
          "--set", "NormalWidthPercent=1", "--set", "SkinName=zielony", "--output", out.string()});
 
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out,
-              "Rozpoczynam generowanie skina zielony\nGeneruje functions.inc.php\nGeneruję index.php\n"
-              "Generuję normal.php\nGeneruję no_menu.php\nGeneruję style.css\n\n");
+    // Standard output is for data: what the save did is one line of talk on standard error.
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "kelvora-skin: saved " + out.string() + ": 5 documents, 34 pictures copied, 0 already there\n");
 
     SkinSettings settings;
     settings.SetText(SettingId::PageBg, "#00FF00");

@@ -89,7 +89,7 @@ TEST(SkinToolPrintSettingsTest, OutputThatCannotBeWrittenFailsWithStatusOne)
     std::ostream brokenOut(nullptr);  // every write fails, as on a full disk
     std::ostringstream err;
     EXPECT_EQ(RunSkinTool(std::vector<std::string> {"--print-settings"}, brokenOut, err), 1);
-    EXPECT_EQ(err.str(), "kelvora-skin: the settings could not be written to standard output\n");
+    EXPECT_EQ(err.str(), "kelvora-skin: cannot write to standard output\n");
 }
 
 TEST(SkinToolHelpTest, HelpNamesEveryOptionAndVersionNamesTheBuild)
