@@ -82,7 +82,7 @@ TEST_F(PublishTool, LinksMadeOnTheServerAreToldOnce)
     const std::size_t at = again.err.find(told);
     EXPECT_NE(at, std::string::npos) << again.err;
     EXPECT_EQ(again.err.find(told, at + 1), std::string::npos) << again.err;
-    EXPECT_NE(again.out.find("39 files sent"), std::string::npos) << again.out;
+    EXPECT_NE(again.err.find("39 files sent"), std::string::npos) << again.err;
     ASSERT_EQ(Run(With({"--set", "PageBg=#102030", "--publish", site_.Address()}, Login())).status, 0);
     EXPECT_EQ(test::FilesUnder(outside), before);
 }
