@@ -1,8 +1,7 @@
 #include "cli/PublishOutput.h"
 
 #include "cli/SkinTool.h"
-#include "publishing/SkinPublisher.h"
-#include "publishing/SkinZip.h"
+#include "publishing/PublishingService.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/ValueRules.h"
 
@@ -251,7 +250,7 @@ int PublishFromTool(const SkinDocumentSet& documents, const PublishCommand& comm
     };
     TerminalQuestions questions(command, err);
     try {
-        const PublishReport report = PublishSkin(files, prepared->target, prepared->options, questions);
+        const PublishReport report = ProgramPublishing().Publish(files, prepared->target, prepared->options, questions);
         ReportLinksLeft(report.linksLeft, err);
         if (report.unchanged) {
             info << kToolName << ": already published: " << prepared->target.Address()
@@ -275,6 +274,8 @@ int PublishFromTool(const SkinDocumentSet& documents, const PublishCommand& comm
         if (command.progressBar)
             err << "\n";
         return Complain(err, Describe(error, prepared->target, prepared->options), StatusOf(error.Failure()));
+    } catch (const PublishingUnavailable& error) {
+        return Complain(err, std::string("cannot publish: ") + error.what(), ToolStatus::PublishFailed);
     }
 }
 
@@ -286,7 +287,7 @@ int RollBackFromTool(const PublishCommand& command, std::ostream& info, std::ost
         return status;
     TerminalQuestions questions(command, err);
     try {
-        const RollbackReport report = RollBackSkin(prepared->target, prepared->options, questions);
+        const RollbackReport report = ProgramPublishing().RollBack(prepared->target, prepared->options, questions);
         std::ostringstream out;
         out << kToolName << ": rolled back " << prepared->target.Address() << " to the version before";
         if (report.byLink)
@@ -298,6 +299,8 @@ int RollBackFromTool(const PublishCommand& command, std::ostream& info, std::ost
         return static_cast<int>(ToolStatus::Success);
     } catch (const PublishError& error) {
         return Complain(err, Describe(error, prepared->target, prepared->options), StatusOf(error.Failure()));
+    } catch (const PublishingUnavailable& error) {
+        return Complain(err, std::string("cannot roll back: ") + error.what(), ToolStatus::PublishFailed);
     }
 }
 
@@ -308,11 +311,13 @@ int WriteZipFromTool(const SkinDocumentSet& documents, const std::filesystem::pa
         return Complain(err, "--zip " + zipFile.string() + ": the file's name, less .zip, names the skin's folder",
                         ToolStatus::BadInput);
     try {
-        WriteSkinZip(SkinFiles(documents, AssetFolder(ProgramFolder())), zipFile);
+        ProgramPublishing().WriteZip(SkinFiles(documents, AssetFolder(ProgramFolder())), zipFile);
     } catch (const MissingPictureError& error) {
         return Complain(err, std::string("a picture of the skin is missing: ") + error.what(), ToolStatus::SaveFailed);
     } catch (const ZipError& error) {
         return Complain(err, error.what(), ToolStatus::SaveFailed);
+    } catch (const PublishingUnavailable& error) {
+        return Complain(err, std::string("cannot write a zip: ") + error.what(), ToolStatus::SaveFailed);
     }
     info << kToolName << ": wrote " << zipFile.string() << " with the folder " << ZipFolderName(zipFile) << "/\n";
     return static_cast<int>(ToolStatus::Success);

@@ -28,16 +28,6 @@ MissingPictureError::MissingPictureError(const std::filesystem::path& picture, i
     : std::runtime_error("cannot read " + picture.string() + ": " + std::strerror(error)), picture_(picture)
 {}
 
-std::vector<std::string> SkinFolderNames()
-{
-    std::vector<std::string> folders;
-    for (const SkinAsset& asset : SkinAssetList) {
-        if (folders.empty() || folders.back() != asset.folder)
-            folders.emplace_back(asset.folder);
-    }
-    return folders;
-}
-
 std::vector<SkinFile> SkinFiles(const SkinDocumentSet& documents, const std::filesystem::path& assetFolder)
 {
     std::vector<SkinFile> files;

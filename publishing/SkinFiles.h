@@ -2,6 +2,7 @@
 
 #include "generation/SkinDocument.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -26,8 +27,21 @@ private:
     std::filesystem::path picture_;
 };
 
-// The two picture folders of a skin, in the order they are made.
-std::vector<std::string> SkinFolderNames();
+// The folders inside the skin folder that hold files, each before what it holds, in the order
+// of their first file: for the files SkinFiles gives, the two picture folders.
+inline std::vector<std::string> FoldersOf(const std::vector<SkinFile>& files)
+{
+    std::vector<std::string> folders;
+    for (const SkinFile& file : files) {
+        for (std::size_t slash = file.path.find('/'); slash != std::string::npos;
+             slash = file.path.find('/', slash + 1)) {
+            std::string folder = file.path.substr(0, slash);
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(std::move(folder));
+        }
+    }
+    return folders;
+}
 
 // Every file of a skin, the bytes a save into a folder writes: the five documents in their
 // saving order, then the 34 pictures from assetFolder. Throws MissingPictureError.

@@ -196,8 +196,9 @@ constexpr std::uint64_t kLargestCompared = 128 * 1024;
 std::vector<bool> EqualOnServer(SftpConnection& sftp, const SkinNames& names, const std::string& live,
                                 const std::vector<SkinFile>& files, std::vector<std::string>& linksLeft)
 {
+    const std::vector<std::string> folders = FoldersOf(files);
     std::vector<std::string> paths;
-    for (const std::string& inside : SkinFolderNames())
+    for (const std::string& inside : folders)
         paths.push_back(live + "/" + inside);
     const std::size_t folderCount = paths.size();
     for (const SkinFile& file : files)
@@ -207,7 +208,7 @@ std::vector<bool> EqualOnServer(SftpConnection& sftp, const SkinNames& names, co
     bool wholeFolders = true;
     for (std::size_t i = 0; i < folderCount; ++i) {
         if (entries[i] && entries[i]->link)
-            linksLeft.push_back(names.name + "/" + SkinFolderNames()[i]);
+            linksLeft.push_back(names.name + "/" + folders[i]);
         wholeFolders = wholeFolders && entries[i] && entries[i]->folder;
     }
     if (!wholeFolders)
@@ -245,7 +246,7 @@ public:
     void Into(const std::string& folder, const std::string& live, const std::vector<bool>& equal)
     {
         sftp_.MakeFolder(folder);
-        for (const std::string& inside : SkinFolderNames())
+        for (const std::string& inside : FoldersOf(files_))
             sftp_.MakeFolder(folder + "/" + inside);
         std::vector<bool> kept(files_.size(), false);
         if (sftp_.CanHardLink()) {
@@ -390,14 +391,15 @@ void RemoveSkinFolder(SftpConnection& sftp, const std::string& folder, const std
         RemoveTree(sftp, folder);
         return;
     }
+    const std::vector<std::string> pictureFolders = FoldersOf(files);
     std::vector<std::string> folders;
-    for (const std::string& inside : SkinFolderNames())
-        folders.push_back(folder + "/" + inside);
+    for (const std::string& name : pictureFolders)
+        folders.push_back(folder + "/" + name);
     const std::vector<std::optional<SftpConnection::Entry>> kinds = sftp.LinkStatuses(folders);
     std::set<std::string> realFolders;
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (kinds[i] && kinds[i]->folder)
-            realFolders.insert(SkinFolderNames()[i]);
+            realFolders.insert(pictureFolders[i]);
     }
     std::vector<std::string> paths;
     for (const SkinFile& file : files) {
@@ -424,66 +426,6 @@ void RemoveAfterSwitch(SftpConnection& sftp, const SkinNames& names, const Theme
         RemoveLeftovers(sftp, names, ReadTheme(sftp, names));
 }
 }  // namespace
-
-std::string FailureName(PublishFailure failure)
-{
-    switch (failure) {
-    case PublishFailure::CannotConnect:
-        return "cannot connect";
-    case PublishFailure::KnownHostsUnreadable:
-        return "known hosts file unusable";
-    case PublishFailure::HostKeyUnknown:
-        return "host key unknown";
-    case PublishFailure::HostKeyChanged:
-        return "host key changed";
-    case PublishFailure::LoginFailed:
-        return "login failed";
-    case PublishFailure::NoThemeFolder:
-        return "no theme folder";
-    case PublishFailure::Refused:
-        return "refused";
-    case PublishFailure::DiskFull:
-        return "disk full";
-    case PublishFailure::ServerFailed:
-        return "server failed";
-    case PublishFailure::ConnectionLost:
-        return "connection lost";
-    case PublishFailure::NoSftp:
-        return "no SFTP";
-    case PublishFailure::NothingToRollBack:
-        return "nothing to roll back";
-    case PublishFailure::NoLinkSwitch:
-        return "no link switch";
-    case PublishFailure::Cancelled:
-        return "cancelled";
-    }
-    return "publish failed";
-}
-
-Secret& Secret::operator=(Secret&& other) noexcept
-{
-    Wipe();
-    text_ = std::move(other.text_);
-    other.Wipe();
-    return *this;
-}
-
-void Secret::Wipe()
-{
-    // Through a volatile pointer, so that the compiler cannot leave the writes out.
-    volatile char* bytes = text_.data();
-    for (std::size_t i = 0; i < text_.size(); ++i)
-        bytes[i] = 0;
-    text_.clear();
-}
-
-PublishError::PublishError(PublishFailure failure, std::string path, std::string detail, HostKey key)
-    : std::runtime_error(FailureName(failure) + (path.empty() ? "" : ": " + path) + (detail.empty() ? "" : ": " + detail)),
-      failure_(failure),
-      path_(std::move(path)),
-      detail_(std::move(detail)),
-      key_(std::move(key))
-{}
 
 PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarget& target,
                           const PublishOptions& options, PublishQuestions& questions)

@@ -1,7 +1,5 @@
 #include "publishing/SkinZip.h"
 
-#include "saving/PosixFile.h"
-
 #include <zip.h>
 
 #include <cerrno>
@@ -31,7 +29,7 @@ void Add(zip_t* archive, const std::string& folderName, const std::vector<SkinFi
     auto failed = [archive](const std::string& entry) { Fail("cannot add " + entry + " to the zip", zip_get_error(archive)); };
     if (zip_dir_add(archive, folderName.c_str(), ZIP_FL_ENC_UTF_8) < 0)
         failed(folderName);
-    for (const std::string& folder : SkinFolderNames()) {
+    for (const std::string& folder : FoldersOf(files)) {
         if (zip_dir_add(archive, (folderName + "/" + folder).c_str(), ZIP_FL_ENC_UTF_8) < 0)
             failed(folder);
     }
@@ -88,37 +86,6 @@ std::string SkinZipBytes(const std::vector<SkinFile>& files, const std::string& 
         throw ZipError("cannot make the zip: " + message);
     }
     return ReadWhole(source.get());
-}
-
-std::string ZipFolderName(const std::filesystem::path& zipFile)
-{
-    std::string name = zipFile.filename().string();
-    if (name.size() > 4 && name.ends_with(".zip"))
-        name.resize(name.size() - 4);
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\')
-            return {};
-    }
-    if (name.empty() || name == "." || name == ".." || name == ".zip")
-        return {};
-    return name;
-}
-
-void WriteSkinZip(const std::vector<SkinFile>& files, const std::filesystem::path& zipFile)
-{
-    const std::string folderName = ZipFolderName(zipFile);
-    if (folderName.empty())
-        throw ZipError("cannot name the skin's folder after " + zipFile.string());
-    const std::string bytes = SkinZipBytes(files, folderName);
-    std::error_code ignored;
-    const std::filesystem::path fullPath = std::filesystem::absolute(zipFile, ignored);
-    std::optional<posix::TemporaryFile> temporary = posix::TemporaryFile::CreateBeside(fullPath);
-    if (!temporary)
-        throw ZipError("Cannot create file " + fullPath.string() + ": " + std::strerror(errno));
-    if (!posix::WriteAll(temporary->Fd(), bytes) || !temporary->Finish())
-        throw ZipError("cannot write " + fullPath.string() + ": " + std::strerror(errno));
-    if (!temporary->ReplaceTo(fullPath))
-        throw ZipError("Cannot create file " + fullPath.string() + ": " + std::strerror(errno));
 }
 
 }  // namespace kelvora

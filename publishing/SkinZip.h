@@ -16,15 +16,16 @@ public:
 };
 
 // The archive's bytes: the folder folderName/ holding every file of the skin, as a web file
-// manager unpacks it into the portal's theme folder.
+// manager unpacks it into the portal's theme folder. Needs libzip: the program reaches it
+// through PublishingService::WriteZip. Throws ZipError.
 std::string SkinZipBytes(const std::vector<SkinFile>& files, const std::string& folderName);
 
 // The folder inside the zip: the file's name without ".zip" ("my_skin.zip" holds my_skin/).
 // Empty when that is no single folder name.
 std::string ZipFolderName(const std::filesystem::path& zipFile);
 
-// Writes the zip whole under a temporary name beside zipFile, then renames it over zipFile,
+// Writes bytes whole under a temporary name beside zipFile, then renames it over zipFile,
 // so an old zip of that name stays as it was until the new one is complete. Throws ZipError.
-void WriteSkinZip(const std::vector<SkinFile>& files, const std::filesystem::path& zipFile);
+void WriteZipFile(const std::string& bytes, const std::filesystem::path& zipFile);
 
 }  // namespace kelvora

@@ -119,6 +119,13 @@ QString RolledBackMessage(const RollbackReport& report)
     return text;
 }
 
+QString PublishingUnavailableMessage(const PublishingUnavailable& error)
+{
+    return QStringLiteral("Publikowanie i zapis jako zip są niedostępne: brakuje części programu albo jest uszkodzona (%1). "
+                          "Zainstaluj program ponownie.")
+        .arg(Utf8(error.what()));
+}
+
 QString ProgressText(const PublishProgress& progress)
 {
     return QStringLiteral("%1 z %2 plików, %3 z %4 bajtów")

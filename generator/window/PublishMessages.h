@@ -1,6 +1,6 @@
 #pragma once
 
-#include "publishing/SkinPublisher.h"
+#include "publishing/PublishingService.h"
 
 #include <QString>
 
@@ -12,6 +12,8 @@ QString PublishFailureMessage(const PublishError& error, const PublishTarget& ta
 QString TargetProblemMessage(const TargetError& error);
 QString PublishedMessage(const PublishReport& report);
 QString RolledBackMessage(const RollbackReport& report);
+// The program's publishing part is missing or broken.
+QString PublishingUnavailableMessage(const PublishingUnavailable& error);
 // "12 z 39 plików, 3456 z 17890 bajtów"
 QString ProgressText(const PublishProgress& progress);
 

@@ -5,7 +5,7 @@
 #include "generator/controls/PublishDialogBoxes.h"
 #include "generator/controls/Utf8.h"
 #include "generator/window/PublishMessages.h"
-#include "publishing/SkinZip.h"
+#include "publishing/PublishingService.h"
 #include "saving/SkinFolderWriter.h"
 
 #include <QCheckBox>
@@ -195,9 +195,11 @@ void PublishPanel::PublishClick()
     };
     Start([this, target, options, files = std::move(files)]() -> Outcome {
         try {
-            return {PublishedMessage(PublishSkin(files, target, options, *questions_)), {}};
+            return {PublishedMessage(ProgramPublishing().Publish(files, target, options, *questions_)), {}};
         } catch (const PublishError& error) {
             return {QStringLiteral("Nie opublikowano."), PublishFailureMessage(error, target)};
+        } catch (const PublishingUnavailable& error) {
+            return {QStringLiteral("Nie opublikowano."), PublishingUnavailableMessage(error)};
         }
     });
 }
@@ -216,9 +218,11 @@ void PublishPanel::RollBackClick()
     const PublishOptions options = Options();
     Start([this, target, options]() -> Outcome {
         try {
-            return {RolledBackMessage(RollBackSkin(target, options, *questions_)), {}};
+            return {RolledBackMessage(ProgramPublishing().RollBack(target, options, *questions_)), {}};
         } catch (const PublishError& error) {
             return {QStringLiteral("Nie cofnięto publikacji."), PublishFailureMessage(error, target)};
+        } catch (const PublishingUnavailable& error) {
+            return {QStringLiteral("Nie cofnięto publikacji."), PublishingUnavailableMessage(error)};
         }
     });
 }
@@ -236,9 +240,11 @@ void PublishPanel::SaveZipClick()
         return;
     lastZip_ = *file;
     try {
-        WriteSkinZip(SkinFiles(documents_(), AssetFolder(ProgramFolder())), PathOf(*file));
+        ProgramPublishing().WriteZip(SkinFiles(documents_(), AssetFolder(ProgramFolder())), PathOf(*file));
         status_->setText(QStringLiteral("Zapisano %1 z folderem %2.")
                              .arg(*file, Utf8(ZipFolderName(PathOf(*file)))));
+    } catch (const PublishingUnavailable& error) {
+        errors_.ShowError(PublishingUnavailableMessage(error));
     } catch (const std::exception& error) {
         errors_.ShowError(ErrorText(error));
     }

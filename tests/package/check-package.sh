@@ -60,8 +60,9 @@ for path in "${expected[@]}"; do
 done
 [[ $(grep -c '^usr/share/kelvora-skin-generator/generator/kv_img/.*\.gif$' "$work/contents") -eq 28 ]] || fail "not 28 icons"
 [[ $(grep -c '^usr/share/kelvora-skin-generator/generator/gfx/.*\.gif$' "$work/contents") -eq 6 ]] || fail "not 6 pictures"
-grep -q "^usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/kelvora-skin-generator/.*\.so$" "$work/contents" ||
-    fail "the package lacks the web view plugin"
+plugin_dir=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/kelvora-skin-generator
+grep -qx "$plugin_dir/kelvora-webview.so" "$work/contents" || fail "the package lacks the web view plugin"
+grep -qx "$plugin_dir/kelvora-publishing.so" "$work/contents" || fail "the package lacks the publishing plugin"
 
 # Debian's own checks, where lintian is installed (the set-up installs it): no error and no
 # warning, pedantic tags included. Only of the package as shipped, not of a sanitizer build.
@@ -85,6 +86,10 @@ for document in functions.inc.php index.php normal.php no_menu.php style.css; do
 done
 pictures=$(find "$work/skin/kv_img" "$work/skin/gfx" -name '*.gif' | wc -l)
 [[ $pictures -eq 34 ]] || fail "the unpacked kelvora-skin copied $pictures pictures, not 34"
+# Zips come from the publishing plugin, found relative to the program too.
+"$prefix/bin/kelvora-skin" --zip "$work/my_skin.zip" >/dev/null || fail "kelvora-skin could not write a zip"
+zip_contents=$(unzip -l "$work/my_skin.zip")
+grep -q ' my_skin/style\.css$' <<<"$zip_contents" || fail "the zip lacks my_skin/style.css: $zip_contents"
 
 man -l "$prefix/share/man/man1/kelvora-skin.1.gz" 2>/dev/null | grep -q -- '--print-settings' || fail "the manual page lacks the options"
 # Usage lines and example commands one to a line, as typed, not filled into one paragraph.

@@ -1,6 +1,6 @@
 #include "PublishTestSupport.h"
 #include "generation/GenerationRun.h"
-#include "publishing/SkinZip.h"
+#include "publishing/PublishingService.h"
 #include "saving/SkinFolderWriter.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ TEST(SkinZip, UnpacksToTheSavedFolder)
 
     const fs::path zip = folder / "my_skin.zip";
     test::WriteBytes(zip, "an older zip");
-    WriteSkinZip(SkinFiles(documents, AssetFolder(KELVORA_TEST_PROGRAM_FOLDER)), zip);
+    ProgramPublishing().WriteZip(SkinFiles(documents, AssetFolder(KELVORA_TEST_PROGRAM_FOLDER)), zip);
     ASSERT_EQ(test::RunQuietly("/usr/bin/unzip", {"-q", zip.string(), "-d", (folder / "unpacked").string()}), 0);
 
     EXPECT_EQ(test::FilesUnder(folder / "unpacked" / "my_skin"), test::FilesUnder(saved));
@@ -37,12 +37,14 @@ TEST(SkinZip, AnUnwritableFolderKeepsTheOldZip)
     const fs::path zip = folder / "my_skin.zip";
     test::WriteBytes(zip, "an older zip");
     fs::permissions(folder.Path(), fs::perms(0555));
-    // Read before the child gives up root: a build tree in root's home is root's alone.
+    // Read and loaded before the child gives up root: a build tree in root's home is root's alone.
     const std::vector<SkinFile> files = test::SkinWith({});
+    const std::unique_ptr<PublishingService> publishing =
+        LoadPublishing(PublishingPluginPaths(KELVORA_TEST_PROGRAM_FOLDER));
     const test::ChildOutcome outcome = test::InChild([&] {
         if (!test::DropRootPrivileges())
             throw std::runtime_error("cannot become an ordinary user");
-        WriteSkinZip(files, zip);
+        publishing->WriteZip(files, zip);
     });
     fs::permissions(folder.Path(), fs::perms(0755));
     EXPECT_TRUE(outcome.error.starts_with("Cannot create file " + zip.string())) << outcome.error;

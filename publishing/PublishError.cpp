@@ -1,0 +1,65 @@
+#include "publishing/SkinPublisher.h"
+
+namespace kelvora {
+
+std::string FailureName(PublishFailure failure)
+{
+    switch (failure) {
+    case PublishFailure::CannotConnect:
+        return "cannot connect";
+    case PublishFailure::KnownHostsUnreadable:
+        return "known hosts file unusable";
+    case PublishFailure::HostKeyUnknown:
+        return "host key unknown";
+    case PublishFailure::HostKeyChanged:
+        return "host key changed";
+    case PublishFailure::LoginFailed:
+        return "login failed";
+    case PublishFailure::NoThemeFolder:
+        return "no theme folder";
+    case PublishFailure::Refused:
+        return "refused";
+    case PublishFailure::DiskFull:
+        return "disk full";
+    case PublishFailure::ServerFailed:
+        return "server failed";
+    case PublishFailure::ConnectionLost:
+        return "connection lost";
+    case PublishFailure::NoSftp:
+        return "no SFTP";
+    case PublishFailure::NothingToRollBack:
+        return "nothing to roll back";
+    case PublishFailure::NoLinkSwitch:
+        return "no link switch";
+    case PublishFailure::Cancelled:
+        return "cancelled";
+    }
+    return "publish failed";
+}
+
+Secret& Secret::operator=(Secret&& other) noexcept
+{
+    Wipe();
+    text_ = std::move(other.text_);
+    other.Wipe();
+    return *this;
+}
+
+void Secret::Wipe()
+{
+    // Through a volatile pointer, so that the compiler cannot leave the writes out.
+    volatile char* bytes = text_.data();
+    for (std::size_t i = 0; i < text_.size(); ++i)
+        bytes[i] = 0;
+    text_.clear();
+}
+
+PublishError::PublishError(PublishFailure failure, std::string path, std::string detail, HostKey key)
+    : std::runtime_error(FailureName(failure) + (path.empty() ? "" : ": " + path) + (detail.empty() ? "" : ": " + detail)),
+      failure_(failure),
+      path_(std::move(path)),
+      detail_(std::move(detail)),
+      key_(std::move(key))
+{}
+
+}  // namespace kelvora
