@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
-# Installs what the project needs to build, test and run, from Debian's packages.
-# Packages already installed are skipped, so a second run is quick.
+# Installs what the project needs from Debian's packages: with "run", only what building and
+# running the two programs needs (scripts/run.sh); without it, the test tools as well
+# (scripts/test.sh). Packages already installed are skipped, so a second run is quick.
+#   setup-deps.sh [run]
 set -euo pipefail
 
-packages=(
+# Building kelvora-skin, the window program and its web view plugin, and running them (PHP
+# for the preview page).
+run_packages=(
     build-essential cmake ninja-build pkg-config
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
-    libcli11-dev nlohmann-json3-dev libdtl-dev php-cli
-    clang libclang-rt-dev
+    libcli11-dev nlohmann-json3-dev libdtl-dev libssh-dev libzip-dev
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools libgl-dev
-    qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra
-    xvfb xauth x11-utils xdotool imagemagick hyperfine python3 util-linux time desktop-file-utils
-    dpkg-dev file help2man appstream man-db lintian git
-    libssh-dev libzip-dev openssh-server unzip
+    qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra php-cli
 )
+# The tests, the benchmarks, the fuzz targets, the manual pages and the package and its checks.
+test_packages=(
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-dev
+    xvfb xauth x11-utils xdotool imagemagick hyperfine python3 util-linux time desktop-file-utils
+    dpkg-dev file help2man appstream man-db lintian git faketime
+    openssh-server unzip
+)
+
+packages=("${run_packages[@]}")
+if [[ ${1:-} != run ]]; then packages+=("${test_packages[@]}"); fi
 
 missing=()
 for package in "${packages[@]}"; do
