@@ -3,24 +3,62 @@
 #include "generation/DocumentKind.h"
 #include "saving/Iso88592.h"
 
+#include <algorithm>
 #include <array>
-#include <regex>
+#include <charconv>
 
 namespace kelvora {
 namespace {
 
 namespace fs = std::filesystem;
 
-// "Warning: text", "Parse error: text", "PHP Fatal error:  text": the kinds display_errors
-// prints, without HTML.
-const std::regex& MessageStart()
+// The kinds display_errors prints.
+constexpr std::array<std::string_view, 8> kKinds = {
+    "Fatal error", "Recoverable fatal error", "Parse error", "Warning", "Notice", "Strict Standards", "Deprecated",
+    "Unknown error"};
+
+// A run that warns in a loop could print messages without end; the first ones tell the story.
+constexpr std::size_t kMessageLimit = 500;
+constexpr std::size_t kTextLimit = 4000;
+
+// "Warning: " as a write of its own: the kind, or none.
+std::optional<std::string_view> KindOf(std::string_view write)
 {
-    static const std::regex start(R"(^(?:PHP )?(Fatal error|Recoverable fatal error|Parse error|Warning|Notice|)"
-                                  R"(Strict Standards|Deprecated|Unknown error): +(.*)$)");
-    return start;
+    if (!write.ends_with(": "))
+        return std::nullopt;
+    write.remove_suffix(2);
+    if (std::find(kKinds.begin(), kKinds.end(), write) == kKinds.end())
+        return std::nullopt;
+    return write;
 }
 
-PhpSeverity SeverityOf(const std::string& kind)
+struct Place {
+    std::string file;
+    int line = 0;
+};
+
+// " in FILE on line N\n" as a write of its own.
+std::optional<Place> PlaceOf(std::string_view write)
+{
+    constexpr std::string_view in = " in ";
+    constexpr std::string_view onLine = " on line ";
+    if (!write.starts_with(in) || !write.ends_with('\n'))
+        return std::nullopt;
+    write.remove_prefix(in.size());
+    write.remove_suffix(1);
+    const std::size_t at = write.rfind(onLine);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view number = write.substr(at + onLine.size());
+    Place place;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), place.line);
+    if (number.empty() || error != std::errc() || end != number.data() + number.size())
+        return std::nullopt;
+    place.file = std::string(write.substr(0, at));
+    return place;
+}
+
+PhpSeverity SeverityOf(std::string_view kind)
 {
     if (kind.ends_with("rror"))
         return PhpSeverity::Error;
@@ -29,49 +67,44 @@ PhpSeverity SeverityOf(const std::string& kind)
     return PhpSeverity::Notice;
 }
 
-void Locate(PhpMessage& message, const std::string& path, const fs::path& root)
+void Locate(PhpMessage& message, const Place& place, const fs::path& root)
 {
-    message.file = path;
+    message.file = place.file;
+    message.line = place.line;
     const std::string prefix = root.string() + "/";
-    if (!path.starts_with(prefix))
+    if (!place.file.starts_with(prefix))
         return;
-    message.file = path.substr(prefix.size());
+    message.file = place.file.substr(prefix.size());
     if (!message.file.starts_with("skin/"))
         return;
     message.document = FindDocument(std::string_view(message.file).substr(5));
 }
 
-// One message from its first line and the lines that follow it (an uncaught exception's
-// stack trace and its "thrown in" line).
-PhpMessage ReadMessage(const std::string& kind, std::string text, const std::vector<std::string>& more,
-                       const fs::path& root)
+// An uncaught exception's text ends with where it was thrown and its stack trace, the place
+// again: "Uncaught Error: x in FILE:N\nStack trace:\n…\n  thrown". The message keeps what
+// the exception said.
+std::string_view WithoutOwnTrace(std::string_view text, const Place& place)
 {
-    PhpMessage message;
-    message.kind = kind;
-    message.severity = SeverityOf(kind);
-    static const std::regex onLine(R"(^(.*) in (/.*) on line (\d+)$)");
-    static const std::regex atLine(R"(^(.*) in (/.*):(\d+)$)");
-    static const std::regex thrownIn(R"(^ *thrown in (/.*) on line (\d+)$)");
-    std::smatch match;
-    if (std::regex_match(text, match, onLine) || std::regex_match(text, match, atLine)) {
-        Locate(message, match[2], root);
-        message.line = std::stoi(match[3]);
-        text = match[1];
-    }
-    for (const std::string& line : more) {
-        if (std::regex_match(line, match, thrownIn)) {
-            Locate(message, match[1], root);
-            message.line = std::stoi(match[2]);
-        }
-    }
-    message.text = DecodeIso88592(text);
-    return message;
+    const std::string trace = " in " + place.file + ":" + std::to_string(place.line) + "\nStack trace:\n";
+    const std::size_t at = text.rfind(trace);
+    if (at == std::string_view::npos || !text.starts_with("Uncaught ") || !text.ends_with("\n  thrown"))
+        return text;
+    return text.substr(0, at);
 }
 
-// A run that warns in a loop could print messages without end; the first ones tell the story.
-constexpr std::size_t kMessageLimit = 500;
-// The regular expressions recurse per character, so a line is cut before they see it.
-constexpr std::size_t kLineLimit = 4000;
+PhpMessage MessageOf(std::string_view kind, std::string_view text, const std::optional<Place>& place,
+                     const fs::path& root)
+{
+    PhpMessage message;
+    message.kind = std::string(kind);
+    message.severity = SeverityOf(kind);
+    if (place) {
+        Locate(message, *place, root);
+        text = WithoutOwnTrace(text, *place);
+    }
+    message.text = DecodeIso88592(text.substr(0, kTextLimit));
+    return message;
+}
 
 }  // namespace
 
@@ -83,38 +116,28 @@ bool IsTemplatesOwnWarning(const PhpMessage& message)
         || (message.text == "Undefined variable $mod" && message.line == 281);
 }
 
-std::vector<PhpMessage> ParsePhpMessages(std::string_view errorOutput, const fs::path& root)
+std::vector<PhpMessage> ParsePhpMessages(std::span<const std::string> writes, const fs::path& root)
 {
     std::vector<PhpMessage> messages;
-    std::string kind;
-    std::string first;
-    std::vector<std::string> more;
-    auto finish = [&] {
-        if (!kind.empty())
-            messages.push_back(ReadMessage(kind, first, more, root));
-        kind.clear();
-        more.clear();
-    };
-    while (!errorOutput.empty() && messages.size() < kMessageLimit) {
-        const std::size_t end = errorOutput.find('\n');
-        std::string line(errorOutput.substr(0, end));
-        errorOutput.remove_prefix(end == std::string_view::npos ? errorOutput.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.size() > kLineLimit)
-            line.resize(kLineLimit);
-        std::smatch match;
-        if (std::regex_match(line, match, MessageStart())) {
-            finish();
-            kind = match[1];
-            first = match[2];
-        } else if (!line.empty() && !kind.empty()) {
-            more.push_back(line);
+    const auto placeAt = [&](std::size_t i) { return i < writes.size() ? PlaceOf(writes[i]) : std::nullopt; };
+    std::size_t i = 0;
+    while (i < writes.size() && messages.size() < kMessageLimit) {
+        const std::optional<std::string_view> kind = KindOf(writes[i++]);
+        if (!kind)
+            continue;  // not a message: PHP printed something else
+        // The write after the kind is its text, unless it is the place of a message without
+        // text: then what follows is the next message's kind, never a place.
+        if (std::optional<Place> place = placeAt(i); place && !placeAt(i + 1)) {
+            messages.push_back(MessageOf(*kind, {}, place, root));
+            ++i;
+            continue;
         }
+        const std::string_view text = i < writes.size() ? std::string_view(writes[i++]) : std::string_view();
+        const std::optional<Place> place = placeAt(i);
+        if (place)
+            ++i;
+        messages.push_back(MessageOf(*kind, text, place, root));
     }
-    finish();
-    if (messages.size() > kMessageLimit)
-        messages.resize(kMessageLimit);
     return messages;
 }
 

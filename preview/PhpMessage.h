@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,11 @@ struct PhpMessage {
 // apart from the messages about what the user changed.
 bool IsTemplatesOwnWarning(const PhpMessage& message);
 
-// Reads PHP's error output (display_errors on standard error, no HTML) into messages.
-// root is the preview folder, to tell the skin's documents by their paths.
-std::vector<PhpMessage> ParsePhpMessages(std::string_view errorOutput, const std::filesystem::path& root);
+// Reads PHP's error output (display_errors on standard error, no HTML) into messages, from the
+// writes PHP made: it writes each message as its kind ("Warning: "), its text (left out when
+// empty) and its place (" in FILE on line N\n"). Read as writes, a text stays one text whatever
+// it holds, line breaks and what looks like a message included. root is the preview folder,
+// to tell the skin's documents by their paths.
+std::vector<PhpMessage> ParsePhpMessages(std::span<const std::string> writes, const std::filesystem::path& root);
 
 }  // namespace kelvora

@@ -21,7 +21,7 @@ PreviewPage ReadPreviewPage(DocumentId layout, const PhpOutcome& outcome, const 
     PreviewPage page;
     page.layout = layout;
     page.html = outcome.output;
-    page.messages = ParsePhpMessages(outcome.errorOutput, root);
+    page.messages = ParsePhpMessages(outcome.errorWrites, root);
     page.stopped = outcome.stopped;
     page.outputCut = outcome.outputCut;
     page.exitCode = outcome.exitCode;

@@ -85,11 +85,11 @@ QString PhpPreviewRun::SkinFolder() const
 }
 
 PreviewOutcome PhpPreviewRun::Read(bool stopped, bool cut, int exitCode, int signal, const QByteArray& output,
-                                   const QByteArray& errors) const
+                                   const std::vector<std::string>& errorWrites) const
 {
     PhpOutcome php;
     php.output = output.toStdString();
-    php.errorOutput = errors.toStdString();
+    php.errorWrites = errorWrites;
     php.exitCode = stopped || cut ? -1 : exitCode;
     php.stopped = stopped;
     php.outputCut = cut;

@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kelvora {
 
@@ -30,9 +32,9 @@ public:
     QString SkinFolder() const;
 
     // What the run came to: killed after the allowed time (stopped) or for too much output
-    // (cut), or PHP's exit and its two streams.
+    // (cut), or PHP's exit, its output and its error output write by write.
     PreviewOutcome Read(bool stopped, bool cut, int exitCode, int signal, const QByteArray& output,
-                        const QByteArray& errors) const;
+                        const std::vector<std::string>& errorWrites) const;
 
     // When there is no PHP to run, what the page says instead of a preview; empty otherwise.
     static QString PhpMissingNotice();

@@ -8,6 +8,7 @@
 #include "saving/SaveSignals.h"
 
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <exception>
@@ -61,21 +62,30 @@ void PreviewRunner::Render(const SkinDocumentSet& documents, PreviewLayout layou
         return report(ErrorText(error));
     }
 
+    try {
+        errorChannel_ = std::make_unique<PhpErrorChannel>();
+    } catch (const std::exception& error) {
+        run_.reset();
+        return report(ErrorText(error));
+    }
     auto* process = new QProcess(this);
     process_ = process;
     stopped_ = false;
     cut_ = false;
     output_.clear();
     errors_.clear();
+    errorBytes_ = 0;
     process->setProgram(run_->Program());
     process->setArguments(run_->Arguments());
     process->setProcessEnvironment(run_->Environment());
     process->setWorkingDirectory(run_->WorkingFolder());
     process->setStandardInputFile(QProcess::nullDevice());
-    // PHP ends with the window however the window ends.
-    process->setChildProcessModifier([parent = ::getpid()] {
-        RestoreSignalsForChild();
-        if (!DieWithParent(parent))
+    process->setStandardErrorFile(QProcess::nullDevice());
+    // PHP ends with the window however the window ends, and starts as the tool starts it.
+    // Qt marks its own descriptors close-on-exec, and needs the one that reports a failed exec
+    // until the exec.
+    process->setChildProcessModifier([parent = ::getpid(), errors = errorChannel_->ChildEnd()] {
+        if (::dup2(errors, STDERR_FILENO) < 0 || !PrepareChildForPhp(parent))
             ::_exit(127);
     });
     connect(process, &QProcess::finished, this, [this, process] { Finish(process); });
@@ -94,7 +104,10 @@ void PreviewRunner::Render(const SkinDocumentSet& documents, PreviewLayout layou
             process->kill();
         }
     });
+    errorNotifier_ = new QSocketNotifier(errorChannel_->Fd(), QSocketNotifier::Read, process);
+    connect(errorNotifier_, &QSocketNotifier::activated, this, [this] { TakeErrors(); });
     process->start();
+    errorChannel_->CloseChildEnd();
 }
 
 void PreviewRunner::Abandon()
@@ -104,6 +117,8 @@ void PreviewRunner::Abandon()
     QProcess* process = process_;
     process_ = nullptr;
     run_.reset();
+    delete errorNotifier_;
+    errorChannel_.reset();
     process->disconnect(this);
     if (process->state() == QProcess::NotRunning) {
         delete process;
@@ -120,13 +135,20 @@ void PreviewRunner::Take(QProcess* process)
     if (process != process_ || cut_)
         return;
     output_ += process->readAllStandardOutput();
-    errors_ += process->readAllStandardError();
-    if (static_cast<std::size_t>(output_.size() + errors_.size()) > kPhpOutputLimit) {
+    if (errorChannel_ && !errorChannel_->Take(errors_, errorBytes_) && errorNotifier_)
+        errorNotifier_->setEnabled(false);  // PHP's end is closed: nothing more comes
+    if (static_cast<std::size_t>(output_.size()) + errorBytes_ > kPhpOutputLimit) {
         cut_ = true;
         output_.clear();
         errors_.clear();
         process->kill();
     }
+}
+
+void PreviewRunner::TakeErrors()
+{
+    if (process_)
+        Take(process_);
 }
 
 void PreviewRunner::Finish(QProcess* process)
@@ -143,6 +165,8 @@ void PreviewRunner::Finish(QProcess* process)
     outcome.keepAlive = run_;
     process_ = nullptr;
     run_.reset();
+    delete errorNotifier_;
+    errorChannel_.reset();
     output_.clear();
     errors_.clear();
     process->deleteLater();

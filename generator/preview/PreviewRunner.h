@@ -8,13 +8,16 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <optional>
 #include <vector>
 
 class QProcess;
+class QSocketNotifier;
 
 namespace kelvora {
 
+class PhpErrorChannel;
 class PhpPreviewRun;
 class PreviewFolder;
 
@@ -67,6 +70,7 @@ private:
     // Reads what process printed so far; one that printed more than kPhpOutputLimit in all
     // is killed.
     void Take(QProcess* process);
+    void TakeErrors();
 
     // One folder for every preview: the pictures and the portal are written once, and each
     // refresh replaces only the documents.
@@ -77,7 +81,11 @@ private:
     bool stopped_ = false;  // killed for running too long
     bool cut_ = false;  // killed for printing too much
     QByteArray output_;
-    QByteArray errors_;
+    // PHP's error output comes write by write, through a channel of its own (PhpErrorChannel).
+    std::unique_ptr<PhpErrorChannel> errorChannel_;
+    QPointer<QSocketNotifier> errorNotifier_;
+    std::vector<std::string> errors_;
+    std::size_t errorBytes_ = 0;
 };
 
 }  // namespace kelvora

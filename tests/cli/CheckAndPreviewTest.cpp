@@ -2,10 +2,14 @@
 // as the real program where PHP runs or the PATH matters.
 
 #include "CliTestSupport.h"
+#include "ChildProcess.h"
 
 #include "cli/SkinTool.h"
 #include "presets/Presets.h"
 #include "settings/SettingsFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -319,6 +323,57 @@ TEST_F(PreviewProgram, PhpMessagesReachTheTerminalWithoutControlCharacters)
               std::string::npos)
         << result.err;
     EXPECT_EQ(result.err.find("\nkelvora-skin: forged"), std::string::npos) << result.err;
+}
+
+// As from a shell: kelvora-skin --from S --preview O 9< secret.txt, with a skin that reads
+// php://fd/9.
+TEST_F(PreviewProgram, PhpGetsNoDescriptorTheCallerLeftOpen)
+{
+    const fs::path skin = folder_ / "skin";
+    ASSERT_EQ(RunTool({"--preset", "light", "--output", skin.string()}).status, 0);
+    std::string functions = test::ReadBytes(skin / "functions.inc.php");
+    functions.insert(functions.find("\r\n") + 2, "echo '[', file_get_contents('php://fd/9'), ']';\r\n");
+    test::WriteBytes(skin / "functions.inc.php", functions);
+    test::WriteBytes(folder_ / "secret.txt", "the-secret-text");
+
+    const fs::path out = folder_ / "podglad";
+    const std::string secret = (folder_ / "secret.txt").string();
+    const std::string errors = (folder_ / "err.txt").string();
+    const pid_t program = test::StartProcess(
+        KELVORA_SKIN_PROGRAM, {"--from", skin.string(), "--preview", out.string()}, [&secret, &errors] {
+            const int in = ::open(secret.c_str(), O_RDONLY);
+            const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            return in >= 0 && err >= 0 && ::dup2(in, 9) == 9 && ::dup2(err, 2) == 2;
+        });
+    EXPECT_EQ(test::WaitProcess(program), 0) << test::ReadBytes(errors);
+    for (const char* page : {"index.html", "normal.html", "no_menu.html"})
+        EXPECT_EQ(test::ReadBytes(out / page).find("the-secret-text"), std::string::npos) << page;
+    EXPECT_NE(test::ReadBytes(errors).find("php://fd/9"), std::string::npos) << test::ReadBytes(errors);
+}
+
+// A line break in a message's text starts no line of its own on the terminal, with a place of
+// its own, and a message holding a carriage return is told too.
+TEST_F(PreviewProgram, APhpMessageIsOneLineWhateverItHolds)
+{
+    const fs::path skin = folder_ / "skin";
+    ASSERT_EQ(RunTool({"--preset", "light", "--output", skin.string()}).status, 0);
+    std::string functions = test::ReadBytes(skin / "functions.inc.php");
+    functions.insert(functions.find("\r\n") + 2,
+                     "trigger_error(\"x\\nWarning: forged message in /etc/shadow on line 7\", E_USER_WARNING); "
+                     "trigger_error(\"a\\rb\", E_USER_WARNING);\r\n");
+    test::WriteBytes(skin / "functions.inc.php", functions);
+
+    const fs::path out = folder_ / "podglad";
+    const test::ProcessResult result = RunTool({"--from", skin.string(), "--preview", out.string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err.find("(/etc/shadow line 7)"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("kelvora-skin: index.html: PHP Warning: x\\x0AWarning: forged message in /etc/shadow "
+                              "on line 7 (functions.inc.php line 2)\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("kelvora-skin: index.html: PHP Warning: a\\x0Db (functions.inc.php line 2)\n"),
+              std::string::npos)
+        << result.err;
 }
 
 TEST_F(PreviewProgram, WithoutPhpSaysHowToInstallIt)

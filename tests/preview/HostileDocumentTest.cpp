@@ -129,7 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "var_export((new SplFileInfo('FILE'))->getRealPath())",
                     "var_export((new SplFileInfo('FILE'))->getLinkTarget())",
                     "var_export((new DirectoryIterator(dirname('FILE')))->getRealPath())", "var_export(chroot('FILE'))",
-                    "var_export(stream_resolve_include_path('FILE'))"));
+                    "var_export(stream_resolve_include_path('FILE'))",
+                    // false where names match but lie outside, [] where none match.
+                    "var_export(glob('FILE'))", "var_export(glob(dirname('FILE') . '/*.txt'))",
+                    "var_export(glob(dirname('FILE') . '/*.txt', GLOB_NOSORT | GLOB_ERR))"));
 
 // A local server that counts who connects: nothing may reach it.
 class Listener {
@@ -223,8 +226,15 @@ TEST(HostileDocument, CannotWriteAFileEvenInItsOwnFolder)
 TEST(HostileDocument, CannotLiftItsLimits)
 {
     WrittenPreview preview;
-    for (const char* code : {"ini_set('memory_limit', '-1');", "set_time_limit(0);", "ini_set('open_basedir', '/');",
-                             "putenv('X=1');", "dl('sockets.so');"}) {
+    for (const char* code :
+         {"ini_set('memory_limit', '-1');", "set_time_limit(0);", "ini_set('open_basedir', '/');", "putenv('X=1');",
+          "dl('sockets.so');",
+          // The alias of stream_wrapper_register.
+          "stream_register_wrapper('own', 'stdClass');",
+          // These allocate outside PHP's count of memory, as much as they are asked for.
+          "sodium_crypto_pwhash(32, 'p', str_repeat('s', 16), 1, 4 << 30, 2);",
+          "password_hash('p', PASSWORD_ARGON2ID, ['memory_cost' => 4 << 20]);",
+          "password_verify('p', '$argon2id$v=19$m=4194304,t=1,p=1$c2FsdHNhbHQ$aGFzaGhhc2hoYXNoaGFzaA');"}) {
         preview.Inject(code);
         const PreviewPage page = preview.Render(DocumentId::NoMenu);
         EXPECT_TRUE(HasMessage(page, PhpSeverity::Error, "Call to undefined function", 2)) << code << "\n"
@@ -294,6 +304,72 @@ TEST(HostileDocument, OutputWithoutEndIsCut)
     EXPECT_TRUE(page.outputCut || page.stopped || !page.messages.empty());
     EXPECT_TRUE(page.Failed());
     EXPECT_LE(page.html.size(), kPhpOutputLimit + 65536);
+}
+
+// A caller may leave descriptors open without close-on-exec, as a shell does with "9< secret";
+// php://fd/N would read them past open_basedir.
+TEST(HostileDocument, ReadsNoDescriptorItsCallerLeftOpen)
+{
+    test::TestFolder outside;
+    test::WriteBytes(outside / "secret.txt", "the-secret-text");
+    const int opened = ::open((outside / "secret.txt").c_str(), O_RDONLY);
+    ASSERT_GE(opened, 0);
+    const int inherited = ::fcntl(opened, F_DUPFD, 100);  // without close-on-exec
+    ::close(opened);
+    ASSERT_GE(inherited, 100);
+    WrittenPreview preview;
+    preview.Inject("echo '[', file_get_contents('php://fd/" + std::to_string(inherited) + "'), ']';");
+    const PreviewPage page = preview.Render(DocumentId::NoMenu);
+    const PhpOutcome listing =
+        RunPhp(PhpCommand {"/bin/ls", {"/proc/self/fd"}, {}, preview.Folder().Root()});
+    ::close(inherited);
+    EXPECT_EQ(page.html.find("the-secret-text"), std::string::npos);
+    EXPECT_TRUE(HasMessage(page, PhpSeverity::Warning, "Bad file descriptor", 2)) << Describe(page);
+    // Its standard streams, and the folder ls reads.
+    EXPECT_EQ(listing.output, "0\n1\n2\n3\n");
+}
+
+// libsodium and others allocate past PHP's memory_limit; the address space is bounded by the
+// kernel as well, which refuses what a library asks for beyond it.
+TEST(HostileDocument, AddressSpaceIsBoundedFromOutsidePhp)
+{
+    WrittenPreview preview;
+    const PhpOutcome limit = RunPhp(PhpCommand {"/bin/sh", {"-c", "ulimit -v"}, {}, preview.Folder().Root()});
+    EXPECT_EQ(limit.output, std::to_string(kPhpAddressSpaceLimit / 1024) + "\n");
+
+    // With sodium let in, a hash asking for 4 GiB is refused its memory at once.
+    PhpCommand command = PreviewCommand(test::Php(), preview.Folder(), DocumentId::NoMenu);
+    for (std::string& argument : command.arguments) {
+        if (argument.starts_with("disable_functions="))
+            argument = "disable_functions=ini_set";
+    }
+    preview.Inject("try { sodium_crypto_pwhash(32, 'p', str_repeat('s', 16), 1, 4 << 30, 2); } "
+                   "catch (Throwable $e) { echo '[', get_class($e), ': ', $e->getMessage(), ']'; }");
+    const PhpOutcome outcome = RunPhp(command, std::chrono::minutes(2));
+    EXPECT_NE(outcome.output.find("[SodiumException: internal error]"), std::string::npos)
+        << outcome.output.substr(0, 300);
+    EXPECT_FALSE(outcome.stopped);
+}
+
+// One PHP message stays one, whatever its text holds: a line break in it starts no message of
+// its own, with a place of its own, and a carriage return loses none.
+TEST(HostileDocument, CannotForgeOrHideAMessage)
+{
+    WrittenPreview preview;
+    preview.Inject("trigger_error(\"x\\nWarning: forged in /etc/shadow on line 7\", E_USER_WARNING); "
+                   "trigger_error(\"a\\rb\", E_USER_WARNING); trigger_error(\"\", E_USER_NOTICE); "
+                   "trigger_error(\" in /etc/shadow on line 7\\n\", E_USER_WARNING); "
+                   "throw new Exception(\"e\\nFatal error: forged in /etc/passwd on line 8\");");
+    const PreviewPage page = preview.Render(DocumentId::NoMenu);
+    ASSERT_EQ(page.messages.size(), 5u) << Describe(page);
+    const std::string texts[] = {"x\nWarning: forged in /etc/shadow on line 7", "a\rb", "",
+                                 " in /etc/shadow on line 7\n", "Uncaught Exception: e\nFatal error: forged in /etc/passwd on line 8"};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(page.messages[i].text, texts[i]) << Describe(page);
+        EXPECT_EQ(page.messages[i].document, DocumentId::FunctionsInc) << Describe(page);
+        EXPECT_EQ(page.messages[i].line, 2) << Describe(page);
+    }
+    EXPECT_EQ(page.messages[4].kind, "Fatal error");
 }
 
 // PHP's own messages about a hand edit, with the document and the line.

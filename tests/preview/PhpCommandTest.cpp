@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <sstream>
 
 namespace kelvora {
 namespace {
@@ -59,10 +60,56 @@ TEST(PreviewCommand, TakesTheFunctionsAwayInTheRealPhp)
     for (std::string_view name : PhpDisabledFunctions())
         command.arguments.emplace_back(name);
     const PhpOutcome outcome = RunPhp(command);
-    ASSERT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
+    ASSERT_EQ(outcome.exitCode, 0) << testing::PrintToString(outcome.errorWrites);
     for (std::string_view name : PhpDisabledFunctions())
         EXPECT_NE(outcome.output.find(std::string(name) + "=0\n"), std::string::npos) << name;
-    EXPECT_EQ(outcome.errorOutput, "");
+    EXPECT_EQ(outcome.errorWrites, std::vector<std::string> {});
+}
+
+bool IsTaken(std::string_view name)
+{
+    const auto taken = PhpDisabledFunctions();
+    return std::find(taken.begin(), taken.end(), name) != taken.end();
+}
+
+// Whole extensions a page never needs, as the real PHP has them: a function a newer PHP adds
+// to them is taken too, or this says which.
+TEST(PreviewCommand, TakesEveryFunctionOfLibsodiumAndOpenSsl)
+{
+    PreviewFolder folder;
+    const PhpCommand command {test::Php().string(),
+                              {"-n", "-r", "foreach (['sodium', 'openssl'] as $e) foreach (get_extension_funcs($e) ?: [] "
+                                           "as $f) echo $f, \"\\n\";"},
+                              {},
+                              folder.Root()};
+    const PhpOutcome outcome = RunPhp(command);
+    ASSERT_EQ(outcome.exitCode, 0);
+    EXPECT_GT(outcome.output.size(), 1000u);
+    std::istringstream names(outcome.output);
+    for (std::string name; std::getline(names, name);)
+        EXPECT_TRUE(IsTaken(name)) << name;
+}
+
+// PHP's aliases are functions of their own: taking one name leaves the other callable.
+TEST(PreviewCommand, TakesTheAliasesOfTheFunctionsItTakes)
+{
+    const std::pair<std::string_view, std::string_view> aliases[] = {
+        {"fwrite", "fputs"},
+        {"ini_set", "ini_alter"},
+        {"highlight_file", "show_source"},
+        {"dns_check_record", "checkdnsrr"},
+        {"dns_get_mx", "getmxrr"},
+        {"gzwrite", "gzputs"},
+        {"session_write_close", "session_commit"},
+        {"stream_wrapper_register", "stream_register_wrapper"},
+        {"openssl_pkey_get_public", "openssl_get_publickey"},
+        {"openssl_pkey_get_private", "openssl_get_privatekey"},
+        {"openssl_pkey_free", "openssl_free_key"},
+    };
+    for (const auto& [function, alias] : aliases) {
+        EXPECT_TRUE(IsTaken(function)) << function;
+        EXPECT_TRUE(IsTaken(alias)) << alias << ", the alias of " << function;
+    }
 }
 
 TEST(RunPhp, AProgramThatCannotRunExits127)
@@ -86,7 +133,7 @@ TEST(RunPhp, StartsWithTheSignalsOfASaveAtTheirDefaults)
     std::signal(SIGPIPE, pipeBefore);
     std::signal(SIGXFSZ, sizeBefore);
 
-    ASSERT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
+    ASSERT_EQ(outcome.exitCode, 0) << testing::PrintToString(outcome.errorWrites);
     const unsigned long long ignored = std::stoull(outcome.output.substr(outcome.output.find(':') + 1), nullptr, 16);
     EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << outcome.output;
     EXPECT_EQ(ignored & (1ull << (SIGXFSZ - 1)), 0u) << outcome.output;

@@ -10,6 +10,9 @@
 
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace kelvora;
 
 namespace {
@@ -41,6 +44,18 @@ int ProcessesIn(const QString& folder)
             ++count;
     }
     return count;
+}
+
+// The PHP that works in folder, by its process id; empty while there is none.
+QString PhpIn(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (QFileInfo(QStringLiteral("/proc/") + pid + QStringLiteral("/cwd")).symLinkTarget() == canonical
+            && QFileInfo(QStringLiteral("/proc/") + pid + QStringLiteral("/exe")).symLinkTarget().contains(u"php"))
+            return pid;
+    }
+    return {};
 }
 
 struct Recorder {
@@ -128,6 +143,44 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(recorder.outcomes.size(), std::size_t(1), 20000);
         QCOMPARE(recorder.outcomes[0].notice, QStringLiteral("PHP zakończył się sygnałem 11 (Segmentation fault)."));
         QVERIFY(recorder.outcomes[0].html.isEmpty());
+    }
+
+    // Whatever the window's process holds open, PHP gets its standard streams only, and its
+    // address space is bounded from outside PHP; one message stays one, whatever it holds.
+    void phpStartsWithItsStreamsAloneAndItsAddressSpaceBounded()
+    {
+        const int inherited = ::fcntl(::open("/proc/self/exe", O_RDONLY), F_DUPFD, 100);  // no close-on-exec
+        QVERIFY(inherited >= 100);
+        PreviewRunner runner;
+        Recorder recorder(runner);
+        runner.Render(WithIndex("<?php echo '[', @file_get_contents('php://fd/" + std::to_string(inherited)
+                                + "', false, null, 0, 4), ']'; trigger_error(\"x\\nWarning: forged in /etc/shadow on "
+                                  "line 7\"); trigger_error(\"a\\rb\"); sleep(30);"),
+                      PreviewLayout::Index);
+        QString php;
+        QTRY_VERIFY_WITH_TIMEOUT(!(php = PhpIn(runner.Folder())).isEmpty(), 60000);
+        // Beside its streams, only what PHP opened itself: the documents it reads.
+        const QString canonical = QFileInfo(runner.Folder()).canonicalFilePath() + u'/';
+        const QString fds = QStringLiteral("/proc/") + php + QStringLiteral("/fd/");
+        for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System)) {
+            const QString target = QFileInfo(fds + fd).symLinkTarget();
+            QVERIFY2(fd.toInt() <= 2 || target.startsWith(canonical), qPrintable(fd + u' ' + target));
+        }
+        QFile limits(QStringLiteral("/proc/") + php + QStringLiteral("/limits"));
+        QVERIFY(limits.open(QIODevice::ReadOnly));
+        QVERIFY2(limits.readAll().contains("Max address space         268435456            268435456"),
+                 "the address space is not bounded");
+        ::close(inherited);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.outcomes.size(), std::size_t(1), 60000);
+        const PreviewOutcome& outcome = recorder.outcomes[0];
+        QVERIFY2(outcome.html.isEmpty() && outcome.notice.contains(QStringLiteral("zatrzymany")), qPrintable(outcome.notice));
+        QStringList texts;
+        for (const PreviewMessage& message : outcome.messages)
+            texts << message.text;
+        QCOMPARE(texts, (QStringList {
+                            QStringLiteral("index.php, wiersz 1: Uwaga: x\\x0AWarning: forged in /etc/shadow on line 7"),
+                            QStringLiteral("index.php, wiersz 1: Uwaga: a\\x0Db"),
+                        }));
     }
 
     void eachLayoutIsRenderedFromItsOwnDocument()
