@@ -5,6 +5,7 @@
 #include "cli/DescriptorOutput.h"
 #include "design/BrandDesign.h"
 #include "design/ContrastRepair.h"
+#include "generation/DocumentKind.h"
 #include "cli/PreviewOutput.h"
 #include "cli/SaveOutput.h"
 #include "cli/PublishOutput.h"
@@ -81,8 +82,13 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
         ->expected(1)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--output", options.outputFolder, "Folder to save the skin into; created when missing")
+    app.add_option("--output", options.outputFolder,
+                   "Folder to save the skin into; created when missing. Documents there that are not a\n"
+                   "skin made by this generator, or hold hand edits, are replaced only with --force")
         ->type_name("DIR");
+    app.add_flag("--force", options.force,
+                 "With --output: replace the folder's documents even when they are someone else's work\n"
+                 "(not a skin made by this generator, or a skin with hand edits that --from did not read)");
     app.add_flag("--check", options.check,
                  "Save nothing; rate the contrast of every text on its background and warn of values that\n"
                  "are no colour or unsafe");
@@ -126,7 +132,8 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
     app.footer("Settings go by name (PageBg, TopWidth, TopWidthPercent, ...); --print-settings lists\n"
                "all 62 with their defaults.\n"
                "Exit status: 0 saved; 1 the save failed or some pictures could not be copied;\n"
-               "2 bad input or a --from folder that is no skin, nothing written;\n"
+               "2 bad input, a --from folder that is no skin, or an output folder holding documents of\n"
+               "someone else's without --force: nothing written;\n"
                "3 saved, with conflicts: a change the settings ask for was not made on a line\n"
                "that was edited by hand (standard error names each line).\n"
                "With --check: 0 every pair passes and nothing is warned of; 1 a pair fails or a warning.\n"
@@ -265,7 +272,24 @@ std::string SavedText(const SaveResult& saved)
         + std::to_string(saved.pictures.picturesAlreadyThere) + " already there";
 }
 
-int SaveInto(const std::filesystem::path& folder, SkinSession& session, std::ostream& info, std::ostream& err)
+// Someone else's documents in the output folder: each named with why, and nothing written.
+int RefuseForeignDocuments(const ForeignDocumentsError& refused, std::ostream& err)
+{
+    for (const ForeignDocument& document : refused.Documents()) {
+        err << kToolName << ": "
+            << WithVisibleControls((refused.Folder() / KindOf(document.document).fileName).string()) << ": "
+            << (document.reason == ForeignReason::HandEdits ? "holds hand edits: --from DIR keeps them"
+                                                            : "not a skin made by this generator")
+            << "\n";
+    }
+    return Complain(err,
+                    "nothing was written into " + WithVisibleControls(refused.Folder().string())
+                        + "; --force replaces these documents",
+                    ToolStatus::BadInput);
+}
+
+int SaveInto(const std::filesystem::path& folder, bool force, SkinSession& session, std::ostream& info,
+             std::ostream& err)
 {
     // The error names full paths, so the user sees where a relative DIR pointed.
     try {
@@ -282,7 +306,9 @@ int SaveInto(const std::filesystem::path& folder, SkinSession& session, std::ost
                         ToolStatus::SaveFailed);
     SaveResult saved;
     try {
-        saved = session.Save(target, ProgramFolder());
+        saved = session.Save(target, ProgramFolder(), force ? ReplaceConsent::Anything() : ReplaceConsent {});
+    } catch (const ForeignDocumentsError& refused) {
+        return RefuseForeignDocuments(refused, err);
     } catch (const SaveError& failure) {
         return Complain(err, failure.what(), ToolStatus::SaveFailed);
     }
@@ -428,6 +454,8 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
             out << preset.name << "\t" << preset.label << "\n";
         return Status(ToolStatus::Success);
     }
+    if (options.force && !options.outputFolder)
+        return Complain(err, "--force goes with --output", ToolStatus::BadInput);
     if (options.printSettings && options.outputFolder) {
         return Complain(err, "--print-settings prints the settings and saves nothing; it takes no --output",
                         ToolStatus::BadInput);
@@ -525,7 +553,7 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
         return WriteZipFromTool(session.Documents(), *options.zipFile, info, err);
     if (options.publishAddress)
         return PublishFromTool(session.Documents(), publish, info, err);
-    const int saved = SaveInto(*options.outputFolder, session, info, err);
+    const int saved = SaveInto(*options.outputFolder, options.force, session, info, err);
     // A script must notice that not every change it asked for was made.
     return saved == Status(ToolStatus::Success) && !run.conflicts.empty() ? Status(ToolStatus::SavedWithConflicts)
                                                                           : saved;

@@ -13,7 +13,7 @@ enum class ToolStatus : int {
     Success = 0,
     SaveFailed = 1,  // the input was fine, the disk refused the skin
     CheckFailed = 1,  // --check: a pair fails or a value is warned of; --preview: PHP failed
-    BadInput = 2,  // nothing was generated or written
+    BadInput = 2,  // nothing was generated or written (an output folder holding someone else's documents too)
     SavedWithConflicts = 3,  // saved whole, but a requested change gave way to a hand-edited line
     PublishFailed = 1,  // --publish, --rollback: not done; the live skin on the server is as it was
     HostNotTrusted = 4,  // the server's key is unknown (without --accept-new-host-key) or has changed
@@ -33,6 +33,7 @@ struct SkinToolOptions {
     std::optional<std::filesystem::path> settingsFile;
     std::vector<std::string> setArguments;  // NAME=VALUE, applied in this order
     std::optional<std::filesystem::path> outputFolder;
+    bool force = false;  // replace documents in the output folder that are someone else's work
     bool printSettings = false;
     bool listPresets = false;
     bool check = false;  // rate the design instead of saving it

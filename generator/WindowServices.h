@@ -44,6 +44,9 @@ public:
     QString Directory;
     // The prompt shown in the picker; empty shows none.
     QString Title;
+    // Whether a folder's name typed into the picker that does not exist yet is made and chosen,
+    // as the save's picker does; the picker of a folder to open takes only folders that exist.
+    bool MakesTypedFolder = false;
 
     // Shows the picker modally over owner; true only when a folder was chosen.
     virtual bool Execute(QWidget* owner) = 0;
@@ -111,6 +114,9 @@ public:
     virtual bool Ask(QWidget* owner, const QString& question) = 0;
     // Shows the question with the buttons "Zapisz", "Nie zapisuj" and "Anuluj".
     virtual SaveAnswer AskToSave(QWidget* owner, const QString& question) = 0;
+    // Shows the question whether to replace someone else's files, with the buttons "Zastąp"
+    // and "Anuluj", cancel the default and Escape's; true for replace.
+    virtual bool AskToReplace(QWidget* owner, const QString& question) = 0;
 };
 
 // Everything the main window takes from outside, so tests can replace the modal dialogs

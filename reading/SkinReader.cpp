@@ -714,6 +714,27 @@ SkinReading ReadSkin(const fs::path& folder, const DocumentAddresses& addresses)
     return ReadSkin(folder, ReadWatch {}, addresses);
 }
 
+FoundDocuments ReadFoundDocuments(int folderFd, const fs::path& folder, const ReadWatch& watch)
+{
+    FoundDocuments found;
+    std::string bytes;
+    for (std::size_t i = 0; i < kDocumentCount; ++i) {
+        SkinDocument& document = found.documents.documents[i];
+        ReadProblem problem;
+        std::optional<DocumentFile> file =
+            ReadDocumentFile(folderFd, folder, document.name, Patterns()[i].size(), bytes, problem);
+        if (!file) {
+            found.problems[i] = std::move(problem);
+            continue;
+        }
+        found.lineEnds[i] = file->lineEnds;
+        found.stamp.documents[i] = file->fingerprint;
+        document.lines = std::move(file->lines);
+        Step(&watch, i + 1);
+    }
+    return found;
+}
+
 SkinReading ReadSkin(const fs::path& folder, const ReadWatch& watch, const DocumentAddresses& addresses)
 {
     // Saves hold the folder exclusive: the documents read are those of one whole save. The
@@ -724,33 +745,20 @@ SkinReading ReadSkin(const fs::path& folder, const ReadWatch& watch, const Docum
     if (folderFd < 0)
         throw SkinReadError(folder, {{ReadProblemKind::NotAFolder, folder}});
 
-    SkinDocumentSet documents;
-    std::array<LineEnds, kDocumentCount> lineEnds {};
-    FolderStamp stamp;
+    FoundDocuments found = ReadFoundDocuments(folderFd, folder, watch);
     std::vector<ReadProblem> problems;
-    std::string bytes;
-    for (std::size_t i = 0; i < kDocumentCount; ++i) {
-        SkinDocument& document = documents.documents[i];
-        ReadProblem problem;
-        std::optional<DocumentFile> file =
-            ReadDocumentFile(folderFd, folder, document.name, Patterns()[i].size(), bytes, problem);
-        if (!file) {
-            problems.push_back(std::move(problem));
-            continue;
-        }
-        lineEnds[i] = file->lineEnds;
-        stamp.documents[i] = file->fingerprint;
-        document.lines = std::move(file->lines);
-        Step(&watch, i + 1);
+    for (std::optional<ReadProblem>& problem : found.problems) {
+        if (problem)
+            problems.push_back(std::move(*problem));
     }
     if (!problems.empty())
         throw SkinReadError(folder, std::move(problems));
 
-    SkinReading reading = ReadFrom(std::move(documents), FolderName(folder), addresses, &watch);
+    SkinReading reading = ReadFrom(std::move(found.documents), FolderName(folder), addresses, &watch);
     reading.pictureLinks = FindPictureLinks(folderFd, folder);
-    reading.stamp = stamp;
+    reading.stamp = found.stamp;
     for (std::size_t i = 0; i < kDocumentCount; ++i)
-        reading.perDocument[i].lineEnds = lineEnds[i];
+        reading.perDocument[i].lineEnds = found.lineEnds[i];
     return reading;
 }
 

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <cstddef>
 #include <filesystem>
 #include <stdexcept>
@@ -184,6 +185,18 @@ struct ReadWatch {
 // ReadSkin, telling its progress and stopping when asked to.
 SkinReading ReadSkin(const std::filesystem::path& folder, const ReadWatch& watch,
                      const DocumentAddresses& addresses = DocumentAddresses::FromBuild());
+
+// What a folder holds under the five documents' names, each read as ReadSkin reads it but on
+// its own, so that a folder holding some of them, or some that are no skin's, still tells what
+// each one is. Reads in the folder open as folderFd, taking no lock; the path only goes into
+// the problems.
+struct FoundDocuments {
+    SkinDocumentSet documents;  // as they stand, in UTF-8; empty where a problem is
+    std::array<std::optional<ReadProblem>, kDocumentCount> problems;  // Missing for a name nothing has
+    std::array<LineEnds, kDocumentCount> lineEnds {};
+    FolderStamp stamp;  // of those read
+};
+FoundDocuments ReadFoundDocuments(int folderFd, const std::filesystem::path& folder, const ReadWatch& watch = {});
 
 // The same for documents already in memory (UTF-8 lines, as the editors hold them); skinName
 // stands in for the folder's name.

@@ -16,8 +16,9 @@ enum class SaveFailure {
     WriteFailed,  // writing a document's bytes failed (a full disk, a quota, an I/O error)
     FolderBusy,  // FolderBusyError
     DocumentTooLarge,  // DocumentTooLargeError
+    ForeignDocuments,  // documents of someone else's in the folder, and no consent to replace them
 };
-inline constexpr SaveFailure kLastSaveFailure = SaveFailure::DocumentTooLarge;
+inline constexpr SaveFailure kLastSaveFailure = SaveFailure::ForeignDocuments;
 
 // A skin that could not be saved: Failure() and Path() say why and where; what() is the
 // tool's English: "Cannot create file <full path>", "Stream write error" and the like.

@@ -273,8 +273,16 @@ void RequireReadableSizes(const SkinDocumentSet& documents)
 SaveReport SaveSkin(const SkinDocumentSet& documents, const fs::path& targetFolder, const fs::path& programFolder,
                     std::chrono::milliseconds lockWait)
 {
+    return SaveSkin(documents, targetFolder, programFolder, lockWait, {});
+}
+
+SaveReport SaveSkin(const SkinDocumentSet& documents, const fs::path& targetFolder, const fs::path& programFolder,
+                    std::chrono::milliseconds lockWait, const SaveGuard& guard)
+{
     RequireReadableSizes(documents);
     const posix::FolderLock lock(targetFolder, lockWait);
+    if (guard)
+        guard(lock.FolderFd());
     PendingSave save;
     WriteDocuments(documents, targetFolder, save);
     // Only after the documents: a folder that refuses them is left exactly as it was.

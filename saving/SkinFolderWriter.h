@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -124,5 +125,14 @@ std::filesystem::path AssetFolder(const std::filesystem::path& programFolder);
 [[nodiscard]] SaveReport SaveSkin(const SkinDocumentSet& documents, const std::filesystem::path& targetFolder,
                                   const std::filesystem::path& programFolder,
                                   std::chrono::milliseconds lockWait = kFolderLockWait);
+
+// Called by a save under the folder's lock, with the folder open as folderFd (-1 when it could
+// not be opened), before anything is written: a guard that throws stops the save there.
+using SaveGuard = std::function<void(int folderFd)>;
+
+// SaveSkin that asks guard first, so what it judged of the folder still holds when it writes.
+[[nodiscard]] SaveReport SaveSkin(const SkinDocumentSet& documents, const std::filesystem::path& targetFolder,
+                                  const std::filesystem::path& programFolder, std::chrono::milliseconds lockWait,
+                                  const SaveGuard& guard);
 
 }  // namespace kelvora

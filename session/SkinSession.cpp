@@ -148,9 +148,8 @@ SkinDocumentSet SkinSession::DocumentsToSave() const
 
 bool SkinSession::ChangedOnDisk(const std::filesystem::path& folder) const
 {
-    std::error_code error;
-    return stamped_ && std::filesystem::equivalent(stamped_->folder, folder, error)
-        && StampOf(folder) != stamped_->stamp;
+    const FolderStamp* known = KnownStamp(folder);
+    return known && StampOf(folder) != *known;
 }
 
 void SkinSession::SetText(SettingId id, std::string value, StepKind kind)
@@ -309,17 +308,45 @@ void SkinSession::EditDocument(DocumentId id, std::vector<std::string> lines, St
            kind == StepKind::Typing ? std::optional<StepKey>(id) : std::nullopt);
 }
 
+const FolderStamp* SkinSession::KnownStamp(const std::filesystem::path& folder) const
+{
+    std::error_code error;
+    return stamped_ && std::filesystem::equivalent(stamped_->folder, folder, error) ? &stamped_->stamp : nullptr;
+}
+
+std::vector<ForeignDocument> SkinSession::ForeignDocumentsIn(const std::filesystem::path& folder) const
+{
+    return FindForeignDocuments(folder, KnownStamp(folder), StampOf(DocumentsToSave()));
+}
+
 SaveResult SkinSession::Save(const std::filesystem::path& folder, const std::filesystem::path& programFolder,
                              std::chrono::milliseconds lockWait)
+{
+    return Save(folder, programFolder, ReplaceConsent {}, lockWait);
+}
+
+SaveResult SkinSession::Save(const std::filesystem::path& folder, const std::filesystem::path& programFolder,
+                             const ReplaceConsent& consent, std::chrono::milliseconds lockWait)
 {
     SaveResult result;
     result.folder = folder;
     if (!DocumentsUpToDate())
         result.run = Run(KeepHandEdits::Yes);
     const SkinDocumentSet documents = Documents();
-    result.pictures = SaveSkin(documents, folder, programFolder, lockWait);
+    const FolderStamp written = StampOf(documents);
+    const FolderStamp* known = KnownStamp(folder);
+    // Judged under the save's own lock, so nobody's document comes in between.
+    const auto ownDocumentsOnly = [&](int folderFd) {
+        if (consent.anything || folderFd < 0)
+            return;
+        std::vector<ForeignDocument> foreign = FindForeignDocuments(folderFd, folder, known, written);
+        std::erase_if(foreign, [&](const ForeignDocument& document) { return consent.Covers(document); });
+        if (!foreign.empty())
+            throw ForeignDocumentsError(folder, std::move(foreign));
+    };
+    result.pictures = SaveSkin(documents, folder, programFolder, lockWait, ownDocumentsOnly);
     result.documentsWritten = documents.documents.size();
-    stamped_ = Stamped {folder, StampOf(documents)};
+    stamped_ = Stamped {folder, written};
     targetFolder_ = folder;
     MarkSaved();
     history_.CloseStep();

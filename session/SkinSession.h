@@ -8,6 +8,7 @@
 #include "saving/FolderStamp.h"
 #include "saving/SkinFolderWriter.h"
 #include "session/SessionHistory.h"
+#include "session/SkinOwnership.h"
 #include "settings/SettingTable.h"
 #include "settings/SkinSettings.h"
 
@@ -181,8 +182,15 @@ public:
     // Writes the skin into folder, which must exist: first a run keeping the hand edits when the
     // documents are not up to date, so a save never writes empty documents or old settings.
     // Throws SaveError (FolderBusyError included); the run made first stays then.
+    // Documents in folder that are someone else's work (see FindForeignDocuments) are replaced
+    // only as far as consent covers them; otherwise the save throws ForeignDocumentsError,
+    // judged under the folder's lock before anything is written.
     SaveResult Save(const std::filesystem::path& folder, const std::filesystem::path& programFolder,
                     std::chrono::milliseconds lockWait = kFolderLockWait);
+    SaveResult Save(const std::filesystem::path& folder, const std::filesystem::path& programFolder,
+                    const ReplaceConsent& consent, std::chrono::milliseconds lockWait = kFolderLockWait);
+    // The documents a save into folder now would not replace without consent, with why.
+    std::vector<ForeignDocument> ForeignDocumentsIn(const std::filesystem::path& folder) const;
 
     // A design from a colour or a contrast repair, made once and offered; it is made again
     // when the settings change under it. Taking it is one step of the history.
@@ -215,6 +223,8 @@ private:
     RunResult RunInto(SessionState& next, KeepHandEdits keep) const;
     void Append(LogEntry entry);
     void MakeProposal(ProposalRequest request);
+    // What this session last read from or wrote into folder, if it did.
+    const FolderStamp* KnownStamp(const std::filesystem::path& folder) const;
 
     const SessionState& Now() const { return history_.Current(); }
 

@@ -32,4 +32,19 @@ SaveAnswer QuestionBox::AskToSave(QWidget* owner, const QString& question)
     return SaveAnswer::Cancel;
 }
 
+bool QuestionBox::AskToReplace(QWidget* owner, const QString& question)
+{
+    QMessageBox box(QMessageBox::Warning, ErrorBoxCaption(), question, QMessageBox::NoButton, owner);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* replace = box.addButton(QStringLiteral("&Zastąp"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("&Anuluj"), QMessageBox::RejectRole);
+    replace->setObjectName(QStringLiteral("replace"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    // Someone else's work is lost only by a deliberate choice, never by Enter alone.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
 }  // namespace kelvora

@@ -9,6 +9,7 @@ class QuestionBox : public QuestionAsker {
 public:
     bool Ask(QWidget* owner, const QString& question) override;
     SaveAnswer AskToSave(QWidget* owner, const QString& question) override;
+    bool AskToReplace(QWidget* owner, const QString& question) override;
 };
 
 }  // namespace kelvora

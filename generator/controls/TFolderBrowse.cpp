@@ -46,32 +46,64 @@ private:
     QFileDialog* dialog_;
 };
 
+// Qt's dialog refuses a folder that does not exist ("Brak katalogu"), so a new folder's name
+// typed for a save led nowhere. This one makes it first: one folder, inside one that exists.
+class FolderDialog : public QFileDialog {
+public:
+    FolderDialog(QWidget* owner, const QString& caption, bool makesTypedFolder)
+        : QFileDialog(owner, caption), makesTypedFolder_(makesTypedFolder)
+    {}
+
+    void accept() override
+    {
+        if (makesTypedFolder_)
+            MakeTypedFolder();
+        QFileDialog::accept();
+    }
+
+private:
+    void MakeTypedFolder() const
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.isEmpty())
+            return;
+        const QFileInfo typed(chosen.constFirst());
+        if (!typed.exists() && !typed.isSymLink() && typed.absoluteDir().exists())
+            QDir().mkdir(typed.absoluteFilePath());
+    }
+
+    bool makesTypedFolder_;
+};
+
 }  // namespace
 
-TFolderBrowse::TFolderBrowse() : TFolderBrowse(&TFolderBrowse::AskWithDialog) {}
+TFolderBrowse::TFolderBrowse() = default;
 
 TFolderBrowse::TFolderBrowse(AskFunction ask) : ask_(std::move(ask)) {}
 
 bool TFolderBrowse::Execute(QWidget* owner)
 {
-    const std::optional<QString> chosen = ask_(owner, Directory, Title);
+    const std::optional<QString> chosen =
+        ask_ ? ask_(owner, Directory, Title) : AskWithDialog(owner, Directory, Title, MakesTypedFolder);
     if (!chosen || chosen->isEmpty())
         return false;
     Directory = FolderPathOf(*chosen);
     return true;
 }
 
-std::optional<QString> TFolderBrowse::AskWithDialog(QWidget* owner, const QString& start, const QString& caption)
+std::optional<QString> TFolderBrowse::AskWithDialog(QWidget* owner, const QString& start, const QString& caption,
+                                                   bool makesTypedFolder)
 {
-    const std::unique_ptr<QFileDialog> dialog = MakeDialog(owner, start, caption);
+    const std::unique_ptr<QFileDialog> dialog = MakeDialog(owner, start, caption, makesTypedFolder);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     return dialog->selectedFiles().constFirst();
 }
 
-std::unique_ptr<QFileDialog> TFolderBrowse::MakeDialog(QWidget* owner, const QString& start, const QString& caption)
+std::unique_ptr<QFileDialog> TFolderBrowse::MakeDialog(QWidget* owner, const QString& start, const QString& caption,
+                                                       bool makesTypedFolder)
 {
-    auto dialog = std::make_unique<QFileDialog>(owner, caption);
+    std::unique_ptr<QFileDialog> dialog = std::make_unique<FolderDialog>(owner, caption, makesTypedFolder);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     dialog->setDirectory(start.isEmpty() ? QDir::rootPath() : start);

@@ -26,10 +26,14 @@ public:
     bool Execute(QWidget* owner) override;
 
     // The real dialog: QFileDialog in directory mode, Qt's own so it looks the same everywhere.
-    static std::optional<QString> AskWithDialog(QWidget* owner, const QString& start, const QString& caption);
+    // With makesTypedFolder, a new folder's name typed into it (in a folder that exists) is
+    // made and chosen, as the dialog's own new-folder button makes one.
+    static std::optional<QString> AskWithDialog(QWidget* owner, const QString& start, const QString& caption,
+                                                bool makesTypedFolder = false);
     // That dialog, set up but not shown: on start, or the top of the file system when start
     // is empty.
-    static std::unique_ptr<QFileDialog> MakeDialog(QWidget* owner, const QString& start, const QString& caption);
+    static std::unique_ptr<QFileDialog> MakeDialog(QWidget* owner, const QString& start, const QString& caption,
+                                                   bool makesTypedFolder = false);
 
 private:
     AskFunction ask_;

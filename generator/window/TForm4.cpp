@@ -372,15 +372,26 @@ bool TForm4::SaveSkin()
 {
     folderPicker_->Directory = PathText(session_.TargetFolder());
     folderPicker_->Title.clear();
-    if (!folderPicker_->Execute(this))
+    folderPicker_->MakesTypedFolder = true;
+    const bool picked = folderPicker_->Execute(this);
+    folderPicker_->MakesTypedFolder = false;
+    if (!picked)
         return false;
     const QString chosen = folderPicker_->Directory;
-    session_.ChooseTargetFolder(PathOf(chosen));
-    // Someone else's save since this window opened or saved the skin is not overwritten
-    // without a question, as editors do for a file changed on disk.
-    if (session_.ChangedOnDisk(PathOf(chosen)) && !questions_->Ask(this, ChangedOnDiskQuestion(chosen)))
+    const std::filesystem::path folder = PathOf(chosen);
+    session_.ChooseTargetFolder(folder);
+    // Someone else's work is not replaced without a question naming it, nor someone else's
+    // save since this window opened or saved the skin, as editors do for a file changed on disk.
+    const bool changedOnDisk = session_.ChangedOnDisk(folder);
+    ReplaceConsent consent;
+    consent.agreed = session_.ForeignDocumentsIn(folder);
+    if (!consent.agreed.empty()) {
+        if (!questions_->AskToReplace(this, ReplaceQuestion(chosen, consent.agreed, changedOnDisk)))
+            return false;
+    } else if (changedOnDisk && !questions_->Ask(this, ChangedOnDiskQuestion(chosen))) {
         return false;
-    const SaveResult saved = session_.Save(PathOf(chosen), ProgramFolder());
+    }
+    const SaveResult saved = session_.Save(folder, ProgramFolder(), consent);
     // The documents and folders are written by now; the missing pictures are told after.
     if (!saved.pictures.missingPictures.empty())
         errorBox_->ShowError(MissingPicturesMessage(saved.pictures));

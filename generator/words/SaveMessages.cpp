@@ -1,6 +1,9 @@
 #include "generator/words/SaveMessages.h"
 
+#include "generation/DocumentKind.h"
 #include "generator/controls/Utf8.h"
+
+#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
@@ -72,6 +75,46 @@ QString ChangedOnDiskQuestion(const QString& folder)
     return QStringLiteral("Skórka w folderze %1 została zmieniona na dysku, odkąd ją otwarto lub zapisano. "
                           "Zapisać ją mimo to i zastąpić tamte zmiany?")
         .arg(folder);
+}
+
+namespace {
+
+QString DocumentName(const ForeignDocument& document)
+{
+    return QString::fromUtf8(KindOf(document.document).fileName);
+}
+
+QString ForeignReasonText(ForeignReason reason)
+{
+    switch (reason) {
+    case ForeignReason::NotThisGenerators:
+        return QStringLiteral("nie jest skórką z tego generatora");
+    case ForeignReason::HandEdits:
+        return QStringLiteral("ma ręczne zmiany, których nie wczytano („otwórz skórkę” je zachowa)");
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString ReplaceQuestion(const QString& folder, const std::vector<ForeignDocument>& documents, bool changedOnDisk)
+{
+    QString question = changedOnDisk
+        ? QStringLiteral("Skórka w folderze %1 została zmieniona na dysku, odkąd ją otwarto lub zapisano:").arg(folder)
+        : QStringLiteral("W folderze %1 są dokumenty, które nie są tej skórki:").arg(folder);
+    for (const ForeignDocument& document : documents)
+        question += QStringLiteral("\n%1 – %2").arg(DocumentName(document), ForeignReasonText(document.reason));
+    question += QStringLiteral("\nZastąpić je? Pozostałe pliki folderu zostaną nietknięte.");
+    return question;
+}
+
+QString ForeignDocumentsMessage(const ForeignDocumentsError& error)
+{
+    QStringList names;
+    for (const ForeignDocument& document : error.Documents())
+        names.push_back(DocumentName(document));
+    return QStringLiteral("Nie zapisano skórki: w folderze %1 są dokumenty, które nie są tej skórki: %2")
+        .arg(PathText(error.Folder()), names.join(QStringLiteral(", ")));
 }
 
 QString TooLargeDocumentMessage(const DocumentTooLargeError& error)

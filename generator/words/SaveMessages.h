@@ -1,6 +1,9 @@
 #pragma once
 
 #include "saving/SkinFolderWriter.h"
+#include "session/SkinOwnership.h"
+
+#include <vector>
 
 #include <QString>
 
@@ -16,5 +19,10 @@ QString TooLargeDocumentMessage(const DocumentTooLargeError& error);
 QString PicturesOutsideMessage(const SaveReport& report);
 // The question before a save over a skin that someone changed on disk since it was opened.
 QString ChangedOnDiskQuestion(const QString& folder);
+// The question before a save replaces documents of someone else's, naming each with why;
+// changedOnDisk: the folder holds a skin this window opened or saved, changed since.
+QString ReplaceQuestion(const QString& folder, const std::vector<ForeignDocument>& documents, bool changedOnDisk);
+// A save that found documents of someone else's that nobody agreed to replace.
+QString ForeignDocumentsMessage(const ForeignDocumentsError& error);
 
 }  // namespace kelvora

@@ -239,6 +239,10 @@ QString SaveErrorText(const SaveError& error)
         if (const auto* tooLarge = dynamic_cast<const DocumentTooLargeError*>(&error))
             return TooLargeDocumentMessage(*tooLarge);
         return QStringLiteral("Nie zapisano skórki: dokument %1 jest za duży").arg(path);
+    case SaveFailure::ForeignDocuments:
+        if (const auto* foreign = dynamic_cast<const ForeignDocumentsError*>(&error))
+            return ForeignDocumentsMessage(*foreign);
+        return QStringLiteral("Nie zapisano skórki: w folderze %1 są dokumenty, które nie są tej skórki").arg(path);
     }
     return path;
 }

@@ -190,7 +190,9 @@ TEST_F(SaveSafety, ClosedStandardOutputLeavesTheStatusToTheSave)
     fs::create_directory(out_);
     WriteBytes(out_ / "index.php", "old");
     fs::permissions(out_ / "index.php", fs::perms(0444));
-    const test::ProcessResult result = Save(out_, test::StandardOutput::ClosedPipe);
+    // Forced: "old" is no skin's document, which the save would otherwise not replace.
+    const test::ProcessResult result = test::RunProcess(kProgram, {"--output", out_.string(), "--force"},
+                                                        folder_.Path(), std::nullopt, test::StandardOutput::ClosedPipe);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "kelvora-skin: Cannot create file " + (out_ / "index.php").string() + "\n");
 }
@@ -205,8 +207,11 @@ TEST_F(SaveSafety, DocumentReplacesALinkAndLeavesItsTarget)
     WriteBytes(outside, "not the skin's");
     fs::create_symlink(outside, out_ / "index.php");
     fs::create_symlink(folder_ / "nowhere", out_ / "style.css");
+    // Links are no skin's documents: without --force the save leaves them, forced it replaces them.
+    EXPECT_EQ(Save(out_).status, 2);
+    EXPECT_TRUE(fs::is_symlink(out_ / "index.php"));
 
-    ASSERT_EQ(Save(out_).status, 0);
+    ASSERT_EQ(test::RunProcess(kProgram, {"--output", out_.string(), "--force"}, folder_.Path()).status, 0);
 
     EXPECT_EQ(ReadBytes(outside), "not the skin's");
     EXPECT_FALSE(fs::exists(folder_ / "nowhere"));

@@ -112,6 +112,77 @@ TEST_F(SkinToolProcessTest, SavesThePicturesOfTheProgramsAssetFolder)
     }
 }
 
+// --- Someone else's documents in the output folder ---------------------------------------
+
+// A document of the person's own, or a skin's with hand edits no --from read, stops the save
+// before anything is written, each named with why; --force replaces them and nothing else.
+TEST_F(SkinToolProcessTest, SomeoneElsesDocumentsAreNamedAndLeftUnlessForced)
+{
+    const fs::path busy = Scratch("busy");
+    ASSERT_EQ(RunTool({"--output", busy.string()}).status, 0);
+    std::string edited = test::ReadBytes(busy / "style.css");
+    edited.insert(0, "/* moja zmiana */\r\n");
+    test::WriteBytes(busy / "style.css", edited);
+    test::WriteBytes(busy / "index.php", "mine\n");
+    test::WriteBytes(busy / "notatki.txt", "moje notatki");
+    test::WriteBytes(busy / ".htaccess", "Deny from all");
+    fs::remove_all(busy / "gfx");
+    const std::set<std::string> before = test::EntriesOf(busy);
+
+    const test::ProcessResult refused = RunTool({"--output", busy.string()});
+
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "kelvora-skin: " + (busy / "index.php").string() + ": not a skin made by this generator\n"
+                               "kelvora-skin: " + (busy / "style.css").string()
+                               + ": holds hand edits: --from DIR keeps them\n"
+                                 "kelvora-skin: nothing was written into " + busy.string()
+                               + "; --force replaces these documents\n");
+    EXPECT_EQ(test::EntriesOf(busy), before);
+    EXPECT_EQ(test::ReadBytes(busy / "index.php"), "mine\n");
+    EXPECT_EQ(test::ReadBytes(busy / "style.css"), edited);
+
+    const test::ProcessResult forced = RunTool({"--output", busy.string(), "--force"});
+
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(forced.err, "kelvora-skin: saved " + busy.string() + ": 5 documents, 6 pictures copied, 28 already there\n");
+    EXPECT_GT(fs::file_size(busy / "index.php"), 900u);
+    EXPECT_NE(test::ReadBytes(busy / "style.css"), edited);
+    EXPECT_EQ(test::ReadBytes(busy / "notatki.txt"), "moje notatki");
+    EXPECT_EQ(test::ReadBytes(busy / ".htaccess"), "Deny from all");
+    EXPECT_EQ(test::EntriesOf(busy / "gfx").size(), 6u);
+}
+
+// The documents --from read are replaced in the same folder, hand edits merged; a skin of this
+// generator without hand edits, and a folder of other files, take a save without a word.
+TEST_F(SkinToolProcessTest, OwnSkinsAndFoldersWithoutDocumentsTakeTheSaveWithoutAWord)
+{
+    const fs::path skin = Scratch("skin");
+    ASSERT_EQ(RunTool({"--set", "SiteName=Pierwsza", "--output", skin.string()}).status, 0);
+    const test::ProcessResult again = RunTool({"--set", "SiteName=Druga", "--output", skin.string()});
+    EXPECT_EQ(again.status, 0) << again.err;
+
+    std::string edited = test::ReadBytes(skin / "normal.php");
+    edited.insert(0, "<!-- moja zmiana -->\r\n");
+    test::WriteBytes(skin / "normal.php", edited);
+    const test::ProcessResult back =
+        RunTool({"--from", skin.string(), "--set", "PageBg=#203040", "--output", skin.string()});
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(test::ReadBytes(skin / "normal.php").rfind("<!-- moja zmiana -->\r\n", 0), 0u);
+
+    const fs::path notes = Scratch("notes");
+    fs::create_directory(notes);
+    test::WriteBytes(notes / "notatki.txt", "moje notatki");
+    EXPECT_EQ(RunTool({"--output", notes.string()}).status, 0);
+    EXPECT_EQ(test::ReadBytes(notes / "notatki.txt"), "moje notatki");
+}
+
+TEST_F(SkinToolProcessTest, ForceGoesWithOutput)
+{
+    const test::ProcessResult result = RunTool({"--check", "--force"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "kelvora-skin: --force goes with --output\n");
+}
+
 TEST_F(SkinToolProcessTest, ReadOnlyDocumentFailsTheSaveWithExitStatusOne)
 {
     const fs::path out = Scratch("skin");
@@ -119,7 +190,8 @@ TEST_F(SkinToolProcessTest, ReadOnlyDocumentFailsTheSaveWithExitStatusOne)
     test::WriteBytes(out / "index.php", "old index");
     fs::permissions(out / "index.php", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
-    const test::ProcessResult result = RunTool({"--output", out.string()});
+    // Forced: "old index" is no skin's document, which the save would otherwise not replace.
+    const test::ProcessResult result = RunTool({"--output", out.string(), "--force"});
 
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "kelvora-skin: Cannot create file " + (out / "index.php").string() + "\n");
@@ -136,7 +208,8 @@ TEST_F(SkinToolProcessTest, FailedWriteKeepsTheOldDocumentAndExitsWithStatusOne)
     fs::create_directory(out);
     test::WriteBytes(out / "functions.inc.php", "old functions");
 
-    const test::ProcessResult result = test::RunProcess(kProgram, {"--output", out.string()}, folder_.Path(), 4096);
+    const test::ProcessResult result =
+        test::RunProcess(kProgram, {"--output", out.string(), "--force"}, folder_.Path(), 4096);
 
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "kelvora-skin: Stream write error\n");

@@ -96,8 +96,10 @@ TEST(SkinToolHelpTest, HelpNamesEveryOptionAndVersionNamesTheBuild)
 {
     const test::ProcessResult help = test::RunToolInProcess({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--from", "--settings", "--set", "--output", "--print-settings", "--version"})
+    for (const char* option : {"--from", "--settings", "--set", "--output", "--force", "--print-settings", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    // The exit statuses say what the refusal of someone else's documents gives.
+    EXPECT_NE(help.out.find("someone else's without --force: nothing written"), std::string::npos) << help.out;
 
     const test::ProcessResult version = test::RunToolInProcess({"--version"});
     EXPECT_EQ(version.status, 0);

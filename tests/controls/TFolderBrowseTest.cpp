@@ -1,9 +1,14 @@
 #include "generator/controls/TFolderBrowse.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolButton>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -32,6 +37,8 @@ private slots:
     void dialogOpensAtTheTopTheFirstTime();
     void dialogOpensOnTheFolderChosenLast();
     void typedPathIsConfirmedByOneClick();
+    void typedNewFolderIsMadeAndChosen();
+    void newFolderButtonMakesAFolder();
 
 private:
     TFolderBrowse MakePicker();
@@ -194,6 +201,53 @@ void TFolderBrowseTest::typedPathIsConfirmedByOneClick()
     QTRY_VERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(dialog->selectedFiles(), QStringList {typed});
+}
+
+// The save's picker: a new folder's name typed into it is made and chosen, where Qt alone
+// would say "Brak katalogu" and leave the person to choose the parent instead.
+void TFolderBrowseTest::typedNewFolderIsMadeAndChosen()
+{
+    QTemporaryDir top;
+    const QString typed = top.path() + QStringLiteral("/nowa_skorka");
+    const auto dialog = TFolderBrowse::MakeDialog(nullptr, top.path(), QString(), true);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("nowa_skorka"));
+    // A warning that the folder is not found is kept and closed, so the test goes on.
+    QString warning;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            warning = box->text();
+            box->reject();
+        }
+    });
+    closer.start(0);
+    QTest::keyClick(edit, Qt::Key_Return);
+    closer.stop();
+
+    QCOMPARE(warning, QString());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(dialog->selectedFiles(), QStringList {typed});
+    QVERIFY(QFileInfo(typed).isDir());
+}
+
+void TFolderBrowseTest::newFolderButtonMakesAFolder()
+{
+    QTemporaryDir top;
+    const auto dialog = TFolderBrowse::MakeDialog(nullptr, top.path(), QString(), true);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* button = dialog->findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+    QVERIFY(button);
+    QVERIFY(button->isVisible());
+    QVERIFY(button->isEnabled());
+    QVERIFY(!button->accessibleName().isEmpty() || !button->toolTip().isEmpty());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE(QDir(top.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), qsizetype(1));
 }
 
 QTEST_MAIN(TFolderBrowseTest)

@@ -341,7 +341,8 @@ TEST_F(SkinSessionTest, ASaveOfSomeoneElseSinceTheOpenOrTheLastSaveIsNoticed)
     test::WriteBytes(skin / "normal.php", test::ReadBytes(skin / "normal.php") + "<!-- inny -->\r\n");
     EXPECT_TRUE(session_.ChangedOnDisk(skin));
     EXPECT_FALSE(session_.ChangedOnDisk(folder_.Path()));
-    (void)session_.Save(skin, skin / "no-program-here");
+    // The line someone else added is replaced once the person agrees to it.
+    (void)session_.Save(skin, skin / "no-program-here", ReplaceConsent {false, session_.ForeignDocumentsIn(skin)});
     EXPECT_FALSE(session_.ChangedOnDisk(skin));
 }
 

@@ -341,7 +341,10 @@ private slots:
         WindowUnderTest ui;
         ui.ClickStart();
         ui.folderPicker->answer = folder.path();
+        // "old" is no skin's document: the person agrees to replace it.
+        ui.questions->answer = true;
         ui.ClickSave();
+        QCOMPARE(ui.questions->replaceQuestions.size(), 1);
         QCOMPARE(ui.errorBox->errors,
                  QStringList {QStringLiteral("Nie można utworzyć pliku ") + folder.path() + QStringLiteral("/index.php")});
         QVERIFY(QFileInfo(folder.filePath(QStringLiteral("functions.inc.php"))).size() > 0);
@@ -404,6 +407,8 @@ private slots:
             file.close();
             ::close(held);
         });
+        // What the other save wrote is no skin's document: the person agrees to replace it.
+        ui.questions->answer = true;
         ui.ClickSave();
         otherSave.join();
 

@@ -107,10 +107,18 @@ public:
         return saveAnswer;
     }
 
+    // The question of replacing someone else's files is a question too, answered by answer.
+    bool AskToReplace(QWidget* owner, const QString& question) override
+    {
+        replaceQuestions.push_back(question);
+        return Ask(owner, question);
+    }
+
     bool answer = false;
     QStringList questions;
     SaveAnswer saveAnswer = SaveAnswer::Discard;
     QStringList saveQuestions;
+    QStringList replaceQuestions;
 };
 
 // The preview's browser without an engine: it keeps every page it is given and reports each

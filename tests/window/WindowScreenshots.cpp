@@ -39,6 +39,7 @@ class GoOnWithoutSaving : public kelvora::QuestionAsker {
 public:
     bool Ask(QWidget*, const QString&) override { return true; }
     kelvora::SaveAnswer AskToSave(QWidget*, const QString&) override { return kelvora::SaveAnswer::Discard; }
+    bool AskToReplace(QWidget*, const QString&) override { return true; }
 };
 
 // Lets the banner page load before the pictures are taken.
