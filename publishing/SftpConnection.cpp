@@ -3,6 +3,11 @@
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
 
+// The batches below write on libssh's channel between its own calls, which holds only while
+// libssh keeps no request outstanding and nothing buffered between them, as 0.10 does.
+static_assert(LIBSSH_VERSION_INT >= SSH_VERSION_INT(0, 10, 6) && LIBSSH_VERSION_INT < SSH_VERSION_INT(0, 11, 0),
+              "SftpConnection needs libssh 0.10.6 or later, below 0.11");
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -93,25 +98,44 @@ void PutString(std::string& packet, std::string_view text)
     packet += text;
 }
 
-std::uint32_t GetU32(const char* bytes)
-{
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
-}
+// The answers to the batches, read from the session's channel.
+class ChannelSource : public SftpByteSource {
+public:
+    ChannelSource(ssh_session session, ssh_channel channel, int timeoutMs)
+        : session_(session), channel_(channel), timeoutMs_(timeoutMs)
+    {}
 
-constexpr unsigned char kSftpOpen = 3;
-constexpr unsigned char kSftpClose = 4;
-constexpr unsigned char kSftpRead = 5;
-constexpr unsigned char kSftpWrite = 6;
-constexpr unsigned char kSftpLinkStatus = 7;
-constexpr unsigned char kSftpRemove = 13;
-constexpr unsigned char kSftpRemoveFolder = 15;
-constexpr unsigned char kSftpRename = 18;
-constexpr unsigned char kSftpExtended = 200;
-constexpr unsigned char kSftpStatus = 101;
-constexpr unsigned char kSftpHandle = 102;
-constexpr unsigned char kSftpData = 103;
-constexpr unsigned char kSftpAttributes = 105;
+    void ReadExactly(char* buffer, std::size_t count) override
+    {
+        for (std::size_t got = 0; got < count;) {
+            const int read = ssh_channel_read_timeout(channel_, buffer + got, static_cast<std::uint32_t>(count - got),
+                                                      0, timeoutMs_);
+            if (read <= 0)
+                throw PublishError(PublishFailure::ConnectionLost, "",
+                                   read == 0 ? "no answer from the server" : ssh_get_error(session_));
+            got += static_cast<std::size_t>(read);
+        }
+    }
+
+private:
+    ssh_session session_;
+    ssh_channel channel_;
+    int timeoutMs_;
+};
+
+using sftp::kAttributes;
+using sftp::kHandle;
+constexpr unsigned char kSftpOpen = sftp::kOpen;
+constexpr unsigned char kSftpClose = sftp::kClose;
+constexpr unsigned char kSftpRead = sftp::kRead;
+constexpr unsigned char kSftpWrite = sftp::kWrite;
+constexpr unsigned char kSftpLinkStatus = sftp::kLinkStatus;
+constexpr unsigned char kSftpRemove = sftp::kRemove;
+constexpr unsigned char kSftpRemoveFolder = sftp::kRemoveFolder;
+constexpr unsigned char kSftpRename = sftp::kRename;
+constexpr unsigned char kSftpExtended = sftp::kExtended;
+constexpr unsigned char kSftpHandle = sftp::kHandle;
+constexpr unsigned char kSftpData = sftp::kData;
 
 }  // namespace
 
@@ -424,63 +448,19 @@ void SftpConnection::SendRequest(unsigned char type, std::uint32_t id, const std
         throw PublishError(PublishFailure::ConnectionLost, "", ssh_get_error(session_));
 }
 
-void SftpConnection::ReadExactly(char* buffer, std::size_t count)
-{
-    for (std::size_t got = 0; got < count;) {
-        const int read = ssh_channel_read_timeout(sftp_->channel, buffer + got, static_cast<std::uint32_t>(count - got),
-                                                  0, timeoutMs_);
-        if (read <= 0)
-            throw PublishError(PublishFailure::ConnectionLost, "",
-                               read == 0 ? "no answer from the server" : ssh_get_error(session_));
-        got += static_cast<std::size_t>(read);
-    }
-}
-
-SftpConnection::Reply SftpConnection::ReadReply(std::uint32_t firstId, std::size_t count)
-{
-    char header[4];
-    ReadExactly(header, sizeof header);
-    const std::uint32_t length = GetU32(header);
-    if (length < 5 || length > 512 * 1024)
-        throw PublishError(PublishFailure::ConnectionLost, "", "a broken answer from the server");
-    std::string body(length, '\0');
-    ReadExactly(body.data(), length);
-    Reply reply;
-    reply.type = static_cast<unsigned char>(body[0]);
-    reply.index = GetU32(body.data() + 1) - firstId;
-    reply.fields = body.substr(5);
-    if (reply.index >= count)
-        throw PublishError(PublishFailure::ConnectionLost, "", "an unexpected answer from the server");
-    return reply;
-}
-
-std::optional<std::string> SftpConnection::Reply::Text() const
-{
-    if ((type != kSftpHandle && type != kSftpData) || fields.size() < 4)
-        return std::nullopt;
-    const std::uint32_t length = GetU32(fields.data());
-    if (length > fields.size() - 4)
-        return std::nullopt;
-    return fields.substr(4, length);
-}
-
-int SftpConnection::Reply::Status() const
-{
-    return type == kSftpStatus && fields.size() >= 4 ? static_cast<int>(GetU32(fields.data())) : SSH_FX_BAD_MESSAGE;
-}
-
-std::vector<SftpConnection::Reply> SftpConnection::Batch(unsigned char type, const std::vector<std::string>& fields)
+std::vector<SftpReply> SftpConnection::Batch(unsigned char type, const std::vector<std::string>& fields)
 {
     const std::uint32_t first = nextBatchId_;
     nextBatchId_ += static_cast<std::uint32_t>(fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i)
         SendRequest(type, first + static_cast<std::uint32_t>(i), fields[i]);
-    std::vector<Reply> replies(fields.size());
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        Reply reply = ReadReply(first, fields.size());
-        replies[reply.index] = std::move(reply);
+    ChannelSource channel(session_, sftp_->channel, timeoutMs_);
+    try {
+        return SftpReplyReader(channel).Batch(first, fields.size());
+    } catch (const SftpProtocolError& error) {
+        // Nothing after a broken answer can be read as an answer.
+        throw PublishError(PublishFailure::ConnectionLost, "", error.what());
     }
-    return replies;
 }
 
 std::string SftpConnection::Extended(const char* name, const std::string& first, const std::string& second)
@@ -507,7 +487,7 @@ std::vector<bool> SftpConnection::HardLinks(const std::vector<std::pair<std::str
     for (const auto& [from, to] : fromTo)
         requests.push_back(Extended("hardlink@openssh.com", from, to));
     std::vector<bool> made;
-    for (const Reply& reply : Batch(kSftpExtended, requests))
+    for (const SftpReply& reply : Batch(kSftpExtended, requests))
         made.push_back(reply.Status() == SSH_FX_OK);
     return made;
 }
@@ -520,7 +500,7 @@ std::vector<bool> SftpConnection::RemoveAll(const std::vector<std::string>& path
         PutString(requests.back(), path);
     }
     std::vector<bool> removed;
-    for (const Reply& reply : Batch(kSftpRemove, requests))
+    for (const SftpReply& reply : Batch(kSftpRemove, requests))
         removed.push_back(reply.Status() == SSH_FX_OK);
     return removed;
 }
@@ -551,7 +531,7 @@ void SftpConnection::WriteNewFiles(const std::vector<NewFile>& files)
     }
     std::vector<std::optional<std::string>> handles;
     std::optional<std::pair<int, std::string>> failed;
-    const std::vector<Reply> opened = Batch(kSftpOpen, opens);
+    const std::vector<SftpReply> opened = Batch(kSftpOpen, opens);
     for (std::size_t i = 0; i < files.size(); ++i) {
         handles.push_back(opened[i].type == kSftpHandle ? opened[i].Text() : std::nullopt);
         if (!handles.back() && !failed)
@@ -570,7 +550,7 @@ void SftpConnection::WriteNewFiles(const std::vector<NewFile>& files)
                 ofFile.push_back(i);
             }
         }
-        const std::vector<Reply> written = Batch(kSftpWrite, writes);
+        const std::vector<SftpReply> written = Batch(kSftpWrite, writes);
         for (std::size_t k = 0; k < written.size() && !failed; ++k) {
             if (written[k].Status() != SSH_FX_OK)
                 failed.emplace(written[k].Status(), files[ofFile[k]].temporary);
@@ -586,7 +566,7 @@ void SftpConnection::WriteNewFiles(const std::vector<NewFile>& files)
         PutString(closes.back(), *handles[i]);
         closing.push_back(i);
     }
-    const std::vector<Reply> closed = Batch(kSftpClose, closes);
+    const std::vector<SftpReply> closed = Batch(kSftpClose, closes);
     for (std::size_t k = 0; k < closed.size() && !failed; ++k) {
         if (closed[k].Status() != SSH_FX_OK)
             failed.emplace(closed[k].Status(), files[closing[k]].temporary);
@@ -600,7 +580,7 @@ void SftpConnection::WriteNewFiles(const std::vector<NewFile>& files)
         PutString(renames.back(), file.temporary);
         PutString(renames.back(), file.name);
     }
-    const std::vector<Reply> renamed = Batch(kSftpRename, renames);
+    const std::vector<SftpReply> renamed = Batch(kSftpRename, renames);
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (renamed[i].Status() != SSH_FX_OK)
             FailWith(renamed[i].Status(), files[i].name);
@@ -615,7 +595,7 @@ std::vector<bool> SftpConnection::RemoveFolders(const std::vector<std::string>& 
         PutString(requests.back(), path);
     }
     std::vector<bool> removed;
-    for (const Reply& reply : Batch(kSftpRemoveFolder, requests))
+    for (const SftpReply& reply : Batch(kSftpRemoveFolder, requests))
         removed.push_back(reply.Status() == SSH_FX_OK);
     return removed;
 }
@@ -628,33 +608,18 @@ std::vector<std::optional<SftpConnection::Entry>> SftpConnection::LinkStatuses(c
         PutString(requests.back(), path);
     }
     std::vector<std::optional<Entry>> entries;
-    const std::vector<Reply> replies = Batch(kSftpLinkStatus, requests);
+    const std::vector<SftpReply> replies = Batch(kSftpLinkStatus, requests);
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        // The attributes: flags, then the size and the permissions when the flags say so.
-        const Reply& reply = replies[i];
-        const std::string& fields = reply.fields;
         entries.emplace_back();
-        if (reply.type != kSftpAttributes || fields.size() < 4)
+        const std::optional<SftpAttributes> attributes = replies[i].Attributes();
+        if (!attributes)
             continue;
-        const std::uint32_t flags = GetU32(fields.data());
-        std::size_t at = 4;
-        Entry entry;
+        Entry& entry = entries.back().emplace();
         entry.name = paths[i].substr(paths[i].rfind('/') + 1);
-        if (flags & SSH_FILEXFER_ATTR_SIZE) {
-            if (fields.size() < at + 8)
-                continue;
-            entry.size = (std::uint64_t(GetU32(fields.data() + at)) << 32) | GetU32(fields.data() + at + 4);
-            at += 8;
-        }
-        if (flags & SSH_FILEXFER_ATTR_UIDGID)
-            at += 8;
-        if ((flags & SSH_FILEXFER_ATTR_PERMISSIONS) && fields.size() >= at + 4) {
-            const std::uint32_t mode = GetU32(fields.data() + at);
-            entry.folder = S_ISDIR(mode);
-            entry.link = S_ISLNK(mode);
-            entry.file = S_ISREG(mode);
-        }
-        entries.back() = entry;
+        entry.size = attributes->size.value_or(0);
+        entry.folder = attributes->Folder();
+        entry.link = attributes->Link();
+        entry.file = attributes->RegularFile();
     }
     return entries;
 }
@@ -670,7 +635,7 @@ std::vector<std::optional<std::string>> SftpConnection::ReadFiles(const std::vec
         PutU32(opens.back(), 0);  // no attributes
     }
     std::vector<std::optional<std::string>> handles;
-    for (const Reply& reply : Batch(kSftpOpen, opens))
+    for (const SftpReply& reply : Batch(kSftpOpen, opens))
         handles.push_back(reply.type == kSftpHandle ? reply.Text() : std::nullopt);
 
     std::vector<std::string> reads;
@@ -686,7 +651,7 @@ std::vector<std::optional<std::string>> SftpConnection::ReadFiles(const std::vec
         PutU32(reads.back(), static_cast<std::uint32_t>(files[i].second));
     }
     std::vector<std::optional<std::string>> contents(files.size());
-    const std::vector<Reply> data = Batch(kSftpRead, reads);
+    const std::vector<SftpReply> data = Batch(kSftpRead, reads);
     for (std::size_t k = 0; k < opened.size(); ++k) {
         const std::size_t i = opened[k];
         // An empty file answers the read with end of file.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "publishing/SftpReplies.h"
 #include "publishing/SkinPublisher.h"
 
 #include <cstdint>
@@ -75,18 +76,8 @@ private:
     void LogIn(const PublishTarget& target, const PublishOptions& options, PublishQuestions& questions);
     void StartSftp();
     bool AcknowledgingEachArrival(const std::function<int()>& step);
-    // One answer of a batch: its kind, its place in the batch and what follows the identifier.
-    struct Reply {
-        unsigned char type = 0;
-        std::size_t index = 0;
-        std::string fields;
-        std::optional<std::string> Text() const;  // of a handle or data answer
-        int Status() const;  // of a status answer; SSH_FX_BAD_MESSAGE for any other
-    };
     void SendRequest(unsigned char type, std::uint32_t id, const std::string& fields);
-    Reply ReadReply(std::uint32_t firstId, std::size_t count);
-    void ReadExactly(char* buffer, std::size_t count);
-    std::vector<Reply> Batch(unsigned char type, const std::vector<std::string>& fields);
+    std::vector<SftpReply> Batch(unsigned char type, const std::vector<std::string>& fields);
     static std::string Extended(const char* name, const std::string& first, const std::string& second);
     // The failure a status answer tells, for path.
     [[noreturn]] void FailWith(int status, const std::string& path);
