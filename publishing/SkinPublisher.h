@@ -34,10 +34,14 @@ private:
     std::string text_;
 };
 
-// The server's host key as the person checks it: "ssh-ed25519" and "SHA256:...".
+// The server's host key as the person checks it: "ssh-ed25519" and "SHA256:...", with the
+// name known_hosts gives the server and the known hosts line that decided, where one did.
 struct HostKey {
     std::string type;
     std::string fingerprint;
+    std::string name;  // "[host]:port", or the host alone on port 22
+    std::filesystem::path file;
+    std::size_t line = 0;  // 0: no line decided
 };
 
 // What a publish asks the person, in the window or on the terminal.
@@ -58,6 +62,8 @@ enum class PublishFailure {
     KnownHostsUnreadable,  // the known hosts file cannot be read or written
     HostKeyUnknown,  // the server is not known and the person did not trust it
     HostKeyChanged,  // the server's key is not the one known for it: refused, always
+    HostKeyRevoked,  // a known hosts line revokes the server's key: refused, always
+    HostKeyCertifiedOnly,  // the server is known only through a certificate authority, which is not taken
     LoginFailed,  // no offered way of logging in worked
     NoThemeFolder,  // the theme folder is not on the server
     Refused,  // the server refused to write: permissions
@@ -103,6 +109,8 @@ struct PublishProgress {
 
 struct PublishOptions {
     std::filesystem::path knownHosts;  // empty: ~/.ssh/known_hosts in the user database's home
+    std::filesystem::path systemKnownHosts = "/etc/ssh/ssh_known_hosts";  // read too, never written
+    std::optional<bool> hashKnownHosts;  // a new host's name hashed; empty: as the ssh config's HashKnownHosts says
     std::vector<std::filesystem::path> keyFiles;  // empty: the usual ones in ~/.ssh
     bool useAgent = true;  // the ssh agent of SSH_AUTH_SOCK, where there is one
     // The live name a symbolic link to a version folder, replaced at once; only for web
