@@ -62,10 +62,10 @@ class TerminalQuestions : public PublishQuestions {
 public:
     TerminalQuestions(const PublishCommand& command, std::ostream& err) : command_(command), err_(err) {}
 
-    bool TrustNewHost(const PublishTarget& target, const HostKey& key) override
+    bool TrustNewHost(const PublishTarget&, const HostKey& key) override
     {
         if (command_.acceptNewHostKey)
-            err_ << kToolName << ": " << target.host << " is new; trusting its key " << key.type << " "
+            err_ << kToolName << ": " << key.name << " is new; trusting its key " << key.type << " "
                  << key.fingerprint << " from now on\n";
         return command_.acceptNewHostKey;
     }
@@ -83,6 +83,30 @@ private:
     std::ostream& err_;
 };
 
+std::string KeyText(const HostKey& key)
+{
+    return key.type + " " + key.fingerprint;
+}
+
+std::string LineText(const HostKey& key)
+{
+    return key.file.string() + " line " + std::to_string(key.line);
+}
+
+// Quoted for a POSIX shell: the name holds brackets, which a shell would take as a pattern.
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string RemoveCommand(const HostKey& key)
+{
+    return "ssh-keygen -f " + Quoted(key.file.string()) + " -R " + Quoted(key.name);
+}
+
 std::string Describe(const PublishError& error, const PublishTarget& target, const PublishOptions& options)
 {
     const std::string where = error.Path().empty() ? std::string() : error.Path() + ": ";
@@ -92,14 +116,25 @@ std::string Describe(const PublishError& error, const PublishTarget& target, con
         return "cannot connect to " + target.host + " port " + std::to_string(target.port) + why;
     case PublishFailure::KnownHostsUnreadable:
         return "cannot use the known hosts file "
-            + (options.knownHosts.empty() ? std::string("~/.ssh/known_hosts") : options.knownHosts.string()) + why;
+            + (!error.Path().empty()          ? error.Path()
+                   : options.knownHosts.empty() ? std::string("~/.ssh/known_hosts")
+                                                : options.knownHosts.string())
+            + why;
     case PublishFailure::HostKeyUnknown:
-        return target.host + " is not a known host; its key is " + error.Key().type + " " + error.Key().fingerprint
+        return error.Key().name + " is not a known host; its key is " + KeyText(error.Key())
             + ". Check the fingerprint with the server's owner, then run again with --accept-new-host-key";
     case PublishFailure::HostKeyChanged:
-        return "the key of " + target.host + " is not the one known for it: someone may be in between. Refused; its key is "
-            + error.Key().type + " " + error.Key().fingerprint + ". If the server's key was really replaced, remove "
-            + "its old line from the known hosts file";
+        return "the key of " + error.Key().name + " is not the one known for it in " + LineText(error.Key())
+            + ": someone may be in between. Refused; its key is " + KeyText(error.Key())
+            + ". If the server's key was really replaced, remove the old one with: " + RemoveCommand(error.Key());
+    case PublishFailure::HostKeyRevoked:
+        return "the key of " + error.Key().name + ", " + KeyText(error.Key()) + ", is revoked by "
+            + LineText(error.Key()) + ": refused, whatever else is known of the host";
+    case PublishFailure::HostKeyCertifiedOnly:
+        return error.Key().name + " is known only through the certificate authority of " + LineText(error.Key())
+            + ", and host certificates are not taken: refused. Its own key is " + KeyText(error.Key())
+            + "; check it with the server's owner, then run again with --accept-new-host-key beside a known hosts "
+              "file without that line (--known-hosts FILE)";
     case PublishFailure::LoginFailed:
         return "cannot log in to " + target.host + " as "
             + (target.user.empty() ? std::string("the local user") : target.user)
@@ -133,6 +168,8 @@ ToolStatus StatusOf(PublishFailure failure)
     switch (failure) {
     case PublishFailure::HostKeyUnknown:
     case PublishFailure::HostKeyChanged:
+    case PublishFailure::HostKeyRevoked:
+    case PublishFailure::HostKeyCertifiedOnly:
     case PublishFailure::KnownHostsUnreadable:
         return ToolStatus::HostNotTrusted;
     case PublishFailure::LoginFailed:

@@ -13,6 +13,10 @@ std::string FailureName(PublishFailure failure)
         return "host key unknown";
     case PublishFailure::HostKeyChanged:
         return "host key changed";
+    case PublishFailure::HostKeyRevoked:
+        return "host key revoked";
+    case PublishFailure::HostKeyCertifiedOnly:
+        return "host known only through a certificate authority";
     case PublishFailure::LoginFailed:
         return "login failed";
     case PublishFailure::NoThemeFolder:

@@ -1,5 +1,7 @@
 #include "publishing/SftpConnection.h"
 
+#include "publishing/SshLogin.h"
+
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
 
@@ -29,17 +31,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kWriteChunk = 32 * 1024;
 
-// The home folder of the user database, not $HOME: a sandbox or sudo may set that elsewhere.
-fs::path UserHome()
-{
-    std::vector<char> buffer(16384);
-    passwd entry {};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
-        return {};
-    return found->pw_dir;
-}
-
 struct KeyFree {
     void operator()(ssh_key key) const { ssh_key_free(key); }
 };
@@ -59,25 +50,6 @@ SftpConnection::Entry EntryOf(const sftp_attributes_struct& attributes)
     entry.link = attributes.type == SSH_FILEXFER_TYPE_SYMLINK;
     entry.file = attributes.type == SSH_FILEXFER_TYPE_REGULAR;
     return entry;
-}
-
-// What an encrypted key file needs: its passphrase, asked once.
-struct PassphraseAsk {
-    PublishQuestions* questions;
-    fs::path keyFile;
-    bool declined = false;
-};
-
-int AskPassphrase(const char*, char* buffer, size_t length, int, int, void* data)
-{
-    auto* ask = static_cast<PassphraseAsk*>(data);
-    std::optional<Secret> passphrase = ask->questions->Passphrase(ask->keyFile);
-    if (!passphrase || passphrase->Text().size() + 1 > length) {
-        ask->declined = true;
-        return -1;
-    }
-    std::memcpy(buffer, passphrase->CString(), passphrase->Text().size() + 1);
-    return 0;
 }
 
 void PutU32(std::string& packet, std::uint32_t value)
@@ -143,13 +115,8 @@ SftpConnection::SftpConnection(const PublishTarget& target, const PublishOptions
                                PublishQuestions& questions)
     : timeoutMs_(static_cast<int>(options.timeout.count() * 1000))
 {
-    session_ = ssh_new();
-    if (session_ == nullptr)
-        throw PublishError(PublishFailure::CannotConnect, "", "libssh could not start a session");
+    session_ = OpenLoggedInSession(target, options, questions);
     try {
-        Connect(target, options);
-        CheckHostKey(target, questions);
-        LogIn(target, options, questions);
         StartSftp();
     } catch (...) {
         if (sftp_)
@@ -165,138 +132,6 @@ SftpConnection::~SftpConnection()
     sftp_free(sftp_);
     ssh_disconnect(session_);
     ssh_free(session_);
-}
-
-void SftpConnection::Connect(const PublishTarget& target, const PublishOptions& options)
-{
-    const fs::path home = UserHome();
-    const fs::path knownHosts = options.knownHosts.empty() ? home / ".ssh" / "known_hosts" : options.knownHosts;
-    const long timeout = static_cast<long>(options.timeout.count());
-    const int port = target.port;
-    const int noDelay = 1;
-    const bool noConfig = false;
-    ssh_options_set(session_, SSH_OPTIONS_HOST, target.host.c_str());
-    ssh_options_set(session_, SSH_OPTIONS_PORT, &port);
-    if (!target.user.empty())
-        ssh_options_set(session_, SSH_OPTIONS_USER, target.user.c_str());
-    if (!home.empty())
-        ssh_options_set(session_, SSH_OPTIONS_SSH_DIR, (home / ".ssh").c_str());
-    ssh_options_set(session_, SSH_OPTIONS_KNOWNHOSTS, knownHosts.c_str());
-    // A known hosts file given by name is the only one asked.
-    if (!options.knownHosts.empty())
-        ssh_options_set(session_, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, knownHosts.c_str());
-    ssh_options_set(session_, SSH_OPTIONS_TIMEOUT, &timeout);
-    // Small requests answered one by one: without this each waits for the delayed ACK.
-    ssh_options_set(session_, SSH_OPTIONS_NODELAY, &noDelay);
-    // What is asked for is what is done: no ~/.ssh/config redirects the host or drops checks.
-    ssh_options_set(session_, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
-    if (ssh_connect(session_) != SSH_OK)
-        throw PublishError(PublishFailure::CannotConnect, "", ssh_get_error(session_));
-}
-
-void SftpConnection::CheckHostKey(const PublishTarget& target, PublishQuestions& questions)
-{
-    ssh_key rawKey = nullptr;
-    if (ssh_get_server_publickey(session_, &rawKey) != SSH_OK)
-        throw PublishError(PublishFailure::CannotConnect, "", ssh_get_error(session_));
-    const Key key(rawKey);
-    HostKey hostKey;
-    hostKey.type = ssh_key_type_to_char(ssh_key_type(key.get()));
-    unsigned char* hash = nullptr;
-    size_t hashLength = 0;
-    if (ssh_get_publickey_hash(key.get(), SSH_PUBLICKEY_HASH_SHA256, &hash, &hashLength) == 0) {
-        char* fingerprint = ssh_get_fingerprint_hash(SSH_PUBLICKEY_HASH_SHA256, hash, hashLength);
-        if (fingerprint)
-            hostKey.fingerprint = fingerprint;
-        ssh_string_free_char(fingerprint);
-        ssh_clean_pubkey_hash(&hash);
-    }
-    switch (ssh_session_is_known_server(session_)) {
-    case SSH_KNOWN_HOSTS_OK:
-        return;
-    case SSH_KNOWN_HOSTS_CHANGED:
-    case SSH_KNOWN_HOSTS_OTHER:
-        // Another key than the one known: someone may stand between us and the server.
-        throw PublishError(PublishFailure::HostKeyChanged, "", "", hostKey);
-    case SSH_KNOWN_HOSTS_NOT_FOUND:
-    case SSH_KNOWN_HOSTS_UNKNOWN:
-        if (!questions.TrustNewHost(target, hostKey))
-            throw PublishError(PublishFailure::HostKeyUnknown, "", "", hostKey);
-        if (ssh_session_update_known_hosts(session_) != SSH_OK)
-            throw PublishError(PublishFailure::KnownHostsUnreadable, "", ssh_get_error(session_), hostKey);
-        return;
-    case SSH_KNOWN_HOSTS_ERROR:
-        break;
-    }
-    throw PublishError(PublishFailure::KnownHostsUnreadable, "", ssh_get_error(session_), hostKey);
-}
-
-void SftpConnection::LogIn(const PublishTarget& target, const PublishOptions& options, PublishQuestions& questions)
-{
-    if (ssh_userauth_none(session_, nullptr) == SSH_AUTH_SUCCESS)
-        return;
-    const int methods = ssh_userauth_list(session_, nullptr);
-    if (methods & SSH_AUTH_METHOD_PUBLICKEY) {
-        if (options.useAgent && std::getenv("SSH_AUTH_SOCK") != nullptr
-            && ssh_userauth_agent(session_, nullptr) == SSH_AUTH_SUCCESS)
-            return;
-        std::vector<fs::path> keyFiles = options.keyFiles;
-        if (keyFiles.empty()) {
-            const fs::path folder = UserHome() / ".ssh";
-            for (const char* name : {"id_ed25519", "id_ecdsa", "id_rsa"})
-                keyFiles.push_back(folder / name);
-        }
-        for (const fs::path& keyFile : keyFiles) {
-            if (::access(keyFile.c_str(), R_OK) != 0)
-                continue;
-            // Asking for a passphrase is worth it only for a key the server would take.
-            ssh_key rawPublic = nullptr;
-            if (ssh_pki_import_pubkey_file((keyFile.string() + ".pub").c_str(), &rawPublic) == SSH_OK) {
-                const Key publicKey(rawPublic);
-                if (ssh_userauth_try_publickey(session_, nullptr, publicKey.get()) != SSH_AUTH_SUCCESS)
-                    continue;
-            }
-            PassphraseAsk ask {&questions, keyFile};
-            ssh_key rawPrivate = nullptr;
-            if (ssh_pki_import_privkey_file(keyFile.c_str(), nullptr, AskPassphrase, &ask, &rawPrivate) != SSH_OK)
-                continue;
-            const Key privateKey(rawPrivate);
-            if (ssh_userauth_publickey(session_, nullptr, privateKey.get()) == SSH_AUTH_SUCCESS)
-                return;
-        }
-    }
-    if (methods & SSH_AUTH_METHOD_PASSWORD) {
-        if (std::optional<Secret> password = questions.Password(target)) {
-            if (ssh_userauth_password(session_, nullptr, password->CString()) == SSH_AUTH_SUCCESS)
-                return;
-        }
-    } else if (methods & SSH_AUTH_METHOD_INTERACTIVE) {
-        // Servers that take the password through PAM ask for it this way.
-        std::optional<Secret> password;
-        int answer = ssh_userauth_kbdint(session_, nullptr, nullptr);
-        while (answer == SSH_AUTH_INFO) {
-            const int prompts = ssh_userauth_kbdint_getnprompts(session_);
-            for (int i = 0; i < prompts; ++i) {
-                char echo = 1;
-                ssh_userauth_kbdint_getprompt(session_, i, &echo);
-                if (echo)
-                    break;
-                if (!password)
-                    password = questions.Password(target);
-                if (!password)
-                    break;
-                ssh_userauth_kbdint_setanswer(session_, i, password->CString());
-            }
-            if (prompts > 0 && !password)
-                break;
-            answer = ssh_userauth_kbdint(session_, nullptr, nullptr);
-        }
-        if (answer == SSH_AUTH_SUCCESS)
-            return;
-    }
-    if (!ssh_is_connected(session_))
-        throw PublishError(PublishFailure::ConnectionLost, "", ssh_get_error(session_));
-    throw PublishError(PublishFailure::LoginFailed, "", "");
 }
 
 // OpenSSH turns Nagle's algorithm off only once the subsystem runs, so until then its answer

@@ -71,9 +71,6 @@ public:
     [[noreturn]] void Fail(const std::string& path);
 
 private:
-    void Connect(const PublishTarget& target, const PublishOptions& options);
-    void CheckHostKey(const PublishTarget& target, PublishQuestions& questions);
-    void LogIn(const PublishTarget& target, const PublishOptions& options, PublishQuestions& questions);
     void StartSftp();
     bool AcknowledgingEachArrival(const std::function<int()>& step);
     void SendRequest(unsigned char type, std::uint32_t id, const std::string& fields);

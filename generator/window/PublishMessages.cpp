@@ -15,6 +15,19 @@ QString Milliseconds(std::chrono::microseconds time)
     return QString::number(time.count() / 1000.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+// Quoted for a POSIX shell: the name holds brackets, which a shell would take as a pattern.
+QString Quoted(const std::string& text)
+{
+    QString quoted = Utf8(text);
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString RemoveCommand(const HostKey& key)
+{
+    return QStringLiteral("ssh-keygen -f %1 -R %2").arg(Quoted(key.file.string()), Quoted(key.name));
+}
+
 const QString kLiveUnchanged = QStringLiteral(" Skórka na stronie jest taka jak przedtem.");
 
 }  // namespace
@@ -30,12 +43,24 @@ QString PublishFailureMessage(const PublishError& error, const PublishTarget& ta
     case PublishFailure::KnownHostsUnreadable:
         return QStringLiteral("Nie można odczytać ani zapisać pliku znanych serwerów%1.").arg(Detail(error));
     case PublishFailure::HostKeyUnknown:
-        return QStringLiteral("Kluczowi serwera %1 nie zaufano; nic nie zostało wysłane.").arg(host);
+        return QStringLiteral("Kluczowi serwera %1 nie zaufano; nic nie zostało wysłane.").arg(Utf8(error.Key().name));
     case PublishFailure::HostKeyChanged:
-        return QStringLiteral("Klucz serwera %1 jest inny niż zapamiętany: %2 %3. Ktoś może podszywać się pod "
-                              "serwer, więc publikacja została odrzucona. Jeśli właściciel serwera naprawdę zmienił "
-                              "klucz, usuń stary wiersz tego serwera z pliku known_hosts.")
-            .arg(host, Utf8(error.Key().type), Utf8(error.Key().fingerprint));
+        return QStringLiteral("Klucz serwera %1 jest inny niż zapamiętany w pliku %2 (wiersz %3): %4 %5. Ktoś może "
+                              "podszywać się pod serwer, więc publikacja została odrzucona. Jeśli właściciel serwera "
+                              "naprawdę zmienił klucz, usuń stary poleceniem:\n%6")
+            .arg(Utf8(error.Key().name), Utf8(error.Key().file.string()), QString::number(error.Key().line),
+                 Utf8(error.Key().type), Utf8(error.Key().fingerprint), RemoveCommand(error.Key()));
+    case PublishFailure::HostKeyRevoked:
+        return QStringLiteral("Klucz serwera %1 (%2 %3) jest unieważniony w pliku %4 (wiersz %5), więc publikacja "
+                              "została odrzucona.")
+            .arg(Utf8(error.Key().name), Utf8(error.Key().type), Utf8(error.Key().fingerprint),
+                 Utf8(error.Key().file.string()), QString::number(error.Key().line));
+    case PublishFailure::HostKeyCertifiedOnly:
+        return QStringLiteral("Serwer %1 jest znany tylko przez urząd certyfikacji z pliku %2 (wiersz %3), a "
+                              "certyfikaty nie są przyjmowane, więc publikacja została odrzucona. Własny klucz serwera "
+                              "to %4 %5.")
+            .arg(Utf8(error.Key().name), Utf8(error.Key().file.string()), QString::number(error.Key().line),
+                 Utf8(error.Key().type), Utf8(error.Key().fingerprint));
     case PublishFailure::LoginFailed:
         return QStringLiteral("Nie udało się zalogować na serwer %1: nie przyjął klucza ani hasła.").arg(host);
     case PublishFailure::NoThemeFolder:

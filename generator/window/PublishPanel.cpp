@@ -48,11 +48,11 @@ class PublishPanel::Questions : public PublishQuestions {
 public:
     explicit Questions(PublishPanel& panel) : panel_(panel) {}
 
-    bool TrustNewHost(const PublishTarget& target, const HostKey& key) override
+    bool TrustNewHost(const PublishTarget&, const HostKey& key) override
     {
         bool trusted = false;
         OnWindow([&] {
-            trusted = panel_.services_.dialogs->TrustNewHost(&panel_, Utf8(target.host), Utf8(key.type),
+            trusted = panel_.services_.dialogs->TrustNewHost(&panel_, Utf8(key.name), Utf8(key.type),
                                                               Utf8(key.fingerprint));
         });
         return trusted;

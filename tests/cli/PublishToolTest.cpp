@@ -93,6 +93,9 @@ TEST_F(PublishTool, ExitStatusesTellWhatWentWrong)
     test::ProcessResult refused = Run({"--publish", site_.Address(), "--known-hosts", unknown.string(), "--identity",
                                        site_.server.UserKey().string()});
     EXPECT_EQ(refused.status, 4);
+    EXPECT_NE(refused.err.find("[127.0.0.1]:" + std::to_string(site_.server.Port()) + " is not a known host"),
+              std::string::npos)
+        << refused.err;
     EXPECT_NE(refused.err.find("SHA256:"), std::string::npos) << refused.err;
     EXPECT_NE(refused.err.find("--accept-new-host-key"), std::string::npos) << refused.err;
     EXPECT_TRUE(test::EntriesOf(site_.theme).empty());
@@ -105,7 +108,21 @@ TEST_F(PublishTool, ExitStatusesTellWhatWentWrong)
     test::ProcessResult changed = Run({"--publish", site_.Address(), "--known-hosts", unknown.string(), "--identity",
                                        site_.server.UserKey().string(), "--accept-new-host-key"});
     EXPECT_EQ(changed.status, 4);
-    EXPECT_NE(changed.err.find("is not the one known for it"), std::string::npos) << changed.err;
+    const std::string name = "[127.0.0.1]:" + std::to_string(site_.server.Port());
+    EXPECT_NE(changed.err.find("the key of " + name + " is not the one known for it in " + unknown.string() + " line 1"),
+              std::string::npos)
+        << changed.err;
+    EXPECT_NE(changed.err.find("ssh-keygen -f '" + unknown.string() + "' -R '" + name + "'\n"), std::string::npos)
+        << changed.err;
+
+    // A revoked key is never trusted as new.
+    const std::string key = site_.server.KnownHostsLine().substr(name.size() + 1);
+    test::WriteBytes(unknown, "@revoked * " + key + "\n");
+    test::ProcessResult revoked = Run({"--publish", site_.Address(), "--known-hosts", unknown.string(), "--identity",
+                                       site_.server.UserKey().string(), "--accept-new-host-key"});
+    EXPECT_EQ(revoked.status, 4);
+    EXPECT_NE(revoked.err.find("is revoked by " + unknown.string() + " line 1"), std::string::npos) << revoked.err;
+    EXPECT_EQ(test::ReadBytes(unknown), "@revoked * " + key + "\n");
 
     test::ProcessResult noLogin = Run({"--publish", site_.Address(), "--known-hosts", site_.options.knownHosts.string(),
                                        "--identity", (folder_ / "no_such_key").string()});

@@ -117,7 +117,8 @@ private slots:
 
         QCOMPARE(errors_->errors, QStringList());
         QCOMPARE(dialogs_->hostQuestions.size(), 1);
-        QVERIFY2(dialogs_->hostQuestions.front().contains(QStringLiteral("ssh-ed25519 SHA256:")),
+        QVERIFY2(dialogs_->hostQuestions.front().startsWith(
+                     QStringLiteral("[127.0.0.1]:%1 ssh-ed25519 SHA256:").arg(site_->server.Port())),
                  qPrintable(dialogs_->hostQuestions.front()));
         QCOMPARE(Live(), test::FilesOf(test::SkinWith({})));
         auto* progress = Find<QProgressBar>(QStringLiteral("publishProgress"));
@@ -199,6 +200,21 @@ private slots:
         QCOMPARE(errors_->errors.size(), 1);
         QVERIFY2(errors_->errors.front().contains(QStringLiteral("nie zaufano")), qPrintable(errors_->errors.front()));
         QVERIFY(test::EntriesOf(site_->theme).empty());
+
+        // A changed key: the message names the file, its line and the command that removes it.
+        const std::filesystem::path knownHosts = folder_->Path() / "known_hosts";
+        test::WriteBytes(knownHosts, "# ours\n" + site_->server.ForeignKnownHostsLine() + "\n");
+        ClickAndWait(QStringLiteral("publishSkin"));
+        QCOMPARE(errors_->errors.size(), 2);
+        const QString name = QStringLiteral("[127.0.0.1]:%1").arg(site_->server.Port());
+        const QString file = QString::fromStdString(knownHosts.string());
+        QVERIFY2(errors_->errors.back().contains(QStringLiteral("Klucz serwera %1 jest inny niż zapamiętany w pliku %2 "
+                                                                "(wiersz 2)")
+                                                     .arg(name, file)),
+                 qPrintable(errors_->errors.back()));
+        QVERIFY2(errors_->errors.back().endsWith(QStringLiteral("ssh-keygen -f '%1' -R '%2'").arg(file, name)),
+                 qPrintable(errors_->errors.back()));
+        errors_->errors.removeLast();
 
         const QString address = QString::fromStdString(site_->Address());
         Find<QLineEdit>(QStringLiteral("publishAddress"))->setText(address.left(address.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/.."));
