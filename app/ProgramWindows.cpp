@@ -2,6 +2,7 @@
 
 #include "about/Unit2.h"
 #include "app/DisplayCheck.h"
+#include "app/StartArguments.h"
 #include "generation/BuildConstants.h"
 #include "generator/WebViewPlugin.h"
 #include "generator/banner/BannerBrowser.h"
@@ -19,8 +20,11 @@
 #include <QPluginLoader>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 
 namespace kelvora {
 
@@ -95,8 +99,28 @@ WindowServices ProgramServices()
     return services;
 }
 
+void OpenAtStart(TForm4& window, const QString& path)
+{
+    // As a drop onto the window: a file is a settings file, anything else a skin folder,
+    // whose reading says what is wrong with it.
+    if (QFileInfo(path).isFile())
+        window.LoadSettingsFile(path);
+    else
+        window.OpenSkinFolder(path);
+}
+
 int RunProgram(int argc, char* argv[], const StartupHooks& hooks)
 {
+    // --help and --version need no display.
+    if (const auto answer = AnswerWithoutWindow(std::vector<std::string>(argv, argv + argc))) {
+        errno = 0;
+        if (WriteAnswer(std::cout, answer->kind == StartRequest::Kind::Help ? StartHelpText() : StartVersionText()))
+            return 0;
+        const int reason = errno;
+        std::fprintf(stderr, "kelvora-skin-generator: cannot write to standard output%s%s\n", reason ? ": " : "",
+                     reason ? std::strerror(reason) : "");
+        return 1;
+    }
     // Without a display the toolkit aborts with a core dump; a clear word is kinder.
     DisplayConnection checked;
     if (const auto missing = MissingDisplay(
@@ -111,6 +135,12 @@ int RunProgram(int argc, char* argv[], const StartupHooks& hooks)
     PrepareApplicationForWebViews();
     QApplication application(argc, argv);
     checked.Close();  // the toolkit's own connection is open now
+    // What the toolkit left of the arguments, once it took its own options.
+    const StartRequest request = ReadStartArguments(std::vector<std::string>(argv, argv + argc));
+    if (request.kind == StartRequest::Kind::Refused) {
+        std::fprintf(stderr, "kelvora-skin-generator: %s\n", request.refusal.c_str());
+        return 2;
+    }
     SetUpApplication();
 
     WindowServices services = ProgramServices();
@@ -120,6 +150,8 @@ int RunProgram(int argc, char* argv[], const StartupHooks& hooks)
     if (hooks.windows)
         hooks.windows(windows);
     windows.MainWindow().show();
+    if (request.open)
+        OpenAtStart(windows.MainWindow(), QString::fromLocal8Bit(request.open->c_str()));
     return QApplication::exec();
 }
 

@@ -2,6 +2,8 @@
 
 #include "generator/WindowServices.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -33,6 +35,10 @@ WindowServices ProgramServices();
 // The application's title and desktop entry, and Qt's own texts in Polish; after the
 // application object is made, before the windows.
 void SetUpApplication();
+
+// Opens what the command line named at start: a skin folder as "otwórz skórkę" does, a
+// settings file as "wczytaj ustawienia" does.
+void OpenAtStart(TForm4& window, const QString& path);
 
 // What the start-up benchmark adds to the program's own start-up; the program adds nothing.
 struct StartupHooks {

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -57,5 +58,11 @@ int main(int argc, char* argv[])
             QTimer::singleShot(kBannerTimeoutMs, [&] { FirstPaint::Report(*painted + ", \"banner_ms\": null"); });
         });
     };
-    return kelvora::RunProgram(argc, argv, hooks);
+    // The program takes no --first-paint of its own: it is the benchmark's.
+    std::vector<char*> arguments(argv, argv + argc);
+    if (paintOnly)
+        arguments.erase(arguments.begin() + 1);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    return kelvora::RunProgram(count, arguments.data(), hooks);
 }
