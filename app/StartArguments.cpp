@@ -29,6 +29,11 @@ StartRequest ReadStartArguments(const std::vector<std::string>& arguments)
             optionsEnded = true;
             continue;
         }
+        // The browser engine's own: its sandbox off, and what follows --webEngineArgs.
+        if (!optionsEnded && word == "--no-sandbox")
+            continue;
+        if (!optionsEnded && word == "--webEngineArgs")
+            break;
         if (!optionsEnded && word.size() > 1 && word[0] == '-') {
             request.kind = StartRequest::Kind::Refused;
             request.refusal = "unknown option " + word + "; run with --help for the options";
@@ -55,7 +60,8 @@ std::string StartHelpText()
            "  -h, --help     print this help and exit\n"
            "      --version  print the version and exit\n"
            "  --             what follows is FOLDER, even when it begins with -\n"
-           "Qt's own options are taken too: -platform NAME, -style NAME, -reverse, ...\n"
+           "Qt's own options are taken too: -platform NAME, -style NAME, -reverse, ...; and the\n"
+           "browser engine's: --no-sandbox, and whatever follows --webEngineArgs.\n"
            "\n"
            "Exit status: 0 the window was closed; 1 no display to open it on; 2 bad arguments.\n"
            "kelvora-skin builds the same skins without a window.\n";
