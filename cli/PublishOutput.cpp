@@ -5,11 +5,14 @@
 #include "saving/SkinFolderWriter.h"
 #include "settings/ValueRules.h"
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
+#include <string.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,12 +27,20 @@ int Complain(std::ostream& err, const std::string& message, ToolStatus status)
     return static_cast<int>(status);
 }
 
-// Asks on the terminal, never through a file or the command line; with echo off.
-std::optional<Secret> AskTerminal(const std::string& prompt)
+// Far beyond any password; what is typed past it is read and left out.
+constexpr std::size_t kLongestAnswer = 1024;
+
+// Asks on the terminal, never through a file or the command line; with echo off. The answer
+// is read into one buffer of its own, never grown, and wiped once the secret holds it. Nothing
+// when there is no terminal (noTerminal then says so) or the person ends the input.
+std::optional<Secret> AskTerminal(const std::string& prompt, bool& noTerminal)
 {
+    const NoCoreDumps noCoreDumps;
     const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
-    if (tty < 0)
+    if (tty < 0) {
+        noTerminal = true;
         return std::nullopt;
+    }
     termios saved {};
     const bool isTerminal = ::tcgetattr(tty, &saved) == 0;
     if (isTerminal) {
@@ -38,7 +49,8 @@ std::optional<Secret> AskTerminal(const std::string& prompt)
         ::tcsetattr(tty, TCSAFLUSH, &quiet);
     }
     (void)!::write(tty, prompt.data(), prompt.size());
-    std::string answer;
+    std::array<char, kLongestAnswer> answer {};
+    std::size_t length = 0;
     char c = 0;
     bool complete = false;
     while (::read(tty, &c, 1) == 1) {
@@ -46,15 +58,18 @@ std::optional<Secret> AskTerminal(const std::string& prompt)
             complete = true;
             break;
         }
-        answer += c;
+        if (length < answer.size())
+            answer[length++] = c;
     }
     if (isTerminal)
         ::tcsetattr(tty, TCSAFLUSH, &saved);
     (void)!::write(tty, "\n", 1);
     ::close(tty);
-    Secret secret(std::move(answer));
-    if (!complete)
-        return std::nullopt;
+    std::optional<Secret> secret;
+    if (complete)
+        secret.emplace(std::string_view(answer.data(), length));
+    ::explicit_bzero(answer.data(), answer.size());
+    ::explicit_bzero(&c, sizeof c);
     return secret;
 }
 
@@ -71,16 +86,21 @@ public:
     }
     std::optional<Secret> Password(const PublishTarget& target) override
     {
-        return AskTerminal((target.user.empty() ? "" : target.user + "@") + target.host + "'s password: ");
+        return AskTerminal((target.user.empty() ? "" : target.user + "@") + target.host + "'s password: ",
+                           noTerminal_);
     }
     std::optional<Secret> Passphrase(const std::filesystem::path& keyFile) override
     {
-        return AskTerminal("Passphrase for " + keyFile.string() + ": ");
+        return AskTerminal("Passphrase for " + keyFile.string() + ": ", noTerminal_);
     }
+
+    // A password or passphrase was needed, and there was no terminal to ask on.
+    bool NoTerminal() const { return noTerminal_; }
 
 private:
     const PublishCommand& command_;
     std::ostream& err_;
+    bool noTerminal_ = false;
 };
 
 std::string KeyText(const HostKey& key)
@@ -107,7 +127,8 @@ std::string RemoveCommand(const HostKey& key)
     return "ssh-keygen -f " + Quoted(key.file.string()) + " -R " + Quoted(key.name);
 }
 
-std::string Describe(const PublishError& error, const PublishTarget& target, const PublishOptions& options)
+std::string Describe(const PublishError& error, const PublishTarget& target, const PublishOptions& options,
+                     const TerminalQuestions& questions)
 {
     const std::string where = error.Path().empty() ? std::string() : error.Path() + ": ";
     const std::string why = error.Detail().empty() ? std::string() : " (" + error.Detail() + ")";
@@ -138,7 +159,10 @@ std::string Describe(const PublishError& error, const PublishTarget& target, con
     case PublishFailure::LoginFailed:
         return "cannot log in to " + target.host + " as "
             + (target.user.empty() ? std::string("the local user") : target.user)
-            + ": no key was taken (agent, --identity or ~/.ssh) and no right password was given";
+            + (questions.NoTerminal()
+                   ? ": a passphrase or password was needed, and there is no terminal to ask on (run it on a "
+                     "terminal, or add the key to the ssh agent)"
+                   : ": no key was taken (agent, --identity or ~/.ssh) and no right password was given");
     case PublishFailure::NoThemeFolder:
         return "the theme folder " + error.Path() + " is not on the server";
     case PublishFailure::Refused:
@@ -310,7 +334,7 @@ int PublishFromTool(const SkinDocumentSet& documents, const PublishCommand& comm
     } catch (const PublishError& error) {
         if (command.progressBar)
             err << "\n";
-        return Complain(err, Describe(error, prepared->target, prepared->options), StatusOf(error.Failure()));
+        return Complain(err, Describe(error, prepared->target, prepared->options, questions), StatusOf(error.Failure()));
     } catch (const PublishingUnavailable& error) {
         return Complain(err, std::string("cannot publish: ") + error.what(), ToolStatus::PublishFailed);
     }
@@ -335,7 +359,7 @@ int RollBackFromTool(const PublishCommand& command, std::ostream& info, std::ost
         info << out.str() << "\n";
         return static_cast<int>(ToolStatus::Success);
     } catch (const PublishError& error) {
-        return Complain(err, Describe(error, prepared->target, prepared->options), StatusOf(error.Failure()));
+        return Complain(err, Describe(error, prepared->target, prepared->options, questions), StatusOf(error.Failure()));
     } catch (const PublishingUnavailable& error) {
         return Complain(err, std::string("cannot roll back: ") + error.what(), ToolStatus::PublishFailed);
     }

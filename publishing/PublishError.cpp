@@ -41,23 +41,6 @@ std::string FailureName(PublishFailure failure)
     return "publish failed";
 }
 
-Secret& Secret::operator=(Secret&& other) noexcept
-{
-    Wipe();
-    text_ = std::move(other.text_);
-    other.Wipe();
-    return *this;
-}
-
-void Secret::Wipe()
-{
-    // Through a volatile pointer, so that the compiler cannot leave the writes out.
-    volatile char* bytes = text_.data();
-    for (std::size_t i = 0; i < text_.size(); ++i)
-        bytes[i] = 0;
-    text_.clear();
-}
-
 PublishError::PublishError(PublishFailure failure, std::string path, std::string detail, HostKey key)
     : std::runtime_error(FailureName(failure) + (path.empty() ? "" : ": " + path) + (detail.empty() ? "" : ": " + detail)),
       failure_(failure),

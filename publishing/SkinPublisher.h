@@ -1,6 +1,7 @@
 #pragma once
 
 #include "publishing/PublishTarget.h"
+#include "publishing/Secret.h"
 #include "publishing/SkinFiles.h"
 
 #include <atomic>
@@ -14,25 +15,6 @@
 #include <vector>
 
 namespace kelvora {
-
-// A password or passphrase: kept in memory only as long as it is needed and wiped when it goes.
-class Secret {
-public:
-    Secret() = default;
-    explicit Secret(std::string text) : text_(std::move(text)) {}
-    Secret(Secret&& other) noexcept : text_(std::move(other.text_)) { other.Wipe(); }
-    Secret& operator=(Secret&& other) noexcept;
-    Secret(const Secret&) = delete;
-    Secret& operator=(const Secret&) = delete;
-    ~Secret() { Wipe(); }
-
-    const char* CString() const { return text_.c_str(); }
-    const std::string& Text() const { return text_; }
-
-private:
-    void Wipe();
-    std::string text_;
-};
 
 // The server's host key as the person checks it: "ssh-ed25519" and "SHA256:...", with the
 // name known_hosts gives the server and the known hosts line that decided, where one did.

@@ -203,6 +203,8 @@ private:
 
     void LogIn()
     {
+        // From the first question for a passphrase or password until the last secret is gone.
+        const NoCoreDumps noCoreDumps;
         if (ssh_userauth_none(session_, nullptr) == SSH_AUTH_SUCCESS)
             return;
         const int methods = ssh_userauth_list(session_, nullptr);

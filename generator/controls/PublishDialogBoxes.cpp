@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QSettings>
 
+#include <string.h>
+
 namespace kelvora {
 namespace {
 
@@ -18,17 +20,36 @@ QSettings ProgramSettings()
 
 const QString kAddressKey = QStringLiteral("publish/address");
 
+// The answer is copied out, then the dialog's copies (its value and its line's text) are
+// wiped where they are, before the dialog goes.
 std::optional<QString> AskHidden(QWidget* owner, const QString& label)
 {
-    bool accepted = false;
-    const QString text =
-        QInputDialog::getText(owner, ErrorBoxCaption(), label, QLineEdit::Password, QString(), &accepted);
-    if (!accepted)
-        return std::nullopt;
-    return text;
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(ErrorBoxCaption());
+    dialog.setLabelText(label);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    QString value = dialog.textValue();
+    std::optional<QString> answer;
+    if (accepted)
+        answer = QString(value.constData(), value.size());
+    WipeEverywhere(value);
+    if (auto* line = dialog.findChild<QLineEdit*>()) {
+        QString shown = line->text();
+        WipeEverywhere(shown);
+        line->clear();
+    }
+    return answer;
 }
 
 }  // namespace
+
+void WipeEverywhere(QString& text)
+{
+    if (text.data_ptr().isMutable())
+        ::explicit_bzero(const_cast<QChar*>(text.constData()), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    text.clear();
+}
 
 QString NewHostQuestion(const QString& host, const QString& keyType, const QString& fingerprint)
 {

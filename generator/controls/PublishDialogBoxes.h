@@ -20,6 +20,11 @@ public:
     void Save(const QString& address) override;
 };
 
+// Overwrites the characters of text where they are, for every copy that shares them (the
+// dialog's own among them), then empties it; a text of the program's own read-only data is
+// only emptied.
+void WipeEverywhere(QString& text);
+
 // The question about a new server's key, as the window asks it.
 QString NewHostQuestion(const QString& host, const QString& keyType, const QString& fingerprint);
 

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <string.h>
+
 namespace kelvora {
 namespace {
 
@@ -30,14 +32,14 @@ std::string Local(const QString& text)
     return text.toUtf8().toStdString();
 }
 
-// What a Secret was made from goes at once: nothing of a password stays in the window's text.
+// What a Secret was made from goes at once: nothing of a password stays in the window's text,
+// nor in any copy sharing it.
 Secret TakeSecret(QString& text)
 {
     QByteArray utf8 = text.toUtf8();
-    Secret secret(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    utf8.fill('\0');
-    text.fill(QChar(0));
-    text.clear();
+    Secret secret(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    ::explicit_bzero(utf8.data(), static_cast<std::size_t>(utf8.size()));
+    WipeEverywhere(text);
     return secret;
 }
 

@@ -128,6 +128,12 @@ TEST_F(PublishTool, ExitStatusesTellWhatWentWrong)
                                        "--identity", (folder_ / "no_such_key").string()});
     EXPECT_EQ(noLogin.status, 5) << noLogin.err;
 
+    // A key with a passphrase, and no terminal to ask it on.
+    test::ProcessResult locked = Run({"--publish", site_.Address(), "--known-hosts", site_.options.knownHosts.string(),
+                                      "--identity", site_.server.LockedUserKey().string()});
+    EXPECT_EQ(locked.status, 5) << locked.err;
+    EXPECT_NE(locked.err.find("there is no terminal to ask on"), std::string::npos) << locked.err;
+
     test::ProcessResult nothingBefore = Run(With({"--rollback", site_.Address()}, Login()));
     EXPECT_EQ(nothingBefore.status, 1);
     EXPECT_NE(nothingBefore.err.find("no previous version"), std::string::npos) << nothingBefore.err;

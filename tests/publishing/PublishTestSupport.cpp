@@ -4,6 +4,8 @@
 #include "saving/SkinFolderWriter.h"
 #include "settings/SettingsFile.h"
 
+#include <sys/prctl.h>
+
 namespace kelvora::test {
 
 namespace fs = std::filesystem;
@@ -49,12 +51,14 @@ bool ScriptedQuestions::TrustNewHost(const PublishTarget&, const HostKey& key)
 std::optional<Secret> ScriptedQuestions::Password(const PublishTarget&)
 {
     ++passwordQuestions;
+    dumpableWhenAsked = ::prctl(PR_GET_DUMPABLE);
     return password ? std::optional<Secret>(Secret(*password)) : std::nullopt;
 }
 
 std::optional<Secret> ScriptedQuestions::Passphrase(const fs::path&)
 {
     ++passphraseQuestions;
+    dumpableWhenAsked = ::prctl(PR_GET_DUMPABLE);
     return passphrase ? std::optional<Secret>(Secret(*passphrase)) : std::nullopt;
 }
 

@@ -29,6 +29,8 @@ public:
     int passwordQuestions = 0;
     int passphraseQuestions = 0;
     HostKey shownKey;
+    // Whether the process could be dumped when the last password or passphrase was asked.
+    int dumpableWhenAsked = -1;
 
     bool TrustNewHost(const PublishTarget&, const HostKey& key) override;
     std::optional<Secret> Password(const PublishTarget&) override;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <random>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -219,12 +220,15 @@ TEST_F(Publishing, LoginsThatFail)
     questions_.password = "not the password";
     EXPECT_EQ(FailureOf([&] { Publish(first_); }), PublishFailure::LoginFailed);
     EXPECT_EQ(questions_.passwordQuestions, 1);
+    EXPECT_EQ(questions_.dumpableWhenAsked, 0) << "no core dump while a password is asked for and held";
+    EXPECT_EQ(::prctl(PR_GET_DUMPABLE), 1) << "dumpable again once the password is gone";
 
     site_.options.keyFiles = {site_.server.LockedUserKey()};
     questions_.passphrase = "wrong";
     questions_.password.reset();
     EXPECT_EQ(FailureOf([&] { Publish(first_); }), PublishFailure::LoginFailed);
     EXPECT_EQ(questions_.passphraseQuestions, 1);
+    EXPECT_EQ(questions_.dumpableWhenAsked, 0);
     EXPECT_TRUE(EntriesOf(site_.theme).empty());
 
     questions_.passphrase = "kelvora";

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <sys/prctl.h>
+
 using namespace kelvora;
 using kelvora::testing::FakeErrorBox;
 
@@ -24,7 +26,16 @@ public:
             duringHostQuestion();
         return trust;
     }
-    std::optional<QString> Password(QWidget*, const QString&) override { return std::nullopt; }
+    // Answered with a text of the heap, as a dialog's is; the test keeps a copy sharing it.
+    std::optional<QString> Password(QWidget*, const QString&) override
+    {
+        dumpableWhenAsked = ::prctl(PR_GET_DUMPABLE);
+        if (!password)
+            return std::nullopt;
+        QString answer = QString::fromUtf8(*password);
+        kept = answer;
+        return answer;
+    }
     std::optional<QString> Passphrase(QWidget*, const QString&) override { return std::nullopt; }
     std::optional<QString> ZipFileName(QWidget*, const QString&) override { return zipFile; }
 
@@ -32,6 +43,9 @@ public:
     std::function<void()> duringHostQuestion;
     std::optional<QString> zipFile;
     QStringList hostQuestions;
+    std::optional<QByteArray> password;
+    QString kept;
+    int dumpableWhenAsked = -1;
 };
 
 class MemoryAddressStore : public PublishAddressStore {
@@ -51,7 +65,7 @@ class PublishPanelTest : public QObject {
 
 private:
     // A window whose publishing checks against knownHosts and logs in with the server's key.
-    void OpenWindow(const QString& knownHosts)
+    void OpenWindow(const QString& knownHosts, const std::filesystem::path& keyFile = {})
     {
         WindowServices services;
         auto errors = std::make_unique<FakeErrorBox>();
@@ -62,7 +76,8 @@ private:
         services.publish.dialogs = std::move(dialogs);
         services.publish.address = std::make_unique<MemoryAddressStore>(&keptAddress_);
         services.publish.knownHostsFile = knownHosts;
-        services.publish.keyFile = QString::fromStdString(site_->server.UserKey().string());
+        services.publish.keyFile =
+            QString::fromStdString((keyFile.empty() ? site_->server.UserKey() : keyFile).string());
         services.publish.useAgent = false;
         window_ = std::make_unique<TForm4>(std::move(services));
         window_->BuildAllPages();
@@ -221,6 +236,24 @@ private slots:
         Click(QStringLiteral("publishSkin"));
         QCOMPARE(errors_->errors.size(), 2);
         QVERIFY2(errors_->errors.back().startsWith(QStringLiteral("Błędny adres")), qPrintable(errors_->errors.back()));
+    }
+
+    // The password's text is wiped where the dialog left it, and no core could be dumped
+    // while it was asked for and held.
+    void thePasswordIsWipedAndNeverInACoreDump()
+    {
+        // A key the server does not take, so that the password is asked for.
+        OpenWindow(QString::fromStdString(site_->options.knownHosts.string()),
+                   site_->server.KnownHosts().parent_path() / "other_host_key");
+        Run(QStringLiteral("#FFFFFF"));
+        dialogs_->password = QByteArray("hunter2pass");
+        Find<QLineEdit>(QStringLiteral("publishAddress"))->setText(QString::fromStdString(site_->Address()));
+        ClickAndWait(QStringLiteral("publishSkin"));
+        QCOMPARE(errors_->errors.size(), 1);
+        QVERIFY2(errors_->errors.front().contains(QStringLiteral("zalogować")), qPrintable(errors_->errors.front()));
+        QCOMPARE(dialogs_->dumpableWhenAsked, 0);
+        QCOMPARE(::prctl(PR_GET_DUMPABLE), 1);
+        QCOMPARE(dialogs_->kept, QString(11, QChar(0)));
     }
 
     void savesTheSkinAsAZip()
