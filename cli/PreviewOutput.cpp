@@ -14,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sys/stat.h>
+#include <fcntl.h>
 #include <ostream>
 #include <system_error>
 
@@ -59,23 +61,28 @@ void Report(const PreviewPage& page, std::ostream& err)
 }
 
 // Output obeys the rules of a save: the file is written beside its name and renamed over it,
-// so a symbolic link of that name is replaced, never written through.
-void ReplaceFile(const fs::path& path, std::string_view bytes)
+// so a symbolic link of that name is replaced, never written through. Both go through the
+// output folder as it was opened.
+void ReplaceFile(const posix::Folder& folder, std::string_view name, std::string_view bytes)
 {
-    std::optional<posix::TemporaryFile> file = posix::TemporaryFile::CreateBeside(path);
-    if (!file || !posix::WriteAll(file->Fd(), bytes) || !file->Finish() || !file->ReplaceTo(path))
-        ThrowCannotWrite(path);
+    std::optional<posix::TemporaryFile> file = posix::TemporaryFile::CreateIn(folder, name);
+    if (!file || !posix::WriteAll(file->Fd(), bytes) || !file->Finish() || !file->ReplaceTo())
+        ThrowCannotWrite(folder.Path() / name);
 }
 
-// A folder of this name that is a real folder: a link in its place is removed first.
-void RealFolder(const fs::path& path)
+// A folder of this name that is a real folder, opened without following a link: a link in its
+// place is removed first, and one put there meanwhile is refused, never followed.
+posix::Folder RealFolder(const posix::Folder& in, std::string_view name)
 {
-    std::error_code error;
-    if (fs::is_symlink(fs::symlink_status(path, error)))
-        fs::remove(path, error);
-    fs::create_directory(path, error);
-    if (!fs::is_directory(fs::symlink_status(path, error)))
-        ThrowCannotWrite(path);
+    const std::string entry(name);
+    struct stat status {};
+    if (::fstatat(in.Fd(), entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode))
+        ::unlinkat(in.Fd(), entry.c_str(), 0);
+    (void)in.MakeChild(name);
+    std::optional<posix::Folder> folder = in.Child(name);
+    if (!folder)
+        ThrowCannotWrite(in.Path() / name);
+    return std::move(*folder);
 }
 
 std::string ReadWhole(const fs::path& path)
@@ -88,11 +95,11 @@ std::string ReadWhole(const fs::path& path)
 }
 
 // The preview folder's own pictures, which its save made: real files, never links.
-void CopyPictures(const fs::path& from, const fs::path& to)
+void CopyPictures(const fs::path& from, const posix::Folder& output, std::string_view name)
 {
-    RealFolder(to);
+    const posix::Folder to = RealFolder(output, name);
     for (const fs::directory_entry& picture : fs::directory_iterator(from))
-        ReplaceFile(to / picture.path().filename(), ReadWhole(picture.path()));
+        ReplaceFile(to, picture.path().filename().string(), ReadWhole(picture.path()));
 }
 
 }  // namespace
@@ -115,6 +122,9 @@ int WritePreviewPages(const SkinDocumentSet& documents, const fs::path& folder, 
         PreviewFolder preview;
         preview.Write(documents, ProgramFolder());
         fs::create_directories(folder);
+        const std::optional<posix::Folder> output = posix::Folder::Open(folder);
+        if (!output)
+            ThrowCannotWrite(folder);
         for (const DocumentId layout : PageLayouts()) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -127,12 +137,12 @@ int WritePreviewPages(const SkinDocumentSet& documents, const fs::path& folder, 
             const PreviewPage page = RenderPreview(*php, preview, layout, left);
             Report(page, err);
             failed = failed || page.Failed();
-            ReplaceFile(folder / PageFileName(layout), page.html);
+            ReplaceFile(*output, PageFileName(layout), page.html);
         }
         const fs::path styleSheet(KindOf(DocumentId::Style).fileName);
-        ReplaceFile(folder / styleSheet, ReadWhole(preview.SkinFolder() / styleSheet));
+        ReplaceFile(*output, styleSheet.string(), ReadWhole(preview.SkinFolder() / styleSheet));
         for (const char* pictures : {"gfx", "kv_img"})
-            CopyPictures(preview.SkinFolder() / pictures, folder / pictures);
+            CopyPictures(preview.SkinFolder() / pictures, *output, pictures);
     } catch (const std::exception& error) {
         err << kToolName << ": " << error.what() << "\n";
         return 1;

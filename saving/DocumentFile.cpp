@@ -37,32 +37,31 @@ std::string OnDiskForm(const SkinDocument& document)
     return bytes;
 }
 
-// The file under this very name: a symbolic link is a file of its own here, not its target.
-std::optional<struct stat> LinkStatusOf(const fs::path& path)
+// The file under this very name in folder: a symbolic link is a file of its own here, not its target.
+std::optional<struct stat> LinkStatusOf(const posix::Folder& folder, const std::string& name)
 {
     struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0)
+    if (::fstatat(folder.Fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
     return status;
 }
 
 // As for a read-only document, the kernel would let root write into a folder without any
 // write permission bit; the writer refuses that itself.
-bool FolderRefusesWrites(const fs::path& folder)
+bool FolderRefusesWrites(const posix::Folder& folder)
 {
     struct stat status {};
-    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)
-        && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return ::fstat(folder.Fd(), &status) == 0 && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 // Replacing goes by the folder's permissions, but a document is only replaced where it could
 // have been written: a file this user may not write is refused. The kernel lets root write
 // anything, so a file without any write bit is refused here explicitly, for root too.
-bool MayReplace(const fs::path& path, const struct stat& status)
+bool MayReplace(const posix::Folder& folder, const std::string& name, const struct stat& status)
 {
     if (S_ISDIR(status.st_mode) || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return false;
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    return ::faccessat(folder.Fd(), name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 // The replacement keeps the old file's permission bits and, where allowed, its owner.
@@ -111,17 +110,19 @@ std::size_t DocumentFileSize(const SkinDocument& document)
 // after every byte has reached the disk: a short write, a full disk or a failed flush leave
 // the old document as it was. A symbolic link under the document's name is replaced by the
 // document like any file, and what it points to is never opened.
-posix::TemporaryFile WriteDocumentBeside(const SkinDocument& document, const fs::path& fullPath)
+posix::TemporaryFile WriteDocumentInto(const SkinDocument& document, const posix::Folder& folder,
+                                       const fs::path& fullPath)
 {
-    if (FolderRefusesWrites(fullPath.parent_path()))
+    const std::string name = fullPath.filename().string();
+    if (FolderRefusesWrites(folder))
         ThrowCannotCreate(fullPath);
-    std::optional<struct stat> old = LinkStatusOf(fullPath);
+    std::optional<struct stat> old = LinkStatusOf(folder, name);
     if (old && S_ISLNK(old->st_mode))
         old.reset();  // nothing of the link's target is taken over
-    else if (old && !MayReplace(fullPath, *old))
+    else if (old && !MayReplace(folder, name, *old))
         ThrowCannotCreate(fullPath);
 
-    std::optional<posix::TemporaryFile> temporary = posix::TemporaryFile::CreateBeside(fullPath);
+    std::optional<posix::TemporaryFile> temporary = posix::TemporaryFile::CreateIn(folder, name);
     if (!temporary)
         ThrowCannotCreate(fullPath);
     if (old)
@@ -131,12 +132,23 @@ posix::TemporaryFile WriteDocumentBeside(const SkinDocument& document, const fs:
     return std::move(*temporary);
 }
 
+posix::TemporaryFile WriteDocumentBeside(const SkinDocument& document, const fs::path& fullPath)
+{
+    const std::optional<posix::Folder> folder = posix::Folder::Open(fullPath.parent_path());
+    if (!folder)
+        ThrowCannotCreate(fullPath);
+    return WriteDocumentInto(document, *folder, fullPath);
+}
+
 void WriteDocumentFile(const SkinDocument& document, const fs::path& path)
 {
     const fs::path fullPath = FullPath(path);
+    const std::optional<posix::Folder> folder = posix::Folder::Open(fullPath.parent_path());
+    if (!folder)
+        ThrowCannotCreate(fullPath);
     PendingSave save;
-    save.AddDocument(WriteDocumentBeside(document, fullPath), fullPath);
-    (void)save.Place({fullPath.parent_path()});
+    save.AddDocument(WriteDocumentInto(document, *folder, fullPath), fullPath);
+    (void)save.Place({*folder});
 }
 
 }  // namespace kelvora

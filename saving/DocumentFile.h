@@ -57,6 +57,9 @@ void WriteDocumentFile(const SkinDocument& document, const std::filesystem::path
 // temporary file beside it, which is to take its name once flushed. Throws SaveError:
 // "Cannot create file <fullPath>", or "Stream write error" when a write fails.
 posix::TemporaryFile WriteDocumentBeside(const SkinDocument& document, const std::filesystem::path& fullPath);
+// The same in a folder open already, fullPath's folder, which the file is written through.
+posix::TemporaryFile WriteDocumentInto(const SkinDocument& document, const posix::Folder& folder,
+                                       const std::filesystem::path& fullPath);
 
 // path as a full path, for messages and for the writer; path itself when the system cannot tell.
 std::filesystem::path FullPath(const std::filesystem::path& path);

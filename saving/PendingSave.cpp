@@ -13,17 +13,11 @@ namespace fs = std::filesystem;
 // A folder whose flush fails is no reason to undo a save whose files are all there, whole,
 // under their names; only a crash soon after could lose the names, and a device that fails
 // such a flush has failed the files' flushes already.
-void FlushFolders(const std::vector<fs::path>& folders)
+void FlushFolders(const std::vector<posix::Folder>& folders)
 {
-    std::vector<posix::UniqueFd> opened;
     std::vector<int> fds;
-    for (const fs::path& folder : folders) {
-        posix::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (fd.IsOpen()) {
-            fds.push_back(fd.Get());
-            opened.push_back(std::move(fd));
-        }
-    }
+    for (const posix::Folder& folder : folders)
+        fds.push_back(folder.Fd());
     (void)posix::FlushTogether(fds);
 }
 
@@ -39,7 +33,7 @@ void PendingSave::AddPicture(posix::TemporaryFile file, fs::path path, std::size
     pending_.push_back({std::move(file), std::move(path), true, asset});
 }
 
-std::vector<PendingSave::PlacedPicture> PendingSave::Place(const std::vector<fs::path>& folders)
+std::vector<PendingSave::PlacedPicture> PendingSave::Place(const std::vector<posix::Folder>& folders)
 {
     std::vector<int> fds;
     fds.reserve(pending_.size());
@@ -57,12 +51,12 @@ std::vector<PendingSave::PlacedPicture> PendingSave::Place(const std::vector<fs:
             if (!pending.isPicture) {
                 if (error != 0)
                     throw WriteFailedError(pending.path);
-                if (!pending.file.ReplaceTo(pending.path))
+                if (!pending.file.ReplaceTo())
                     throw CannotCreateError(pending.path);
                 continue;
             }
             PlacedPicture& picture = pictures.emplace_back(PlacedPicture {pending.asset});
-            if (error == 0 && !pending.file.MoveToNewName(pending.path))
+            if (error == 0 && !pending.file.MoveToNewName())
                 error = errno;
             picture.existed = error == EEXIST;
             picture.error = picture.existed ? 0 : error;

@@ -33,7 +33,7 @@ public:
     // that cannot be placed throws SaveError ("Stream write error" when its bytes did not
     // reach the disk, else "Cannot create file <path>"), after those before it were placed and
     // their folders flushed; the pictures are then not placed. Gives how each picture ended.
-    std::vector<PlacedPicture> Place(const std::vector<std::filesystem::path>& folders);
+    std::vector<PlacedPicture> Place(const std::vector<posix::Folder>& folders);
 
 private:
     struct Pending {

@@ -84,29 +84,103 @@ std::vector<int> FlushTogether(std::span<const int> fds)
     return errors;
 }
 
+// --- Folders --------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+}  // namespace
+
+std::optional<Folder> Folder::Open(const fs::path& path)
+{
+    UniqueFd fd(::open(path.c_str(), kFolderFlags));
+    if (!fd.IsOpen())
+        return std::nullopt;
+    return Adopt(std::move(fd), path);
+}
+
+Folder Folder::Adopt(UniqueFd fd, fs::path path)
+{
+    return Folder(std::make_shared<const UniqueFd>(std::move(fd)), std::move(path));
+}
+
+std::optional<Folder> Folder::Child(std::string_view name) const
+{
+    const std::string entry(name);
+    UniqueFd fd(::openat(Fd(), entry.c_str(), kFolderFlags | O_NOFOLLOW));
+    if (!fd.IsOpen()) {
+        // With O_DIRECTORY, Linux tells a link as ENOTDIR.
+        struct stat status {};
+        if (errno == ENOTDIR && ::fstatat(Fd(), entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISLNK(status.st_mode))
+            errno = ELOOP;
+        return std::nullopt;
+    }
+    return Adopt(std::move(fd), path_ / entry);
+}
+
+std::optional<Folder> Folder::ChildFollowingLink(std::string_view name, bool& linked) const
+{
+    linked = false;
+    if (std::optional<Folder> child = Child(name); child || errno != ELOOP)
+        return child;
+    linked = true;
+    const std::string entry(name);
+    UniqueFd fd(::openat(Fd(), entry.c_str(), kFolderFlags));
+    if (!fd.IsOpen())
+        return std::nullopt;
+    return Adopt(std::move(fd), path_ / entry);
+}
+
+bool Folder::MakeChild(std::string_view name) const
+{
+    return ::mkdirat(Fd(), std::string(name).c_str(), 0777) == 0;
+}
+
+fs::path Folder::Where() const
+{
+    std::error_code error;
+    fs::path where = fs::read_symlink("/proc/self/fd/" + std::to_string(Fd()), error);
+    return error || where.is_relative() ? path_ : where;
+}
+
 // --- Temporary files --------------------------------------------------------------------
 
-std::optional<TemporaryFile> TemporaryFile::CreateBeside(const fs::path& destination)
+std::optional<TemporaryFile> TemporaryFile::CreateIn(const Folder& folder, std::string_view name)
 {
     static std::atomic<unsigned> counter {0};
     std::string stem(".");
-    stem += destination.filename().string();
+    stem += name;
     stem += '.';
     stem += std::to_string(::getpid());
     stem += '.';
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path path = destination.parent_path() / (stem + std::to_string(counter++) + ".tmp");
-        UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        std::string temporaryName = stem + std::to_string(counter++) + ".tmp";
+        UniqueFd fd(::openat(folder.Fd(), temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             0666));
         if (fd.IsOpen())
-            return TemporaryFile(std::move(path), std::move(fd));
+            return TemporaryFile(folder, std::string(name), std::move(temporaryName), std::move(fd));
         if (errno != EEXIST)
             break;
     }
     return std::nullopt;
 }
 
+std::optional<TemporaryFile> TemporaryFile::CreateBeside(const fs::path& destination)
+{
+    std::optional<Folder> folder = Folder::Open(destination.has_parent_path() ? destination.parent_path() : ".");
+    if (!folder)
+        return std::nullopt;
+    return CreateIn(*folder, destination.filename().string());
+}
+
 TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
-    : path_(std::move(other.path_)), fd_(std::move(other.fd_)), placed_(std::exchange(other.placed_, true))
+    : folder_(other.folder_),
+      name_(std::move(other.name_)),
+      temporaryName_(std::move(other.temporaryName_)),
+      fd_(std::move(other.fd_)),
+      placed_(std::exchange(other.placed_, true))
 {}
 
 TemporaryFile::~TemporaryFile()
@@ -115,7 +189,7 @@ TemporaryFile::~TemporaryFile()
         return;
     const int error = errno;  // callers read the errno of the failure that brought them here
     fd_.Close();
-    ::unlink(path_.c_str());
+    ::unlinkat(folder_.Fd(), temporaryName_.c_str(), 0);
     errno = error;
 }
 
@@ -131,17 +205,27 @@ bool TemporaryFile::Close()
     return fd_.Close();
 }
 
-bool TemporaryFile::ReplaceTo(const fs::path& destination)
+bool TemporaryFile::ReplaceTo()
 {
-    if (::rename(path_.c_str(), destination.c_str()) != 0)
+    if (::renameat(folder_.Fd(), temporaryName_.c_str(), folder_.Fd(), name_.c_str()) != 0)
         return false;
     placed_ = true;
     return true;
 }
 
-bool TemporaryFile::MoveToNewName(const fs::path& destination)
+bool TemporaryFile::ReplaceTo(const fs::path& destination)
 {
-    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0) {
+    if (destination.filename() != name_) {
+        errno = EINVAL;
+        return false;
+    }
+    return ReplaceTo();
+}
+
+bool TemporaryFile::MoveToNewName()
+{
+    const int fd = folder_.Fd();
+    if (::renameat2(fd, temporaryName_.c_str(), fd, name_.c_str(), RENAME_NOREPLACE) == 0) {
         placed_ = true;
         return true;
     }
@@ -149,9 +233,9 @@ bool TemporaryFile::MoveToNewName(const fs::path& destination)
         return false;
     // A file system that cannot rename without replacing: a second name, which link() never
     // gives over an existing one, then the temporary name goes.
-    if (::link(path_.c_str(), destination.c_str()) != 0)
+    if (::linkat(fd, temporaryName_.c_str(), fd, name_.c_str(), 0) != 0)
         return false;
-    ::unlink(path_.c_str());
+    ::unlinkat(fd, temporaryName_.c_str(), 0);
     placed_ = true;
     return true;
 }
@@ -212,19 +296,19 @@ PendingCopy Failed(CopyOutcome::Result result, int error)
 
 }  // namespace
 
-PendingCopy WriteCopyBeside(const fs::path& source, const fs::path& destination)
+PendingCopy WriteCopyInto(const fs::path& source, const Folder& folder, std::string_view name)
 {
     using Result = CopyOutcome::Result;
     // Whatever has the name already is kept, a link even when it leads nowhere; looking first
     // spares a second save the copies. The final move checks again, against one made meanwhile.
     struct stat existing {};
-    if (::lstat(destination.c_str(), &existing) == 0)
+    if (::fstatat(folder.Fd(), std::string(name).c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
         return {{Result::Existed}, std::nullopt};
 
     UniqueFd from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!from.IsOpen())
         return Failed(Result::ReadFailed, errno);
-    std::optional<TemporaryFile> copy = TemporaryFile::CreateBeside(destination);
+    std::optional<TemporaryFile> copy = TemporaryFile::CreateIn(folder, name);
     if (!copy)
         return Failed(Result::WriteFailed, errno);
     bool readFailed = false;

@@ -31,27 +31,42 @@ bool IsFolder(const fs::path& path)
 // Writes the documents beside their files in the order of the set, functions.inc.php first.
 // One that cannot be written ends the save: those before it are placed, as a save one file
 // at a time would have left them.
-void WriteDocuments(const SkinDocumentSet& documents, const fs::path& targetFolder, PendingSave& save)
+void WriteDocuments(const SkinDocumentSet& documents, const posix::Folder& skin, const fs::path& targetFolder,
+                    PendingSave& save)
 {
     for (const DocumentKind& kind : DocumentKinds()) {
         const fs::path path = FullPath(targetFolder / kind.fileName);
         try {
-            save.AddDocument(WriteDocumentBeside(documents[kind.id], path), path);
+            save.AddDocument(WriteDocumentInto(documents[kind.id], skin, path), path);
         } catch (const SaveError&) {
-            (void)save.Place({path.parent_path()});
+            (void)save.Place({skin});
             throw;
         }
     }
 }
 
+// A picture folder of the skin as the save opened it, or the error that kept it from opening.
+struct PictureFolder {
+    std::string_view name;
+    std::optional<posix::Folder> folder;
+    bool linked = false;  // through a link, as several skins may share one picture folder
+    int error = 0;
+};
+
 // A folder that exists already, or one that cannot be made, is no reason to stop: the
-// documents are what matters, and the copies below simply fail without it.
-void CreatePictureFolders(const fs::path& targetFolder)
+// documents are what matters, and the copies into it simply fail without it. Each is opened
+// once, and every picture goes through that descriptor: renaming the folder meanwhile, or
+// putting a link in its place, sends nothing elsewhere.
+std::vector<PictureFolder> OpenPictureFolders(const posix::Folder& skin)
 {
-    for (std::string_view folder : {kIcons, kPictures}) {
-        std::error_code ignored;
-        fs::create_directory(targetFolder / folder, ignored);
+    std::vector<PictureFolder> folders;
+    for (std::string_view name : {kIcons, kPictures}) {
+        (void)skin.MakeChild(name);
+        PictureFolder& opened = folders.emplace_back(PictureFolder {name});
+        opened.folder = skin.ChildFollowingLink(name, opened.linked);
+        opened.error = opened.folder ? 0 : errno;
     }
+    return folders;
 }
 
 bool IsPictureName(std::string_view folder, std::string_view name)
@@ -73,17 +88,21 @@ bool IsGone(pid_t process)
 // save writes into it; otherwise (a picture folder that several skins share by a link, or a
 // folder that could not be locked) only the files of processes that are gone are removed.
 // This process's own are this save's, waiting to take their names.
-template <typename Belongs> void RemoveLeftTemporaries(const fs::path& folder, bool onlyOfGone, Belongs belongs)
+template <typename Belongs> void RemoveLeftTemporaries(const posix::Folder& folder, bool onlyOfGone, Belongs belongs)
 {
     const pid_t self = ::getpid();
-    DIR* entries = ::opendir(folder.c_str());
-    if (entries == nullptr)
+    const int listed = ::fcntl(folder.Fd(), F_DUPFD_CLOEXEC, 0);
+    DIR* entries = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (entries == nullptr) {
+        if (listed >= 0)
+            ::close(listed);
         return;
+    }
     while (const dirent* entry = ::readdir(entries)) {
         const std::optional<posix::TemporaryName> name = posix::ParseTemporaryName(entry->d_name);
         if (!name || !belongs(name->of) || name->writer == self || (onlyOfGone && !IsGone(name->writer)))
             continue;
-        ::unlinkat(::dirfd(entries), entry->d_name, 0);
+        ::unlinkat(folder.Fd(), entry->d_name, 0);
     }
     ::closedir(entries);
 }
@@ -102,27 +121,38 @@ bool IsInside(const fs::path& path, const fs::path& folder)
     return end == folder.end();
 }
 
-// Where each picture folder of targetFolder leads when it is a link out of the skin folder.
-std::vector<std::pair<std::string_view, fs::path>> PictureFoldersOutside(const fs::path& targetFolder)
+// Where each picture folder leads when it is a link out of the skin folder: where its
+// descriptor is, so the report names the very folder the pictures go into.
+std::vector<PicturesOutside> PictureFoldersOutside(const posix::Folder& skin, const std::vector<PictureFolder>& folders)
 {
-    std::vector<std::pair<std::string_view, fs::path>> outside;
-    const fs::path skin = Resolved(targetFolder);
-    for (std::string_view folder : {kIcons, kPictures}) {
-        const fs::path where = Resolved(targetFolder / folder);
-        if (!IsInside(where, skin))
-            outside.emplace_back(folder, where);
+    std::vector<PicturesOutside> outside;
+    const fs::path skinIsAt = skin.Where();
+    for (const PictureFolder& folder : folders) {
+        if (!folder.linked || !folder.folder)
+            continue;
+        const fs::path where = folder.folder->Where();
+        if (!IsInside(where, skinIsAt))
+            outside.push_back({std::string(folder.name), where, 0});
     }
     return outside;
 }
 
 // The folders whose entries a save changes: the skin's, its two picture folders, and the one
 // that holds the skin, which a first save may have just made.
-std::vector<fs::path> FoldersOf(const fs::path& targetFolder)
+std::vector<posix::Folder> FoldersOf(const posix::Folder& skin, const std::vector<PictureFolder>& pictures,
+                                     const fs::path& targetFolder)
 {
+    std::vector<posix::Folder> folders {skin};
+    for (const PictureFolder& picture : pictures) {
+        if (picture.folder)
+            folders.push_back(*picture.folder);
+    }
     fs::path full = FullPath(targetFolder).lexically_normal();
     if (!full.has_filename())
         full = full.parent_path();  // "skin/" names the folder skin
-    return {full, full / kIcons, full / kPictures, full.parent_path()};
+    if (std::optional<posix::Folder> holder = posix::Folder::Open(full.parent_path()))
+        folders.push_back(std::move(*holder));
+    return folders;
 }
 
 fs::path DestinationOf(const SkinAsset& asset, const fs::path& targetFolder)
@@ -131,14 +161,19 @@ fs::path DestinationOf(const SkinAsset& asset, const fs::path& targetFolder)
 }
 
 // Writes each missing picture beside its place, to be placed with the documents.
-void CopyPictures(const fs::path& assetFolder, const fs::path& targetFolder, PendingSave& save,
-                  std::vector<std::optional<PictureFailure>>& failures, SaveReport& report)
+void CopyPictures(const fs::path& assetFolder, const std::vector<PictureFolder>& folders, const fs::path& targetFolder,
+                  PendingSave& save, std::vector<std::optional<PictureFailure>>& failures, SaveReport& report)
 {
     for (std::size_t i = 0; i < SkinAssetList.size(); ++i) {
         const SkinAsset& asset = SkinAssetList[i];
         const fs::path source = assetFolder / asset.folder / asset.fileName;
         const fs::path destination = DestinationOf(asset, targetFolder);
-        posix::PendingCopy copy = posix::WriteCopyBeside(source, destination);
+        const PictureFolder& into = asset.folder == kIcons ? folders[0] : folders[1];
+        if (!into.folder) {
+            failures[i] = PictureFailure {asset, false, destination, into.error};
+            continue;
+        }
+        posix::PendingCopy copy = posix::WriteCopyInto(source, *into.folder, asset.fileName);
         using Result = posix::CopyOutcome::Result;
         switch (copy.outcome.result) {
         case Result::Copied:
@@ -158,10 +193,10 @@ void CopyPictures(const fs::path& assetFolder, const fs::path& targetFolder, Pen
 }
 
 // Places the documents and pictures, and counts the pictures copied, by their folder too.
-void PlaceAll(PendingSave& save, const fs::path& targetFolder, std::vector<std::optional<PictureFailure>>& failures,
-              SaveReport& report)
+void PlaceAll(PendingSave& save, const std::vector<posix::Folder>& folders, const fs::path& targetFolder,
+              std::vector<std::optional<PictureFailure>>& failures, SaveReport& report)
 {
-    for (const PendingSave::PlacedPicture& picture : save.Place(FoldersOf(targetFolder))) {
+    for (const PendingSave::PlacedPicture& picture : save.Place(folders)) {
         const SkinAsset& asset = SkinAssetList[picture.asset];
         if (picture.error != 0) {
             failures[picture.asset] = PictureFailure {asset, false, DestinationOf(asset, targetFolder), picture.error};
@@ -283,22 +318,28 @@ SaveReport SaveSkin(const SkinDocumentSet& documents, const fs::path& targetFold
     const posix::FolderLock lock(targetFolder, lockWait);
     if (guard)
         guard(lock.FolderFd());
+    // Everything is written through the folder the lock opened: the one the guard judged.
+    std::optional<posix::Folder> skin;
+    if (posix::UniqueFd own(lock.FolderFd() < 0 ? -1 : ::fcntl(lock.FolderFd(), F_DUPFD_CLOEXEC, 0)); own.IsOpen())
+        skin = posix::Folder::Adopt(std::move(own), targetFolder);
+    if (!skin)
+        throw CannotCreateError(FullPath(targetFolder / KindOf(DocumentId::FunctionsInc).fileName));
     PendingSave save;
-    WriteDocuments(documents, targetFolder, save);
+    WriteDocuments(documents, *skin, targetFolder, save);
     // Only after the documents: a folder that refuses them is left exactly as it was.
-    RemoveLeftTemporaries(targetFolder, !lock.Held(),
-                          [](std::string_view name) { return FindDocument(name).has_value(); });
-    CreatePictureFolders(targetFolder);
-    for (std::string_view folder : {kIcons, kPictures}) {
-        RemoveLeftTemporaries(targetFolder / folder, true,
-                              [folder](std::string_view name) { return IsPictureName(folder, name); });
+    RemoveLeftTemporaries(*skin, !lock.Held(), [](std::string_view name) { return FindDocument(name).has_value(); });
+    const std::vector<PictureFolder> pictures = OpenPictureFolders(*skin);
+    for (const PictureFolder& folder : pictures) {
+        if (folder.folder) {
+            RemoveLeftTemporaries(*folder.folder, true,
+                                  [&folder](std::string_view name) { return IsPictureName(folder.name, name); });
+        }
     }
     SaveReport report;
-    for (const auto& [folder, where] : PictureFoldersOutside(targetFolder))
-        report.writtenOutside.push_back({std::string(folder), where, 0});
+    report.writtenOutside = PictureFoldersOutside(*skin, pictures);
     std::vector<std::optional<PictureFailure>> failures(SkinAssetList.size());
-    CopyPictures(AssetFolder(programFolder), targetFolder, save, failures, report);
-    PlaceAll(save, targetFolder, failures, report);
+    CopyPictures(AssetFolder(programFolder), pictures, targetFolder, save, failures, report);
+    PlaceAll(save, FoldersOf(*skin, pictures, targetFolder), targetFolder, failures, report);
     std::erase_if(report.writtenOutside, [](const PicturesOutside& elsewhere) { return elsewhere.copied == 0; });
     return report;
 }
