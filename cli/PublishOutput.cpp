@@ -1,6 +1,7 @@
 #include "cli/PublishOutput.h"
 
 #include "cli/SkinTool.h"
+#include "files/NamedFile.h"
 #include "publishing/PublishingService.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/ValueRules.h"
@@ -279,9 +280,20 @@ std::optional<Prepared> Prepare(const PublishCommand& command, std::ostream& err
     try {
         prepared.target = ParsePublishTarget(command.address);
     } catch (const TargetError& error) {
-        status = Complain(err, "bad address " + command.address + ": " + TargetProblemText(error.Problem()),
+        status = Complain(err, "bad address " + WithVisibleControls(command.address) + ": " + TargetProblemText(error.Problem()),
                           ToolStatus::BadInput);
         return std::nullopt;
+    }
+    // Named files are looked at before anything opens them: a pipe would block the login.
+    for (const auto& [option, file] : {std::pair {"--known-hosts", command.knownHosts},
+                                       std::pair {"--identity", command.identity}}) {
+        const std::string_view kind = file ? FileKindText(LookAtNamedFile(*file).kind) : std::string_view();
+        if (!kind.empty()) {
+            status = Complain(err, std::string(option) + " " + WithVisibleControls(file->string()) + " is "
+                                       + std::string(kind) + ", not a regular file",
+                              ToolStatus::BadInput);
+            return std::nullopt;
+        }
     }
     if (command.knownHosts)
         prepared.options.knownHosts = *command.knownHosts;
@@ -369,18 +381,21 @@ int WriteZipFromTool(const SkinDocumentSet& documents, const std::filesystem::pa
                      std::ostream& err)
 {
     if (ZipFolderName(zipFile).empty())
-        return Complain(err, "--zip " + zipFile.string() + ": the file's name, less .zip, names the skin's folder",
+        return Complain(err, "--zip " + WithVisibleControls(zipFile.string())
+                                 + ": the file's name, less .zip, names the skin's folder",
                         ToolStatus::BadInput);
     try {
         ProgramPublishing().WriteZip(SkinFiles(documents, AssetFolder(ProgramFolder())), zipFile);
     } catch (const MissingPictureError& error) {
         return Complain(err, std::string("a picture of the skin is missing: ") + error.what(), ToolStatus::SaveFailed);
+    } catch (const ZipNameTakenError& error) {
+        return Complain(err, WithVisibleControls(error.what()), ToolStatus::BadInput);
     } catch (const ZipError& error) {
-        return Complain(err, error.what(), ToolStatus::SaveFailed);
+        return Complain(err, WithVisibleControls(error.what()), ToolStatus::SaveFailed);
     } catch (const PublishingUnavailable& error) {
         return Complain(err, std::string("cannot write a zip: ") + error.what(), ToolStatus::SaveFailed);
     }
-    info << kToolName << ": wrote " << zipFile.string() << " with the folder " << ZipFolderName(zipFile) << "/\n";
+    info << kToolName << ": wrote " << WithVisibleControls(zipFile.string()) << " with the folder " << ZipFolderName(zipFile) << "/\n";
     return static_cast<int>(ToolStatus::Success);
 }
 

@@ -204,7 +204,8 @@ void ReportPictureLinks(const std::vector<PictureLink>& links, const std::filesy
     for (const PictureLink& link : links) {
         err << kToolName << ": " << WithVisibleControls(link.inSkin) << " in " << folder.string()
             << " is a symbolic link to " << WithVisibleControls(link.target.string())
-            << (link.outside ? ", outside the skin folder" : "") << "\n";
+            << (link.outside ? ", outside the skin folder" : "") << (link.leadsNowhere ? "; nothing is there" : "")
+            << "\n";
     }
 }
 

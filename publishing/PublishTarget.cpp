@@ -10,11 +10,35 @@ namespace {
 constexpr std::string_view kScheme = "sftp://";
 constexpr std::string_view kThemeFolder = "theme";
 
+// The bytes a UTF-8 sequence that starts with lead takes, or 0 when lead starts none.
+std::size_t SequenceLength(unsigned char lead)
+{
+    return lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+        : lead >= 0xF0 && lead <= 0xF4                    ? 4
+                                                          : 0;
+}
+
+// C0, DEL and C1, as the address writes them and once decoded: a name on the server holding
+// one would reach terminals and logs. C1 is U+0080 to U+009F in UTF-8, or a byte 0x80 to 0x9F
+// that is no part of a UTF-8 sequence, which any ISO-8859 reading takes as C1.
 bool HasControlCharacter(std::string_view text)
 {
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F)
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        std::size_t length = SequenceLength(byte);
+        for (std::size_t next = 1; next < length; ++next) {
+            if (i + next >= text.size() || (static_cast<unsigned char>(text[i + next]) & 0xC0) != 0x80)
+                length = 0;
+        }
+        if (length == 0) {
+            if (byte >= 0x80 && byte <= 0x9F)
+                return true;
+            ++i;
+            continue;
+        }
+        if (byte < 0x20 || byte == 0x7F || (byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F))
             return true;
+        i += length;
     }
     return false;
 }
@@ -101,6 +125,8 @@ PublishTarget ParsePublishTarget(std::string_view address)
     auto fail = [&text](TargetProblem problem) { return TargetError(problem, text); };
     if (!address.starts_with(kScheme))
         throw fail(TargetProblem::NotSftp);
+    if (HasControlCharacter(address))
+        throw fail(TargetProblem::ControlCharacter);
     std::string_view rest = address.substr(kScheme.size());
     const std::size_t slash = rest.find('/');
     std::string_view authority = rest.substr(0, slash);
@@ -137,7 +163,7 @@ PublishTarget ParsePublishTarget(std::string_view address)
                 throw fail(TargetProblem::BadPort);
         }
     }
-    if (target.host.empty() || HasControlCharacter(target.host))
+    if (target.host.empty())
         throw fail(TargetProblem::NoHost);
     if (!portText.empty()) {
         const auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), target.port);

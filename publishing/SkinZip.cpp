@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 namespace kelvora {
 namespace {
@@ -24,23 +25,32 @@ struct SourceFree {
     throw ZipError(what + ": " + zip_error_strerror(error));
 }
 
+// Unix modes in the entries' external attributes, which unzip gives the files it makes;
+// without them it takes 0666 and 0777 less the umask, and a umask of 0 would leave the skin
+// writable by everyone. The MS-DOS folder bit goes with a folder's mode.
+constexpr zip_uint32_t kFileAttributes = (S_IFREG | 0644u) << 16;
+constexpr zip_uint32_t kFolderAttributes = ((S_IFDIR | 0755u) << 16) | 0x10u;
+
 void Add(zip_t* archive, const std::string& folderName, const std::vector<SkinFile>& files)
 {
     auto failed = [archive](const std::string& entry) { Fail("cannot add " + entry + " to the zip", zip_get_error(archive)); };
-    if (zip_dir_add(archive, folderName.c_str(), ZIP_FL_ENC_UTF_8) < 0)
-        failed(folderName);
-    for (const std::string& folder : FoldersOf(files)) {
-        if (zip_dir_add(archive, (folderName + "/" + folder).c_str(), ZIP_FL_ENC_UTF_8) < 0)
-            failed(folder);
-    }
+    auto withMode = [archive, &failed](zip_int64_t index, zip_uint32_t attributes, const std::string& entry) {
+        if (index < 0
+            || zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX, attributes)
+                != 0)
+            failed(entry);
+    };
+    withMode(zip_dir_add(archive, folderName.c_str(), ZIP_FL_ENC_UTF_8), kFolderAttributes, folderName);
+    for (const std::string& folder : FoldersOf(files))
+        withMode(zip_dir_add(archive, (folderName + "/" + folder).c_str(), ZIP_FL_ENC_UTF_8), kFolderAttributes, folder);
     for (const SkinFile& file : files) {
         zip_source_t* source = zip_source_buffer(archive, file.bytes.data(), file.bytes.size(), 0);
         if (source == nullptr)
             failed(file.path);
-        if (zip_file_add(archive, (folderName + "/" + file.path).c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = zip_file_add(archive, (folderName + "/" + file.path).c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0)
             zip_source_free(source);
-            failed(file.path);
-        }
+        withMode(index, kFileAttributes, file.path);
     }
 }
 

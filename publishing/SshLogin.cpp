@@ -1,5 +1,6 @@
 #include "publishing/SshLogin.h"
 
+#include "files/NamedFile.h"
 #include "publishing/KnownHosts.h"
 
 #include <libssh/libssh.h>
@@ -235,11 +236,14 @@ private:
                 keyFiles.push_back(folder / name);
         }
         for (const fs::path& keyFile : keyFiles) {
-            if (::access(keyFile.c_str(), R_OK) != 0)
+            // libssh opens a key file itself, and would wait for ever on a pipe.
+            if (LookAtNamedFile(keyFile).kind != FileKind::Regular || ::access(keyFile.c_str(), R_OK) != 0)
                 continue;
             // Asking for a passphrase is worth it only for a key the server would take.
             ssh_key rawPublic = nullptr;
-            if (ssh_pki_import_pubkey_file((keyFile.string() + ".pub").c_str(), &rawPublic) == SSH_OK) {
+            const fs::path publicKeyFile = keyFile.string() + ".pub";
+            if (LookAtNamedFile(publicKeyFile).kind == FileKind::Regular
+                && ssh_pki_import_pubkey_file(publicKeyFile.c_str(), &rawPublic) == SSH_OK) {
                 const Key publicKey(rawPublic);
                 if (ssh_userauth_try_publickey(session_, nullptr, publicKey.get()) != SSH_AUTH_SUCCESS)
                     continue;

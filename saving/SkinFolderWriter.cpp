@@ -115,6 +115,24 @@ fs::path Resolved(const fs::path& path)
     return error ? path : resolved;
 }
 
+// Where a link leads: as far as the names exist, then on through each link that leads nowhere
+// to the name it holds, so that a dangling link shows its own target, not itself.
+fs::path LinkTarget(const fs::path& link)
+{
+    constexpr int kMostLinks = 40;  // the kernel's own bound on links in one path
+    fs::path at = link;
+    for (int followed = 0; followed < kMostLinks; ++followed) {
+        std::error_code error;
+        if (fs::exists(at, error))
+            break;
+        const fs::path next = fs::read_symlink(at, error);
+        if (error)
+            break;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return Resolved(at);
+}
+
 bool IsInside(const fs::path& path, const fs::path& folder)
 {
     const auto [end, at] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
@@ -360,8 +378,9 @@ std::vector<PictureLink> FindPictureLinks(int folderFd, const fs::path& skinFold
     const auto note = [&](const fs::path& inSkin) {
         if (!skin)
             skin = Resolved(skinFolder);
-        const fs::path target = Resolved(skinFolder / inSkin);
-        links.push_back({inSkin.generic_string(), target, !IsInside(target, *skin)});
+        const fs::path target = LinkTarget(skinFolder / inSkin);
+        std::error_code error;
+        links.push_back({inSkin.generic_string(), target, !IsInside(target, *skin), !fs::exists(target, error)});
     };
     for (std::string_view folder : {kIcons, kPictures}) {
         const std::string name(folder);

@@ -81,6 +81,7 @@ struct PictureLink {
     std::string inSkin;  // "gfx", or "kv_img/logo.gif" for a picture
     std::filesystem::path target;  // where it leads, resolved as far as it goes
     bool outside = false;  // it leads out of the skin folder
+    bool leadsNowhere = false;  // nothing is where it leads
 };
 
 // The picture folders and pictures of the skin in skinFolder that are links, in list order.

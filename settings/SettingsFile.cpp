@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "files/NamedFile.h"
 #include "settings/LineEnd.h"
 #include "settings/ValueRules.h"
 #include "settings/Utf8.h"
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -326,24 +326,29 @@ std::string ReadBounded(int fd, const Where& source)
 
 std::string ReadBoundedFile(const std::filesystem::path& file, const Where& source)
 {
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found)
+    // A pipe or a device is refused before it is opened: opening a pipe without a writer
+    // would wait for ever.
+    const NamedFile named = OpenRegularFile(file);
+    switch (named.look.kind) {
+    case FileKind::Regular:
+        break;
+    case FileKind::Missing:
         Fail(source.Problem(InputFault::FileMissing), source.text + " does not exist");
-    if (error)
-        FailReading(source, error.value(), error.message());
-    if (std::filesystem::is_directory(status))
+    case FileKind::Folder:
         Fail(source.Problem(InputFault::FileIsFolder), source.text + " is a folder, not a file");
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int openError = errno;
-        FailReading(source, openError, std::strerror(openError));
+    case FileKind::Pipe:
+    case FileKind::Device:
+    case FileKind::Socket:
+    case FileKind::Link: {
+        InputProblem problem = source.Problem(InputFault::FileNotRegular);
+        problem.fileKind = named.look.kind;
+        Fail(std::move(problem), source.text + " is " + std::string(FileKindText(named.look.kind))
+                                     + ", not a regular file; give a settings file, or - for standard input");
     }
-    const struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer {fd};
-    return ReadBounded(fd, source);
+    case FileKind::Unreadable:
+        FailReading(source, named.look.error, std::strerror(named.look.error));
+    }
+    return ReadBounded(named.fd.Get(), source);
 }
 
 std::string LowerCase(std::string_view text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/NamedFile.h"
 #include "settings/SkinSettings.h"
 
 #include <cstddef>
@@ -18,6 +19,7 @@ enum class InputFault {
     FileMissing,
     FileUnreadable,
     FileIsFolder,
+    FileNotRegular,  // a pipe, a device or a socket: refused before it is opened
     FileTooLarge,  // over kSettingsFileLimit
     NotJson,
     NumberOutOfRange,  // a JSON number no double holds
@@ -52,6 +54,7 @@ struct InputProblem {
     int line = 0;  // NotJson: where the parser stopped, from 1; 0 when it did not say
     int column = 0;
     int error = 0;  // FileUnreadable: the system's error number, 0 when none is known
+    FileKind fileKind = FileKind::Regular;  // FileNotRegular: what the file is instead
 
     static InputProblem Of(InputFault fault, std::string name = {})
     {
@@ -83,11 +86,13 @@ inline constexpr std::size_t kSettingsFileLimit = 1024 * 1024;
 // Applies a settings file: a JSON object keyed by setting names. Colours and texts are JSON
 // strings; an integer is a string holding a number field's text or a JSON integer in the
 // 32-bit range; a flag is a JSON boolean. A setting the file leaves out keeps its value.
-// A file over kSettingsFileLimit is refused after reading no more than that, so a device or
-// a pipe without end costs no time. Throws InputError, and then changes nothing.
+// A file over kSettingsFileLimit is refused after reading no more than that; a pipe, a device
+// or a socket is refused before it is opened, so none costs any time. Throws InputError, and
+// then changes nothing.
 void ApplySettingsFile(const std::filesystem::path& file, SkinSettings& settings);
 
-// The same for a settings file on standard input (`--settings -`), under the same limit.
+// The same for a settings file on standard input (`--settings -`), pipe or terminal, under the
+// same limit. A pipe under a name is refused by ApplySettingsFile.
 void ApplySettingsFromStandardInput(SkinSettings& settings);
 
 // The same for the text of a JSON document; source names it in messages.

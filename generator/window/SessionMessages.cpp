@@ -53,9 +53,10 @@ ProgressRows OpenedSkinRows(const SkinReading& skin, const QString& folder)
     if (!keptDefault.empty())
         rows << QStringLiteral("Nie ma ich w dokumentach, zostają domyślne: ") + NamesOf(keptDefault);
     for (const PictureLink& link : skin.pictureLinks) {
-        rows << QStringLiteral("Dowiązanie: %1 prowadzi do %2%3")
+        rows << QStringLiteral("Dowiązanie: %1 prowadzi do %2%3%4")
                     .arg(Utf8(link.inSkin), QString::fromStdU16String(link.target.u16string()),
-                         link.outside ? QStringLiteral(", poza folder skórki") : QString());
+                         link.outside ? QStringLiteral(", poza folder skórki") : QString(),
+                         link.leadsNowhere ? QStringLiteral("; nic tam nie ma") : QString());
     }
     rows << QString();
     return rows;

@@ -77,6 +77,28 @@ QString CodePointText(char32_t character)
     return QStringLiteral("U+%1").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper();
 }
 
+// What a settings file is instead of a regular file, in the instrumental case.
+QString SpecialFileText(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Pipe:
+        return QStringLiteral("potokiem");
+    case FileKind::Device:
+        return QStringLiteral("urządzeniem");
+    case FileKind::Socket:
+        return QStringLiteral("gniazdem");
+    case FileKind::Folder:
+        return QStringLiteral("folderem");
+    case FileKind::Link:
+        return QStringLiteral("dowiązaniem symbolicznym");
+    case FileKind::Regular:
+    case FileKind::Missing:
+    case FileKind::Unreadable:
+        break;
+    }
+    return QStringLiteral("czymś innym");
+}
+
 }  // namespace
 
 QString SystemErrorText(int error)
@@ -164,6 +186,8 @@ QString InputProblemText(const InputProblem& problem)
         return QStringLiteral("%1 nie daje się odczytać (%2)").arg(source, SystemErrorText(problem.error));
     case InputFault::FileIsFolder:
         return QStringLiteral("%1 jest folderem, a nie plikiem").arg(source);
+    case InputFault::FileNotRegular:
+        return QStringLiteral("%1 nie jest zwykłym plikiem, tylko %2").arg(source, SpecialFileText(problem.fileKind));
     case InputFault::FileTooLarge:
         return QStringLiteral("%1 jest większy niż 1 MiB, a żaden plik ustawień nie jest tak duży").arg(source);
     case InputFault::NotJson:

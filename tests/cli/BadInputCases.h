@@ -231,7 +231,7 @@ inline std::vector<BadInputCase> BadInputCases()
         {"FileEndless",
          std::nullopt,
          {"--settings", "/dev/zero", "--output", "{out}"},
-         "settings file \"/dev/zero\" is larger than 1 MiB"},
+         "settings file \"/dev/zero\" is a device, not a regular file; give a settings file, or - for standard input"},
         {"FileNumberOverflow", std::string(R"({"SkinName": "a", "TopWidth": 1e400})"), withFile,
          ": TopWidth is 1e400, a number out of range"},
         {"FileNegativeNumberOverflow", std::string(R"({"PageBg": -1e400})"), withFile,

@@ -290,6 +290,23 @@ TEST_F(SaveSafety, PictureFoldersThatAreLinksAreReportedWhenReadAndSaved)
     EXPECT_EQ(EntriesOf(shared).size(), 6u);
 }
 
+// A dangling picture link is reported with the name it holds, not as a link to itself.
+TEST_F(SaveSafety, DanglingPictureLinksAreReportedWithTheirTargets)
+{
+    ASSERT_EQ(Save(out_).status, 0);
+    fs::remove(out_ / "gfx" / "poll.gif");
+    fs::create_symlink("/nonexistent/x.gif", out_ / "gfx" / "poll.gif");
+    fs::remove(out_ / "kv_img" / "logo.gif");
+    fs::create_symlink("gone.gif", out_ / "kv_img" / "logo.gif");
+
+    const test::ProcessResult result = test::RunProcess(kProgram, {"--from", out_.string(), "--check"}, folder_.Path());
+    const std::string in = " in " + out_.string() + " is a symbolic link to ";
+    for (const std::string& line :
+         {"kelvora-skin: kv_img/logo.gif" + in + (out_ / "kv_img" / "gone.gif").string() + "; nothing is there\n",
+          "kelvora-skin: gfx/poll.gif" + in + "/nonexistent/x.gif, outside the skin folder; nothing is there\n"})
+        EXPECT_NE(result.err.find(line), std::string::npos) << line << result.err;
+}
+
 // --- Pictures that could not be copied ------------------------------------------------------
 
 TEST_F(SaveSafety, PictureFolderThatIsAFileIsReportedAfterTheSave)

@@ -235,11 +235,30 @@ TEST_F(SkinToolProcessTest, SettingsFromAnEndlessPipeAreRefusedAtTheLimit)
     // The writer never stops; the tool must stop reading at the limit and refuse.
     const fs::path out = Scratch("skin");
     const std::string command =
-        "yes '{' | '" + kProgram.string() + "' --settings /dev/stdin --output '" + out.string() + "'";
+        "yes '{' | '" + kProgram.string() + "' --settings - --output '" + out.string() + "'";
     const test::ProcessResult result = test::RunProcess("/bin/sh", {"-c", command}, folder_.Path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("is larger than 1 MiB"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("standard input is larger than 1 MiB"), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(out));
+}
+
+// "-" is standard input; a pipe under a name, /dev/stdin too, is refused before it is opened.
+TEST_F(SkinToolProcessTest, SettingsFromStandardInputOnlyAsDash)
+{
+    const fs::path out = Scratch("skin");
+    const std::string tool = "'" + kProgram.string() + "' --print-settings --settings ";
+    const test::ProcessResult dash =
+        test::RunProcess("/bin/sh", {"-c", "echo '{\"SiteName\": \"z potoku\"}' | " + tool + "-"}, folder_.Path());
+    EXPECT_EQ(dash.status, 0) << dash.err;
+    EXPECT_NE(dash.out.find("\"SiteName\": \"z potoku\""), std::string::npos) << dash.out;
+
+    const test::ProcessResult named =
+        test::RunProcess("/bin/sh", {"-c", "echo '{}' | " + tool + "/dev/stdin"}, folder_.Path());
+    EXPECT_EQ(named.status, 2);
+    EXPECT_NE(named.err.find("settings file \"/dev/stdin\" is a pipe, not a regular file; give a settings file, or - "
+                             "for standard input"),
+              std::string::npos)
+        << named.err;
 }
 
 TEST_F(SkinToolProcessTest, FromASkinWithALinkedDocumentRefusesAndWritesNothing)

@@ -25,6 +25,8 @@ TEST(PublishTarget, ReadsTheAddressesThatNameASkinUnderTheme)
         {"sftp://anna@[::1]:2200/srv/theme/a/", "anna", "::1", 2200, "/srv/theme", "a"},
         {"sftp://a%40b@host/~/public_html/theme/nowa%20sk%C3%B3rka", "a@b", "host", 22, "public_html/theme",
          "nowa sk\xc3\xb3rka"},
+        // Letters beyond C1 stay letters, in UTF-8 ("ą" is C4 85) and in ISO-8859-2 ("ó" is F3).
+        {"sftp://host/theme/%C4%85%F3", "", "host", 22, "/theme", "\xc4\x85\xf3"},
     };
     for (const GoodCase& good : cases) {
         SCOPED_TRACE(good.address);
@@ -58,6 +60,22 @@ TEST(PublishTarget, RefusesWhatIsNoSingleSkinFolderUnderTheme)
         {"sftp://host/var/www/../theme/a", TargetProblem::BadName},
         {"sftp://host/var/www/theme/a%zz", TargetProblem::ControlCharacter},
         {"sftp://u%0A@host/theme/a", TargetProblem::ControlCharacter},
+        // Every control character, C0, DEL and C1, in every part, written raw or as %XX.
+        {"sftp://host/var/www/theme/a%C2%85b", TargetProblem::BadName},
+        {"sftp://host/var/www/theme/a\xC2\x85" "b", TargetProblem::ControlCharacter},
+        {"sftp://host/var/www/theme/a%85b", TargetProblem::BadName},
+        {"sftp://host/var/www/theme/a%7Fb", TargetProblem::BadName},
+        {"sftp://host/var/www/theme/a%1Bb", TargetProblem::BadName},
+        {"sftp://host/var/%C2%9Bwww/theme/a", TargetProblem::ControlCharacter},
+        {"sftp://host/var/%1B/theme/a", TargetProblem::ControlCharacter},
+        {"sftp://host/var/\x7F/theme/a", TargetProblem::ControlCharacter},
+        {"sftp://u%C2%80@host/theme/a", TargetProblem::ControlCharacter},
+        {"sftp://u%9F@host/theme/a", TargetProblem::ControlCharacter},
+        {"sftp://u\x1B@host/theme/a", TargetProblem::ControlCharacter},
+        {"sftp://ho\xC2\x9Bst/theme/a", TargetProblem::ControlCharacter},
+        {"sftp://ho\x07st/theme/a", TargetProblem::ControlCharacter},
+        {"sftp://[ho\x1Bst]:22/theme/a", TargetProblem::ControlCharacter},
+        {"sftp://host:2\xC2\x85" "2/theme/a", TargetProblem::ControlCharacter},
         {"sftp://anna:secret@host/theme/a", TargetProblem::PasswordInAddress},
     };
     for (const auto& [address, problem] : cases) {

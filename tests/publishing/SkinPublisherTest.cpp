@@ -8,6 +8,7 @@
 #include <random>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -234,6 +235,31 @@ TEST_F(Publishing, LoginsThatFail)
     questions_.passphrase = "kelvora";
     Publish(first_);
     ExpectLive(first_);
+}
+
+// libssh opens these files itself, and would wait for ever on a FIFO without a writer: each is
+// looked at first. A pipe as known hosts file is refused, a pipe as key file passed over.
+TEST_F(Publishing, PipesNamedAsLoginFilesAreNeverOpened)
+{
+    const fs::path fifo = folder_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path knownHosts = site_.options.knownHosts;
+    site_.options.knownHosts = fifo;
+    EXPECT_EQ(FailureOf([&] { Publish(first_); }), PublishFailure::KnownHostsUnreadable);
+    site_.options.knownHosts = knownHosts;
+
+    site_.options.keyFiles = {fifo};
+    EXPECT_EQ(FailureOf([&] { Publish(first_); }), PublishFailure::LoginFailed);
+
+    // A key whose public half is a pipe is still tried, through its private half.
+    const fs::path key = folder_ / "key";
+    fs::copy_file(site_.server.UserKey(), key);
+    ASSERT_EQ(::mkfifo((folder_ / "key.pub").c_str(), 0600), 0);
+    site_.options.keyFiles = {fifo, key};
+    const int passwordQuestions = questions_.passwordQuestions;
+    Publish(first_);
+    ExpectLive(first_);
+    EXPECT_EQ(questions_.passwordQuestions, passwordQuestions);
 }
 
 TEST_F(Publishing, MissingThemeFolderIsNamed)
