@@ -72,19 +72,12 @@ public:
     // and hands its result to done. done is never called when the page goes away first.
     virtual void RunScript(const QString& script, std::function<void(const QVariant& result)> done) = 0;
 
-    // A load has started.
-    void OnLoadStarted(std::function<void()> callback) { loadStarted_ = std::move(callback); }
     // A load has ended: ok is false when it failed, and the view then shows the engine's
     // own error page. A page made of frames reports once, when the whole page has loaded.
     void OnLoadFinished(std::function<void(bool ok)> callback) { loadFinished_ = std::move(callback); }
 
 protected:
     // For the plugin: report the events.
-    void ReportLoadStarted() const
-    {
-        if (loadStarted_)
-            loadStarted_();
-    }
     void ReportLoadFinished(bool ok) const
     {
         if (loadFinished_)
@@ -92,7 +85,6 @@ protected:
     }
 
 private:
-    std::function<void()> loadStarted_;
     std::function<void(bool)> loadFinished_;
 };
 

@@ -3,6 +3,7 @@
 #include "generator/PublishServices.h"
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
@@ -25,11 +26,14 @@ public:
     // the user cancelled.
     virtual std::optional<std::uint32_t> Execute(QWidget* owner) = 0;
     // The same, telling tried of each colour the person passes through on the way, for a
-    // preview that follows the choice. A dialog that cannot tell calls Execute alone.
+    // preview that follows the choice; the dialog stands clear of keepClear (global
+    // coordinates) where the screen has room. A dialog that cannot tell calls Execute alone.
     virtual std::optional<std::uint32_t> ExecuteFollowing(QWidget* owner,
-                                                          const std::function<void(std::uint32_t)>& tried)
+                                                          const std::function<void(std::uint32_t)>& tried,
+                                                          const QRect& keepClear = {})
     {
         (void)tried;
+        (void)keepClear;
         return Execute(owner);
     }
 };

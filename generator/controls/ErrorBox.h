@@ -12,9 +12,6 @@ public:
 
     void ShowError(const QString& text) override;
 
-    // Makes the box show over owner from now on.
-    void SetOwner(QWidget* owner) { owner_ = owner; }
-
 private:
     QWidget* owner_;
 };

@@ -20,8 +20,11 @@ ProgressList::ProgressList(QWidget* parent) : QListWidget(parent)
 void ProgressList::AppendRow(const ProgressRow& shown)
 {
     // Rows may name values read from a skin of anyone's; control characters show as escapes.
-    auto* row = new QListWidgetItem(QString::fromStdString(WithVisibleControls(shown.text.toStdString())));
+    const QString text = QString::fromStdString(WithVisibleControls(shown.text.toStdString()));
+    auto* row = new QListWidgetItem(text);
     row->setSizeHint(QSize(0, RowHeight));
+    // A row longer than the list shows whole when the pointer rests on it.
+    row->setToolTip(text);
     if (shown.standsOut) {
         QFont bold = font();
         bold.setBold(true);

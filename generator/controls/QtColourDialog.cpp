@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace kelvora {
@@ -31,12 +32,19 @@ void RestoreCustomColours(const std::vector<QColor>& colours)
 
 // The dialog has no parent widget, so it is tied to the owner's window here: centred over
 // it and kept in front of it by the window manager.
-void PlaceOver(QWidget& dialog, QWidget* owner)
+void PlaceOver(QWidget& dialog, QWidget* owner, const QRect& keepClear)
 {
     dialog.adjustSize();
     dialog.winId();  // makes the window handle
     if (owner && dialog.windowHandle())
         dialog.windowHandle()->setTransientParent(owner->window()->windowHandle());
+    if (!keepClear.isEmpty()) {
+        const QScreen* screen = QGuiApplication::screenAt(keepClear.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        dialog.move(PlaceClearOf(dialog.frameGeometry().size(), keepClear, screen->availableGeometry()));
+        return;
+    }
     const QRect area = owner ? owner->window()->frameGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
     QRect box = dialog.frameGeometry();
     box.moveCenter(area.center());
@@ -51,6 +59,28 @@ std::uint32_t ValueOf(const QColor& colour)
 }
 
 }  // namespace
+
+QPoint PlaceClearOf(QSize size, const QRect& keepClear, const QRect& screen)
+{
+    const int middleY = std::clamp(keepClear.center().y() - size.height() / 2, screen.top(),
+                                   std::max(screen.top(), screen.bottom() + 1 - size.height()));
+    const int middleX = std::clamp(keepClear.center().x() - size.width() / 2, screen.left(),
+                                   std::max(screen.left(), screen.right() + 1 - size.width()));
+    const QPoint candidates[] = {
+        {keepClear.right() + 1, middleY},
+        {keepClear.left() - size.width(), middleY},
+        {middleX, keepClear.bottom() + 1},
+        {middleX, keepClear.top() - size.height()},
+    };
+    for (const QPoint& at : candidates) {
+        const QRect box(at, size);
+        if (screen.contains(box) && !box.intersects(keepClear))
+            return at;
+    }
+    QRect box(QPoint(), size);
+    box.moveCenter(screen.center());
+    return box.topLeft();
+}
 
 QtColourDialog::QtColourDialog() = default;
 
@@ -70,10 +100,15 @@ QColorDialog& QtColourDialog::Dialog()
 
 std::optional<std::uint32_t> QtColourDialog::Execute(QWidget* owner)
 {
+    return Run(owner, {});
+}
+
+std::optional<std::uint32_t> QtColourDialog::Run(QWidget* owner, const QRect& keepClear)
+{
     QColorDialog& dialog = Dialog();
     const std::vector<QColor> customBefore = SaveCustomColours();
     dialog.setCurrentColor(lastColour_);
-    PlaceOver(dialog, owner);
+    PlaceOver(dialog, owner, keepClear);
     if (dialog.exec() != QDialog::Accepted) {
         RestoreCustomColours(customBefore);
         return std::nullopt;
@@ -83,7 +118,8 @@ std::optional<std::uint32_t> QtColourDialog::Execute(QWidget* owner)
 }
 
 std::optional<std::uint32_t> QtColourDialog::ExecuteFollowing(QWidget* owner,
-                                                              const std::function<void(std::uint32_t)>& tried)
+                                                              const std::function<void(std::uint32_t)>& tried,
+                                                              const QRect& keepClear)
 {
     QColorDialog& dialog = Dialog();
     // The colour it opens on is no choice yet: only what changes while it is open is told.
@@ -92,7 +128,7 @@ std::optional<std::uint32_t> QtColourDialog::ExecuteFollowing(QWidget* owner,
             if (dialog.isVisible())
                 tried(ValueOf(colour));
         });
-    std::optional<std::uint32_t> accepted = Execute(owner);
+    std::optional<std::uint32_t> accepted = Run(owner, keepClear);
     QObject::disconnect(following);
     return accepted;
 }

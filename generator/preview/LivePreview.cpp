@@ -79,6 +79,7 @@ QString VisionCaption(ColourVision vision)
 constexpr int kListTop = 60;
 constexpr int kListBottom = 469;
 constexpr int kProposalBarHeight = 78;
+constexpr int kProposalChoiceHeight = 26;
 
 }  // namespace
 
@@ -123,12 +124,19 @@ void LivePreview::LayOutCheckColumn()
     const int x = 626 + growth_.width();
     const int bottom = kListBottom + growth_.height();
     repair_->setGeometry(x, 30, 252, 24);
-    const int barHeight = InProposal() ? kProposalBarHeight : 0;
+    const int fullHeight =
+        kProposalBarHeight + (proposalChoice_ && !proposalChoice_->isHidden() ? kProposalChoiceHeight : 0);
+    const int barHeight = InProposal() ? fullHeight : 0;
     check_->setGeometry(x, kListTop, 252, bottom - kListTop - barHeight);
-    proposalBar_->setGeometry(x, bottom - kProposalBarHeight + 4, 252, kProposalBarHeight - 4);
+    proposalBar_->setGeometry(x, bottom - fullHeight + 4, 252, fullHeight - 4);
 }
 
 LivePreview::~LivePreview() = default;
+
+QRect LivePreview::ViewRect() const
+{
+    return stack_->geometry();
+}
 
 void LivePreview::BuildLayoutButtons()
 {
@@ -209,9 +217,19 @@ void LivePreview::BuildProposalBar()
     proposalBar_->hide();
 }
 
-void LivePreview::ShowProposal(const QString& caption)
+void LivePreview::SetProposalChoice(QWidget* choice)
+{
+    proposalChoice_ = choice;
+    choice->setParent(proposalBar_);
+    static_cast<QVBoxLayout*>(proposalBar_->layout())->insertWidget(1, choice);
+    choice->hide();
+}
+
+void LivePreview::ShowProposal(const QString& caption, bool withChoice)
 {
     proposalCaption_->setText(caption);
+    if (proposalChoice_)
+        proposalChoice_->setVisible(withChoice);
     proposalBar_->show();
     repair_->setEnabled(false);
     checkLabel_->setText(QStringLiteral("Propozycja (jeszcze nie przyjęta):"));

@@ -56,18 +56,21 @@ public:
     // Settings not taken yet shown on the page (a design from a colour, the changes of a
     // contrast repair), with the caption saying what they are and the choice to take them
     // or leave them; the rows then are the proposal's. Ending it shows the check again.
-    void ShowProposal(const QString& caption);
+    // withChoice shows the controls given to SetProposalChoice beside the two answers.
+    void ShowProposal(const QString& caption, bool withChoice = false);
+    void SetProposalChoice(QWidget* choice);
     void EndProposal();
     bool InProposal() const;
 
     // The way of seeing colour the page is shown in.
-    ColourVision Vision() const { return vision_; }
     void ChooseVision(ColourVision vision);
 
     // The room the window has gained over its start size: the view grows by it.
     void SetGrowth(QSize growth);
 
     PreviewLayout Layout() const;
+    // Where the view stands on the page.
+    QRect ViewRect() const;
     void ChooseLayout(PreviewLayout layout);
 
 signals:
@@ -122,6 +125,7 @@ private:
     QPushButton* repair_ = nullptr;
     QWidget* proposalBar_ = nullptr;
     QLabel* proposalCaption_ = nullptr;
+    QWidget* proposalChoice_ = nullptr;
     QComboBox* visionChoice_ = nullptr;
     ColourVision vision_ = ColourVision::Normal;
     QSize growth_;

@@ -52,7 +52,11 @@ std::unique_ptr<PreviewBrowser> MakeWebViewPreview(QWidget* parent, const QStrin
     options.onlyInsideFolder = folder;
     options.followLinks = false;
     options.zoom = kZoom;
-    return std::make_unique<WebViewPreview>(factory.CreateView(parent, options));
+    // An engine that cannot start here gives no view, and the page says it has no browser.
+    std::unique_ptr<WebView> view = factory.CreateView(parent, options);
+    if (!view)
+        return nullptr;
+    return std::make_unique<WebViewPreview>(std::move(view));
 }
 
 std::unique_ptr<PreviewBrowser> MakeWebViewPreview(QWidget* parent, const QString& folder)

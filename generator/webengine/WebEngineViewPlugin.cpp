@@ -65,7 +65,6 @@ public:
         if (!options.onlyInsideFolder.isEmpty())
             page->setUrlRequestInterceptor(new FolderOnly(options.onlyInsideFolder, page));
         // The view is the connections' context, so they end with it, before this object.
-        QObject::connect(page, &QWebEnginePage::loadStarted, view_, [this] { ReportLoadStarted(); });
         QObject::connect(page, &QWebEnginePage::loadFinished, view_, [this](bool ok) { ReportLoadFinished(ok); });
     }
 

@@ -3,6 +3,8 @@
 #include "settings/ColourText.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QColorDialog>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +33,9 @@ private slots:
     void isQtsOwnDialogWithoutAlpha();
     void opensModallyOverItsOwner();
     void tellsEachColourTriedOnTheWay();
+    void standsClearOfWhatItMustNotCover_data();
+    void standsClearOfWhatItMustNotCover();
+    void followingDialogCoversNoneOfThePreview();
 
 private:
     // What the user does in the open dialog.
@@ -183,6 +188,49 @@ void QtColourDialogTest::tellsEachColourTriedOnTheWay()
     QCOMPARE(tried, (std::vector<std::uint32_t> {ColourValue(255, 0, 0), ColourValue(0, 0, 255)}));
     Run([](QColorDialog& open) { Accept(open, QColor(0, 255, 0)); });
     QCOMPARE(tried.size(), 2u);
+}
+
+// The box goes right of what it must leave in view, else left, else under, else over it.
+void QtColourDialogTest::standsClearOfWhatItMustNotCover_data()
+{
+    QTest::addColumn<QRect>("keepClear");
+    QTest::addColumn<QPoint>("expected");
+    // A box of 400 by 300 on a screen of 1600 by 900.
+    QTest::newRow("room on the right") << QRect(100, 100, 600, 400) << QPoint(700, 149);
+    QTest::newRow("room on the left only") << QRect(900, 100, 600, 400) << QPoint(500, 149);
+    QTest::newRow("room under it only") << QRect(0, 0, 1600, 500) << QPoint(599, 500);
+    QTest::newRow("room over it only") << QRect(0, 400, 1600, 500) << QPoint(599, 100);
+    QTest::newRow("kept to the screen's edge") << QRect(100, 0, 600, 100) << QPoint(700, 0);
+    QTest::newRow("no room anywhere: the middle") << QRect(0, 0, 1600, 900) << QPoint(600, 300);
+}
+
+void QtColourDialogTest::standsClearOfWhatItMustNotCover()
+{
+    QFETCH(QRect, keepClear);
+    QFETCH(QPoint, expected);
+    QCOMPARE(kelvora::PlaceClearOf(QSize(400, 300), keepClear, QRect(0, 0, 1600, 900)), expected);
+}
+
+void QtColourDialogTest::followingDialogCoversNoneOfThePreview()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // A strip at the left of the screen stands for the preview.
+    const QRect keepClear(screen.topLeft(), QSize(screen.width() / 5, screen.height()));
+    QRect shownAt;
+    QTimer::singleShot(0, [&shownAt] {
+        auto* open = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!open)
+            return;
+        shownAt = open->frameGeometry();
+        open->reject();
+    });
+    (void)dialog_->ExecuteFollowing(nullptr, [](std::uint32_t) {}, keepClear);
+    QVERIFY(shownAt.isValid());
+    QVERIFY2(!shownAt.intersects(keepClear), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                            .arg(shownAt.x())
+                                                            .arg(shownAt.y())
+                                                            .arg(shownAt.width())
+                                                            .arg(shownAt.height())));
 }
 
 QTEST_MAIN(QtColourDialogTest)

@@ -3,7 +3,7 @@
 #include "WindowFixture.h"
 #include "generator/words/SettingCaptions.h"
 
-#include "generator/window/Preview.h"
+#include "generator/pages/Preview.h"
 #include "settings/ColourText.h"
 #include "settings/SettingTable.h"
 

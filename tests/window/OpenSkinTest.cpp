@@ -5,7 +5,7 @@
 
 #include "generation/GenerationRun.h"
 #include "generator/controls/CodeEditor.h"
-#include "generator/window/Preview.h"
+#include "generator/pages/Preview.h"
 #include "reading/SkinReader.h"
 #include "saving/SkinFolderWriter.h"
 

@@ -3,7 +3,7 @@
 #include "WindowFixture.h"
 
 #include "generator/controls/NumberField.h"
-#include "generator/window/Preview.h"
+#include "generator/pages/Preview.h"
 #include "settings/SettingsFile.h"
 
 #include <QCheckBox>
@@ -13,6 +13,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QDir>
+#include <QLabel>
+#include <QStatusBar>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -235,6 +238,44 @@ private slots:
         QCOMPARE(ui.window->Settings(), settingsBefore);
         // The file is read and checked first: a file that cannot be taken asks nothing.
         QCOMPARE(ui.questions->saveQuestions, QStringList());
+    }
+
+    // Each command says what it did beside its button and in the status bar, a failure too;
+    // the progress list has it as well, each row whole in its tooltip.
+    void resultsShowBesideTheButtonAndInTheStatusBar()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("moje.json"));
+        const QString skin = folder.filePath(QStringLiteral("skorka"));
+        QVERIFY(QDir().mkpath(skin));
+        WindowUnderTest ui;
+        const auto result = [&ui](const char* name) { return ui.Find<QLabel>(QString::fromUtf8(name))->toolTip(); };
+
+        ui.settingsFileDialog->answer = file;
+        ui.Click(ui.Find(QStringLiteral("saveSettings")));
+        QCOMPARE(result("saveSettingsResult"), QStringLiteral("Zapisano ustawienia w ") + file);
+        QCOMPARE(ui.window->statusBar()->currentMessage(), result("saveSettingsResult"));
+
+        ui.Click(ui.Find(QStringLiteral("loadSettings")));
+        QCOMPARE(result("loadSettingsResult"), QStringLiteral("Wczytano ustawienia z ") + file);
+        QCOMPARE(ui.window->statusBar()->currentMessage(), result("loadSettingsResult"));
+        WriteFile(file, "{\"PageBgg\": 1}");
+        ui.Click(ui.Find(QStringLiteral("loadSettings")));
+        QVERIFY2(result("loadSettingsResult").startsWith(QStringLiteral("Nie udało się: Plik ustawień")),
+                 qPrintable(result("loadSettingsResult")));
+        QCOMPARE(ui.errorBox->errors.size(), 1);
+
+        ui.folderPicker->answer = skin;
+        ui.ClickSave();
+        QCOMPARE(result("skinResult"), QStringLiteral("Zapisano w ") + skin);
+        QCOMPARE(ui.window->statusBar()->currentMessage(), result("skinResult"));
+        ui.ClickOpen();
+        QCOMPARE(result("skinResult"), QStringLiteral("Otwarto ") + skin);
+
+        auto* progress = ui.Find<QListWidget>(QStringLiteral("progress"));
+        for (int row = 0; row < progress->count(); ++row)
+            QCOMPARE(progress->item(row)->toolTip(), progress->item(row)->text());
+        QVERIFY(!progress->findItems(QStringLiteral("Zapisano ustawienia w pliku ") + file, Qt::MatchExactly).isEmpty());
     }
 
     void cancelledDialogsReadAndWriteNothing()

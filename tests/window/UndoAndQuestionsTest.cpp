@@ -4,7 +4,7 @@
 
 #include "generation/GenerationRun.h"
 #include "generator/controls/CodeEditor.h"
-#include "generator/window/Preview.h"
+#include "generator/pages/Preview.h"
 #include "saving/SkinFolderWriter.h"
 
 #include <QCheckBox>

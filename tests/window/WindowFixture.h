@@ -32,9 +32,10 @@ public:
     }
 
     // Tells tried of each colour of tries, then runs whileOpen, then answers as Execute does.
-    std::optional<std::uint32_t> ExecuteFollowing(QWidget* owner,
-                                                  const std::function<void(std::uint32_t)>& tried) override
+    std::optional<std::uint32_t> ExecuteFollowing(QWidget* owner, const std::function<void(std::uint32_t)>& tried,
+                                                  const QRect& keepClear) override
     {
+        keptClear.push_back(keepClear);
         for (std::uint32_t colour : tries)
             tried(colour);
         if (whileOpen)
@@ -44,6 +45,7 @@ public:
 
     std::deque<std::optional<std::uint32_t>> answers;  // nothing: the user cancels
     std::vector<QWidget*> owners;
+    std::vector<QRect> keptClear;
     std::vector<std::uint32_t> tries;
     std::function<void()> whileOpen;
 };

@@ -6,7 +6,7 @@
 #include "generation/BuildConstants.h"
 #include "generator/controls/CodeEditor.h"
 #include "generator/controls/NumberField.h"
-#include "generator/window/Preview.h"
+#include "generator/pages/Preview.h"
 #include "settings/SettingTable.h"
 
 #include <QCheckBox>

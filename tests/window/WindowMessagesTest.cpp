@@ -1,6 +1,6 @@
 // Every kind of error and warning the core reports has the window's Polish words, never the
 // tool's English: a kind added to an enumeration without Polish words fails here.
-#include "generator/window/SessionMessages.h"
+#include "generator/words/SessionMessages.h"
 #include "generator/words/WindowMessages.h"
 
 #include <QTest>

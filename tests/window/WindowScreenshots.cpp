@@ -177,14 +177,14 @@ int main(int argc, char* argv[])
     WaitForPreview(*preview);
     saved = SavePicture(window, folder, "podglad-protanopia") && saved;
     preview->ChooseVision(kelvora::ColourVision::Normal);
-    window.DropProposal();
+    window.findChild<QPushButton*>(QStringLiteral("dropProposal"))->click();
     presets->setCurrentIndex(0);
     window.StartFromPreset(0);
     WaitForPreview(*preview);
     window.findChild<QPushButton*>(QStringLiteral("repairContrast"))->click();
     WaitForPreview(*preview);
     saved = SavePicture(window, folder, "popraw-kontrast") && saved;
-    window.DropProposal();
+    window.findChild<QPushButton*>(QStringLiteral("dropProposal"))->click();
 
     // A saved skin with hand edits, opened again: the save page, the progress list's report
     // and the previews repainted from the settings read back.

@@ -1,4 +1,4 @@
-#include "generator/window/SessionMessages.h"
+#include "generator/words/SessionMessages.h"
 
 #include "generation/DocumentKind.h"
 #include "generator/controls/Utf8.h"
@@ -131,6 +131,31 @@ ProgressRows LogRows(const LogEntry& entry)
         ProgressRows operator()(const SettingsFileEntry& file) const { return SettingsFileRows(file); }
     };
     return std::visit(Worded {}, entry);
+}
+
+QString SavedSkinResult(const SaveResult& saved)
+{
+    return QStringLiteral("Zapisano w %1").arg(PathText(saved.folder));
+}
+
+QString OpenedSkinResult(const std::filesystem::path& folder)
+{
+    return QStringLiteral("Otwarto %1").arg(PathText(folder));
+}
+
+QString SavedSettingsResult(const std::filesystem::path& file)
+{
+    return QStringLiteral("Zapisano ustawienia w %1").arg(PathText(file));
+}
+
+QString LoadedSettingsResult(const std::filesystem::path& file)
+{
+    return QStringLiteral("Wczytano ustawienia z %1").arg(PathText(file));
+}
+
+QString FailedResult(const QString& error)
+{
+    return QStringLiteral("Nie udało się: ") + error;
 }
 
 ProgressRows SavedRows(const SaveResult& saved)

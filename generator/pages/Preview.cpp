@@ -1,4 +1,4 @@
-#include "generator/window/Preview.h"
+#include "generator/pages/Preview.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -25,4 +25,12 @@ ProgressRows SettingsFileRows(const SettingsFileEntry& entry);
 // An entry of the session's log, whatever its kind.
 ProgressRows LogRows(const LogEntry& entry);
 
+// A command's result in a few words, beside its button and in the status bar.
+QString SavedSkinResult(const SaveResult& saved);
+QString OpenedSkinResult(const std::filesystem::path& folder);
+QString SavedSettingsResult(const std::filesystem::path& file);
+QString LoadedSettingsResult(const std::filesystem::path& file);
+// A command that did not do what it was asked: its error, first words only in the box.
+QString FailedResult(const QString& error);
+
 }  // namespace kelvora

@@ -1,4 +1,4 @@
-#include "generator/window/ScrollbarPicture.h"
+#include "generator/pages/ScrollbarPicture.h"
 
 #include <QPainter>
 #include <QPolygon>

@@ -1,4 +1,4 @@
-#include "generator/window/SessionSignals.h"
+#include "generator/pages/SessionSignals.h"
 
 namespace kelvora {
 

@@ -23,7 +23,6 @@ public:
 
     QColor Fill() const { return fill_; }
     void SetFill(const QColor& fill);
-    QColor Outline() const { return outline_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
