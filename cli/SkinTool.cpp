@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <ostream>
 #include <unistd.h>
 #include <system_error>
@@ -44,6 +45,25 @@ int Complain(std::ostream& err, const std::string& message, ToolStatus status)
     return Status(status);
 }
 
+constexpr char kDescription[] = "Builds a skin for the Kelvora PHP web portal and saves it into a folder.";
+
+// The only values of the options that name them, for the check and the shell's completion.
+const std::vector<std::string> kModes {"light", "dark"};
+const std::vector<std::string> kLevels {"aa", "aaa"};
+
+// --help begins with the forms of a command line as "Usage:" and "or:" lines, which
+// help2man turns into the manual page's SYNOPSIS: both list the same forms.
+class UsageFormatter : public CLI::Formatter {
+public:
+    std::string make_usage(const CLI::App*, std::string) const override
+    {
+        std::string text;
+        for (const std::string& form : UsageForms())
+            text += (text.empty() ? "Usage: " : "   or: ") + std::string(kToolName) + " " + form + "\n";
+        return text;
+    }
+};
+
 void DescribeOptions(CLI::App& app, SkinToolOptions& options)
 {
     app.add_option("--from", options.fromFolder,
@@ -61,12 +81,12 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
         ->type_name("COLOUR");
     app.add_option("--mode", options.designMode, "With --design: a light or a dark design (default light)")
         ->type_name("MODE")
-        ->check(CLI::IsMember({"light", "dark"}));
+        ->check(CLI::IsMember(kModes));
     app.add_option("--contrast", options.contrastLevel,
                    "The level for --design, --fix-contrast and --check: aa (4.5:1, large text 3:1) or\n"
                    "aaa (7:1, large text 4.5:1); default aa")
         ->type_name("LEVEL")
-        ->check(CLI::IsMember({"aa", "aaa"}));
+        ->check(CLI::IsMember(kLevels));
     app.add_flag("--fix-contrast", options.fixContrast,
                  "Repair the contrast of what the other options made, changing the least: each text that\n"
                  "fails moves to the nearest colour of its hue that passes, a background only where no\n"
@@ -395,20 +415,9 @@ int Finished(int status, std::ostream& out, std::ostream& err)
 
 int ParseAndRun(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
-    CLI::App app(
-        "Builds a skin for the Kelvora PHP web portal and saves it into a folder.\n"
-        "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --output DIR\n"
-        "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --check [--json]\n"
-        "  kelvora-skin --design COLOUR [--accent COLOUR] [--mode light|dark] [--contrast aa|aaa] ... --output DIR\n"
-        "  kelvora-skin [--from DIR | --preset NAME | --design COLOUR] ... --fix-contrast [--contrast aa|aaa] ...\n"
-        "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --preview DIR\n"
-        "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --print-settings\n"
-        "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --zip FILE.zip\n"
-        "  kelvora-skin [--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --publish URL\n"
-        "  kelvora-skin --rollback URL\n"
-        "  kelvora-skin --list-presets",
-        kToolName);
     SkinToolOptions options;
+    CLI::App app(kDescription, kToolName);
+    app.formatter(std::make_shared<UsageFormatter>());
     DescribeOptions(app, options);
     try {
         // CLI11 takes its arguments last first.
@@ -558,6 +567,47 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
     // A script must notice that not every change it asked for was made.
     return saved == Status(ToolStatus::Success) && !run.conflicts.empty() ? Status(ToolStatus::SavedWithConflicts)
                                                                           : saved;
+}
+
+const std::vector<std::string>& UsageForms()
+{
+    static const std::vector<std::string> forms {
+        "[--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --output DIR [--force]",
+        "[--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --check [--json]",
+        "--design COLOUR [--accent COLOUR] [--mode light|dark] [--contrast aa|aaa] ... --output DIR",
+        "[--from DIR | --preset NAME | --design COLOUR] ... --fix-contrast [--contrast aa|aaa] ...",
+        "[--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --preview DIR",
+        "[--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --print-settings",
+        "[--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --zip FILE.zip",
+        "[--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --publish URL",
+        "--rollback URL",
+        "--list-presets",
+        "--help | --version",
+    };
+    return forms;
+}
+
+std::vector<ToolOption> ToolOptions()
+{
+    SkinToolOptions options;
+    CLI::App app(kDescription, kToolName);
+    DescribeOptions(app, options);
+    std::vector<ToolOption> table;
+    for (const CLI::Option* option : app.get_options()) {
+        ToolOption entry;
+        for (const std::string& name : option->get_snames())
+            entry.names.push_back("-" + name);
+        for (const std::string& name : option->get_lnames())
+            entry.names.push_back("--" + name);
+        if (option->get_type_size() != 0)
+            entry.valueName = option->get_type_name();
+        if (option->check_lname("mode"))
+            entry.choices = kModes;
+        else if (option->check_lname("contrast"))
+            entry.choices = kLevels;
+        table.push_back(std::move(entry));
+    }
+    return table;
 }
 
 }  // namespace kelvora

@@ -51,6 +51,18 @@ struct SkinToolOptions {
     bool progressBar = false;  // standard error is a terminal: one bar instead of a line per file
 };
 
+// One option of kelvora-skin, read from the table its --help is made of: for the manual page
+// and the shell's completion, which so cannot miss one.
+struct ToolOption {
+    std::vector<std::string> names;  // "-q", "--quiet"
+    std::string valueName;  // what it takes: "DIR", "FILE", "NAME=VALUE", ...; empty for a flag
+    std::vector<std::string> choices;  // its only values, where it has a few
+};
+std::vector<ToolOption> ToolOptions();
+
+// The forms of a command line, after the program's name, as --help lists them.
+const std::vector<std::string>& UsageForms();
+
 // Runs kelvora-skin on its arguments (without the program's name): parses them, builds the
 // skin and saves it. Only data goes to out (settings, the check, the designs' list, help);
 // what was done and every complaint go to err. Output that cannot be written to out is a

@@ -49,6 +49,7 @@ expected=(
     usr/share/metainfo/kelvora-skin-generator.metainfo.xml
     usr/share/man/man1/kelvora-skin.1.gz
     usr/share/man/man1/kelvora-skin-generator.1.gz
+    usr/share/bash-completion/completions/kelvora-skin
     usr/share/doc/kelvora-skin-generator/copyright
     usr/share/doc/kelvora-skin-generator/changelog.gz
 )
@@ -102,6 +103,13 @@ window_page=$(LC_ALL=C.UTF-8 man -l "$prefix/share/man/man1/kelvora-skin-generat
 grep -q 'zapisz skórkę' <<<"$window_page" || fail "kelvora-skin-generator(1) lacks its Polish letters"
 grep -q 'eight tab pages' <<<"$window_page" || fail "kelvora-skin-generator(1) does not say eight pages"
 man -l "$prefix/share/man/man1/kelvora-skin-generator.1.gz" 2>/dev/null | grep -q '0.8 RC1' || fail "the window's manual page lacks the version"
+# The completion as shipped, in a real bash: the options and a setting name.
+completion_of() {
+    bash -c 'source "$1"; COMP_WORDS=(kelvora-skin "${@:2}"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _kelvora_skin; echo "${COMPREPLY[*]}"' \
+        _ "$prefix/share/bash-completion/completions/kelvora-skin" "$@"
+}
+[[ $(completion_of --print-set) == "--print-settings" ]] || fail "the shipped completion does not complete options"
+[[ $(completion_of --set SiteN) == "SiteName=" ]] || fail "the shipped completion does not complete settings"
 appstreamcli validate --no-net "$prefix/share/metainfo/kelvora-skin-generator.metainfo.xml" >"$work/appstream.log" ||
     fail "metainfo: $(cat "$work/appstream.log")"
 desktop-file-validate "$prefix/share/applications/kelvora-skin-generator.desktop" || fail "menu entry invalid"
