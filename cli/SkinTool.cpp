@@ -97,7 +97,8 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
                    "- reads it from standard input")
         ->type_name("FILE");
     app.add_option("--set", options.setArguments,
-                   "One setting, applied after FILE; repeat for more. A flag takes true, false, 1 or 0")
+                   "One setting, applied after FILE; repeat for more. A flag takes true, false, 1 or 0; a\n"
+                   "number decimal digits (760, -5) or hexadecimal after $, x or 0x, nothing else")
         ->type_name("NAME=VALUE")
         ->expected(1)
         ->allow_extra_args(false)

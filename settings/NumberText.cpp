@@ -51,11 +51,18 @@ std::optional<std::string_view> HexDigitsAfterPrefix(std::string_view text)
 
 std::int32_t ReadNumberText(std::string_view text)
 {
+    return ParseNumberText(text).value_or(0);
+}
+
+std::optional<std::int32_t> ParseNumberText(std::string_view text)
+{
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
 
     if (const std::optional<std::string_view> hex = HexDigitsAfterPrefix(text)) {
         const auto pattern = ReadDigits(*hex, 16, std::numeric_limits<std::uint32_t>::max());
-        return pattern ? static_cast<std::int32_t>(static_cast<std::uint32_t>(*pattern)) : 0;
+        if (!pattern)
+            return std::nullopt;
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(*pattern));
     }
 
     bool negative = false;
@@ -66,7 +73,7 @@ std::int32_t ReadNumberText(std::string_view text)
     const std::uint64_t limit = negative ? 2147483648ULL : 2147483647ULL;
     const auto magnitude = ReadDigits(text, 10, limit);
     if (!magnitude)
-        return 0;
+        return std::nullopt;
     const auto value = static_cast<std::int64_t>(*magnitude);
     return static_cast<std::int32_t>(negative ? -value : value);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ namespace kelvora {
 // decimal digits up to the end; without a sign "$", "x", "X", "0x" or "0X" introduces a
 // hexadecimal 32-bit pattern. Every other text, and every number out of range, reads as 0.
 std::int32_t ReadNumberText(std::string_view text);
+
+// The same rule, telling a text that is no number (nothing then) from one that reads as 0.
+std::optional<std::int32_t> ParseNumberText(std::string_view text);
 
 // The text an arrow writes back: the field's number plus delta, in decimal. The result
 // stays at the 32-bit limit instead of wrapping round.

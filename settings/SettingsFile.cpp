@@ -2,6 +2,7 @@
 
 #include "files/NamedFile.h"
 #include "settings/LineEnd.h"
+#include "settings/NumberText.h"
 #include "settings/ValueRules.h"
 #include "settings/Utf8.h"
 
@@ -370,6 +371,18 @@ bool ReadSetFlag(std::string_view value, const Where& where)
     Fail(std::move(problem), where.text + "a flag takes true, false, 1 or 0, not " + Quoted(value));
 }
 
+// A script that mistypes a width must hear of it: the window's rule would make it 0.
+void RequireNumber(std::string_view value, const Where& where)
+{
+    if (ParseNumberText(value))
+        return;
+    InputProblem problem = where.Problem(InputFault::NotANumber);
+    problem.value = value;
+    Fail(std::move(problem), where.text + Quoted(value) + " is no number; a number is decimal digits after optional "
+                                 "blanks and a sign (760, -5), or hexadecimal digits after $, x or 0x (0x2F8), "
+                                 "from -2147483648 to 2147483647");
+}
+
 void ApplyJson(std::string_view jsonText, const Where& source, SkinSettings& settings)
 {
     const Json document = ParseSettingsObject(jsonText, source);
@@ -442,6 +455,8 @@ void ApplySetArgument(std::string_view argument, SkinSettings& settings)
         Fail(where.Problem(InputFault::NotUtf8), where.text + "the value is not valid UTF-8");
     RequireValidValue(InfoOf(id).type, value, where, "the value ");
     SkinSettings changed = settings;
+    if (InfoOf(id).type == SettingType::Integer)
+        RequireNumber(value, where);
     if (InfoOf(id).type == SettingType::Flag)
         changed.SetFlag(id, ReadSetFlag(value, where));
     else

@@ -34,6 +34,7 @@ enum class InputFault {
     FixedValue,  // another value for a setting fixed at its default
     NotUtf8,
     BadFlag,  // --set: a flag's value other than true, false, 1 or 0
+    NotANumber,  // --set: a number setting's value that the number rule reads as no number
     NotNameValue,  // --set without "="
     UnknownPreset,  // --preset
     NotAColour,  // a colour option of the tool that no CSS colour reads as
@@ -98,8 +99,10 @@ void ApplySettingsFromStandardInput(SkinSettings& settings);
 // The same for the text of a JSON document; source names it in messages.
 void ApplySettingsJson(std::string_view jsonText, std::string_view source, SkinSettings& settings);
 
-// Applies one NAME=VALUE argument: a flag takes true, false, 1 or 0; every other setting
-// takes the text after the first "=" as a window field would. Throws InputError.
+// Applies one NAME=VALUE argument: a flag takes true, false, 1 or 0; a number only a text
+// that the number rule reads as a number (ParseNumberText), where a window field would take
+// any text as 0; every other setting takes the text after the first "=" as a window field
+// would. Throws InputError.
 void ApplySetArgument(std::string_view argument, SkinSettings& settings);
 
 // The settings as a JSON object in record order, the form a settings file takes.

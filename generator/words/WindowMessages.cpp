@@ -236,6 +236,8 @@ QString InputProblemText(const InputProblem& problem)
     case InputFault::BadFlag:
         return QStringLiteral("%1: %2 przyjmuje true, false, 1 albo 0, a nie %3")
             .arg(source, SettingText(problem), Quoted(problem.value));
+    case InputFault::NotANumber:
+        return QStringLiteral("%1: %2 nie jest liczbą: %3").arg(source, SettingText(problem), Quoted(problem.value));
     case InputFault::NotNameValue:
         return QStringLiteral("%1: oczekiwano NAZWA=WARTOŚĆ, a nie %2").arg(source, Quoted(problem.value));
     case InputFault::UnknownPreset:

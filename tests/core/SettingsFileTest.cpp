@@ -91,8 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase {"SetEmptyColour", None(), "PageBg=", SettingId::PageBg, ""},
         AcceptedCase {"SetNumberLeadingBlanks", None(), "TopWidth=  12", SettingId::TopWidth, "12"},
         AcceptedCase {"SetNumberPlus", None(), "TopWidth=+5", SettingId::TopWidth, "5"},
-        AcceptedCase {"SetNumberOutOfRange", None(), "TopWidth=99999999999", SettingId::TopWidth, "0"},
-        AcceptedCase {"SetNumberWord", None(), "TopWidth=wide", SettingId::TopWidth, "0"},
         AcceptedCase {"SetFlagTrue", None(), "TopWidthPercent=true", SettingId::TopWidthPercent, "%"},
         AcceptedCase {"SetFlagOne", None(), "TopWidthPercent=1", SettingId::TopWidthPercent, "%"},
         AcceptedCase {"SetFlagZeroAfterFile", R"({"TopWidthPercent": true})", "TopWidthPercent=0",
@@ -102,6 +100,77 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase {"SetOverridesFile", R"({"SiteName": "from file"})", "SiteName=from set", SettingId::SiteName,
                       "from set"}),
     [](const auto& info) { return info.param.name; });
+
+// --set takes for a number setting what the number rule reads as a number, and refuses every
+// other text, where the window's field would read it as 0: a script hears of its slip.
+struct SetNumberCase {
+    std::string value;
+    std::optional<std::string> insertion;  // what the documents receive; nothing when refused
+};
+
+void PrintTo(const SetNumberCase& c, std::ostream* out)
+{
+    *out << '"' << c.value << '"';
+}
+
+class SetNumberTest : public testing::TestWithParam<SetNumberCase> {};
+
+TEST_P(SetNumberTest, TakesOnlyANumber)
+{
+    SkinSettings settings;
+    const std::string argument = "TopWidth=" + GetParam().value;
+    if (GetParam().insertion) {
+        ApplySetArgument(argument, settings);
+        EXPECT_EQ(settings.InsertionText(SettingId::TopWidth), *GetParam().insertion);
+        return;
+    }
+    try {
+        ApplySetArgument(argument, settings);
+        FAIL() << "taken: " << settings.InsertionText(SettingId::TopWidth);
+    } catch (const InputError& error) {
+        EXPECT_EQ(error.Problem().fault, InputFault::NotANumber);
+        EXPECT_EQ(error.Problem().setting, SettingId::TopWidth);
+        EXPECT_EQ(error.Problem().value, GetParam().value);
+        EXPECT_EQ(std::string(error.what()),
+                  "--set TopWidth: \"" + GetParam().value
+                      + "\" is no number; a number is decimal digits after optional blanks and a sign (760, -5), or "
+                        "hexadecimal digits after $, x or 0x (0x2F8), from -2147483648 to 2147483647");
+    }
+    EXPECT_EQ(settings, SkinSettings());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, SetNumberTest,
+    testing::Values(SetNumberCase {"760", "760"}, SetNumberCase {"0", "0"}, SetNumberCase {"-0", "0"},
+                    SetNumberCase {"007", "7"}, SetNumberCase {"+5", "5"}, SetNumberCase {"  12", "12"},
+                    // Negative and large widths are the person's to choose.
+                    SetNumberCase {"-120", "-120"}, SetNumberCase {"2147483647", "2147483647"},
+                    SetNumberCase {"-2147483648", "-2147483648"}, SetNumberCase {"$FF", "255"},
+                    SetNumberCase {"x1f", "31"}, SetNumberCase {"X1F", "31"}, SetNumberCase {"0x10", "16"},
+                    SetNumberCase {"0X10", "16"}, SetNumberCase {" $a", "10"}, SetNumberCase {"$FFFFFFFF", "-1"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NoNumbers, SetNumberTest,
+    testing::Values(SetNumberCase {"", std::nullopt}, SetNumberCase {"   ", std::nullopt},
+                    SetNumberCase {"-", std::nullopt}, SetNumberCase {"+", std::nullopt},
+                    SetNumberCase {"abc", std::nullopt}, SetNumberCase {"wide", std::nullopt},
+                    SetNumberCase {"1e9", std::nullopt}, SetNumberCase {"50;}body{", std::nullopt},
+                    SetNumberCase {"42 ", std::nullopt}, SetNumberCase {"4 2", std::nullopt},
+                    SetNumberCase {"1.5", std::nullopt}, SetNumberCase {"1,5", std::nullopt},
+                    SetNumberCase {"7px", std::nullopt}, SetNumberCase {"+-1", std::nullopt},
+                    SetNumberCase {"2147483648", std::nullopt}, SetNumberCase {"-2147483649", std::nullopt},
+                    SetNumberCase {"99999999999", std::nullopt}, SetNumberCase {"$", std::nullopt},
+                    SetNumberCase {"0x", std::nullopt}, SetNumberCase {"$G", std::nullopt},
+                    SetNumberCase {"-$10", std::nullopt}, SetNumberCase {"+0x10", std::nullopt},
+                    SetNumberCase {"$100000000", std::nullopt}, SetNumberCase {"\xD9\xA1", std::nullopt}));
+
+// A settings file's text for a number is read as a window field reads it: "7-" is 0 there.
+TEST(SetNumberTest, WindowRuleStaysForTheField)
+{
+    SkinSettings settings;
+    settings.SetFromFieldText(SettingId::TopWidth, "wide");
+    EXPECT_EQ(settings.InsertionText(SettingId::TopWidth), "0");
+}
 
 TEST(SettingsInputTest, RefusedFileChangesNoSetting)
 {
