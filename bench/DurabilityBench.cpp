@@ -1,12 +1,14 @@
 // Ways to make a save's 39 new files durable before they are renamed into place: one flush
 // after another (what a save did first), one syncfs of the whole file system, writing started
 // on every file (sync_file_range) and then awaited by flushing each, flushes in parallel, one
-// thread a file (what a save does), and eight threads sharing the files. Each is timed on
-// a quiet file system and on a busy one, where another writer keeps dirtying a large file,
-// because syncfs writes out that writer's data too. Each iteration writes the files, makes
+// thread a file (what a save did next), eight threads sharing the files, and the save's own
+// posix::FlushTogether (no more threads than cores, eight at most, each taking the next file).
+// Each is timed on a quiet file system and on a busy one, where another writer keeps dirtying
+// a large file, because syncfs writes out that writer's data too. Each iteration writes the files, makes
 // them durable, renames them and flushes their folder: the part of a save the choice changes.
 // Set KELVORA_BENCH_DIR to time on another file system than the temporary folder's.
 #include "generation/GenerationRun.h"
+#include "saving/PosixFile.h"
 #include "saving/SkinFolderWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Method { EachInTurn, SyncFs, StartedThenAwaited, Parallel, EightThreads };
+enum class Method { EachInTurn, SyncFs, StartedThenAwaited, Parallel, EightThreads, SavesOwn };
 
 // The bytes of a finished skin: the five documents and the 34 pictures.
 std::vector<std::string> SkinFiles()
@@ -88,6 +90,9 @@ void MakeDurable(Method method, const std::vector<int>& fds, int folderFd)
             thread.join();
         break;
     }
+    case Method::SavesOwn:
+        (void)posix::FlushTogether(fds);
+        break;
     }
 }
 
@@ -161,6 +166,7 @@ DURABLE_FILES(syncfs, Method::SyncFs);
 DURABLE_FILES(started_then_awaited, Method::StartedThenAwaited);
 DURABLE_FILES(parallel, Method::Parallel);
 DURABLE_FILES(eight_threads, Method::EightThreads);
+DURABLE_FILES(saves_own, Method::SavesOwn);
 
 }  // namespace
 }  // namespace kelvora

@@ -59,10 +59,15 @@ def copy_and_sync():
     run("cp", "-r", finished, dest)
     sync_fs(dest)
 
+def copy_then_sync_processes():  # the floor as a person would type it: two whole processes
+    run("cp", "-r", finished, dest)
+    run("sync", "-f", dest)
+
 cases = [  # name, preparation, timed work
     ("first save", fresh, lambda: run(program, "--output", dest)),
     ("cp -r", fresh, lambda: run("cp", "-r", finished, dest)),
     ("cp -r + sync -f", fresh, copy_and_sync),
+    ("cp -r; sync -f", fresh, copy_then_sync_processes),
     ("save into the skin", existing, lambda: run(program, "--output", dest)),
 ]
 times = {name: [] for name, _, _ in cases}
@@ -83,5 +88,19 @@ for name, values in times.items():
 median = {name: statistics.median(values) for name, values in times.items()}
 for name in ("first save", "save into the skin"):
     print(f"{name:20} / (cp -r + sync -f) {median[name] / median['cp -r + sync -f']:.2f} (aim <= 1.20),"
+          f" / (cp -r; sync -f as processes) {median[name] / median['cp -r; sync -f']:.2f} (aim <= 1.5),"
           f" / cp -r {median[name] / median['cp -r']:.2f}")
+
+# What a first save starts and asks of the disk, from one traced run (strace, where installed).
+if shutil.which("strace"):
+    fresh()
+    trace = os.path.join(work, "trace")
+    subprocess.run(["strace", "-f", "-qq", "-o", trace, "-e", "trace=clone,clone3,fsync,fdatasync,syncfs,sync",
+                    program, "--output", dest], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    with open(trace) as lines:
+        calls = [line for line in lines if "(" in line and "resumed>" not in line]
+    threads = sum(1 for line in calls if ("clone(" in line or "clone3(" in line) and "CLONE_THREAD" in line)
+    flushes = sum(1 for line in calls if any(f" {call}(" in line or line.split(None, 1)[-1].startswith(call + "(")
+                                             for call in ("fsync", "fdatasync", "syncfs", "sync")))
+    print(f"first save: {threads} threads started (the machine has {os.cpu_count()} cores), {flushes} flushes")
 PY

@@ -1,5 +1,6 @@
 #include "saving/PosixFile.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -32,26 +33,45 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+namespace {
+
+// Flushes that run at once join one journal commit and one flush of the device's cache; a few
+// threads are enough for that, and beyond them starting a thread costs more than it gains (39
+// files: one thread each took 13 ms, eight threads 5 to 10 ms, bench/DurabilityBench). Never
+// more threads than the machine has cores.
+constexpr std::size_t kMostFlushThreads = 8;
+
+std::size_t FlushThreads(std::size_t files)
+{
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    return std::min({files, cores, kMostFlushThreads});
+}
+
+}  // namespace
+
 std::vector<int> FlushTogether(std::span<const int> fds)
 {
     std::vector<int> errors(fds.size(), 0);
-    const auto flush = [&fds, &errors](std::size_t i) {
-        if (::fsync(fds[i]) != 0)
-            errors[i] = errno;
+    std::atomic<std::size_t> next {0};
+    // Each thread takes the next file not taken yet, so a slow flush holds up no other file.
+    const auto flushNext = [&fds, &errors, &next] {
+        for (std::size_t i = next++; i < fds.size(); i = next++) {
+            if (::fsync(fds[i]) != 0)
+                errors[i] = errno;
+        }
     };
-    // This thread flushes the last file itself, and any for which no thread could be had.
-    std::vector<std::thread> threads;
-    threads.reserve(fds.size());
-    std::size_t started = 0;
+    // This thread flushes too, and alone when no thread could be had.
+    std::vector<std::thread> helpers;
+    const std::size_t threads = FlushThreads(fds.size());
+    helpers.reserve(threads);
     try {
-        for (; started + 1 < fds.size(); ++started)
-            threads.emplace_back(flush, started);
+        while (helpers.size() + 1 < threads)
+            helpers.emplace_back(flushNext);
     } catch (const std::system_error&) {
     }
-    for (std::size_t i = started; i < fds.size(); ++i)
-        flush(i);
-    for (std::thread& thread : threads)
-        thread.join();
+    flushNext();
+    for (std::thread& helper : helpers)
+        helper.join();
     return errors;
 }
 

@@ -18,11 +18,11 @@ namespace kelvora::posix {
 // with errno telling why.
 bool WriteAll(int fd, std::string_view bytes);
 
-// Flushes every file to the disk, all at once: each fsync in a thread of its own, so the file
-// system takes them in one journal commit and the device flushes its cache about once for all.
-// One after another each would wait for a commit and a flush of its own; one syncfs would
-// also wait for everything else that any program has written to the same file system. Gives
-// each file's errno, 0 for a file that is on the disk.
+// Flushes every file to the disk, all at once: a few threads (never more than the cores) each
+// flush the next file, so the file system takes them in about one journal commit and the
+// device flushes its cache about once for all. One after another each would wait for a commit
+// and a flush of its own; one syncfs would also wait for everything else that any program has
+// written to the same file system. Gives each file's errno, 0 for a file that is on the disk.
 std::vector<int> FlushTogether(std::span<const int> fds);
 
 // A folder open as a descriptor, which everything written into it goes through: each name is
