@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// Line alignment over dtl, for reading skins back and merging runs; internal to reading/.
+// Line alignment, for reading skins back and merging runs; internal to reading/.
 namespace kelvora::linediff {
 
 // A run of lines where two texts differ: lines [fromBegin, fromEnd) of the first stand
@@ -35,21 +35,21 @@ template <typename Same> CommonEnds CommonEndsOf(std::size_t fromCount, std::siz
     return ends;
 }
 
-// The most work the diff of a middle may take, in pairs of lines: a person's edits to a skin,
-// even thousands of lines pasted in, stay far below it.
-inline constexpr std::size_t kMiddleDiffBudget = std::size_t {1} << 24;
+// The most pairs of lines the diff of a middle may look at: a person's edits to a skin, even
+// ten thousand lines pasted into a template of a few hundred, stay below it.
+inline constexpr std::size_t kMiddleDiffBudget = std::size_t {1} << 22;
 
-// The hunks between the common ends: a shortest edit script of the middle, from dtl; one hunk
-// for the whole middle when its diff would cost more than kMiddleDiffBudget. The
-// comparison goes through a plain function and its context: it runs for every pair dtl
-// looks at.
+// The hunks between the common ends: a shortest edit script of the middle, in memory linear
+// in its lines (and one bit a pair), with no allocation per line; one hunk for the whole
+// middle when it holds more than kMiddleDiffBudget pairs. The comparison goes through a plain
+// function and its context, once for every pair of the middle.
 using SameLine = bool (*)(const void* context, std::size_t from, std::size_t to);
 std::vector<Hunk> MiddleHunks(std::size_t fromCount, std::size_t toCount, CommonEnds ends, SameLine same,
                               const void* context);
 
 // The hunks of a shortest edit script from one list of lines to another, in order. Lines the
-// same at both ends are taken as they stand, so dtl only sees the part between the first and
-// the last difference; a document without hand edits never reaches it.
+// same at both ends are taken as they stand, so the diff only sees the part between the first
+// and the last difference; a document without hand edits never reaches it.
 template <typename Same> std::vector<Hunk> Hunks(std::size_t fromCount, std::size_t toCount, const Same& same)
 {
     const CommonEnds ends = CommonEndsOf(fromCount, toCount, same);

@@ -234,19 +234,11 @@ void ApplyValue(SkinSettings& settings, SettingId id, const std::string& value)
     }
 }
 
-// How a document lined up with its template: the common ends, the hunks between them, and
-// every comparison the diff made there with its answer. The diff is deterministic, so another
-// comparison that gives the same ends and the same answers gives the same hunks.
+// How a document lined up with its template: the common ends and the hunks between them.
 struct Alignment {
     std::size_t templateLines = 0;
     linediff::CommonEnds ends;
     std::vector<linediff::Hunk> hunks;
-    struct Comparison {
-        std::size_t templateLine;
-        std::size_t documentLine;
-        bool same;
-    };
-    std::vector<Comparison> compared;
 };
 
 // Lines up a document with its template, line by line, and collects the values in the lines
@@ -298,12 +290,8 @@ Alignment CollectPlaces(DocumentId id, const std::vector<std::string>& lines,
         ++ends.tail;
     }
 
-    Alignment alignment {pattern.size(), ends, {}, {}};
-    const auto same = [&](std::size_t i, std::size_t j) {
-        const bool matches = Matches(pattern[i], lines[j]);
-        alignment.compared.push_back({i, j, matches});
-        return matches;
-    };
+    Alignment alignment {pattern.size(), ends, {}};
+    const auto same = [&](std::size_t i, std::size_t j) { return Matches(pattern[i], lines[j]); };
     alignment.hunks = linediff::MiddleHunks(
         pattern.size(), lines.size(), ends,
         [](const void* context, std::size_t i, std::size_t j) {
@@ -343,19 +331,39 @@ Alignment CollectPlaces(DocumentId id, const std::vector<std::string>& lines,
     return alignment;
 }
 
-// The hunks between a document and its filled template. Where the lines compare as they did
-// against the template while reading (the usual case: the values read back fill it as they
-// stood), the hunks found then are taken instead of diffing again.
+// Whether every pair of lines the alignment keeps in common between its ends is the same by
+// same too.
+template <typename Same> bool KeepsItsCommonLines(const Alignment& alignment, const Same& same)
+{
+    std::size_t i = alignment.ends.head;
+    std::size_t j = alignment.ends.head;
+    const auto commonUpTo = [&](std::size_t end) {
+        for (; i < end; ++i, ++j) {
+            if (!same(i, j))
+                return false;
+        }
+        return true;
+    };
+    for (const linediff::Hunk& hunk : alignment.hunks) {
+        if (!commonUpTo(hunk.fromBegin))
+            return false;
+        i = hunk.fromEnd;
+        j = hunk.toEnd;
+    }
+    return commonUpTo(alignment.templateLines - alignment.ends.tail);
+}
+
+// The hunks between a document and its filled template. A line the same as its filled
+// template line matches the template line too, so where the lines the reading kept in common
+// are still the same (the usual case: the values read back fill the template as they stood)
+// its alignment is a shortest one here too, and is taken instead of diffing again.
 std::vector<linediff::Hunk> FilledTemplateHunks(const std::vector<std::string>& lines,
                                                 const std::vector<std::string>& generated, const Alignment* known)
 {
     const auto same = [&](std::size_t i, std::size_t j) { return generated[i] == lines[j]; };
     const linediff::CommonEnds ends = linediff::CommonEndsOf(generated.size(), lines.size(), same);
     if (known && known->templateLines == generated.size() && known->ends.head == ends.head
-        && known->ends.tail == ends.tail
-        && std::all_of(known->compared.begin(), known->compared.end(), [&](const Alignment::Comparison& comparison) {
-               return same(comparison.templateLine, comparison.documentLine) == comparison.same;
-           }))
+        && known->ends.tail == ends.tail && KeepsItsCommonLines(*known, same))
         return known->hunks;
     return linediff::MiddleHunks(
         generated.size(), lines.size(), ends,

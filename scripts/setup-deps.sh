@@ -9,7 +9,7 @@ set -euo pipefail
 # for the preview page).
 run_packages=(
     build-essential cmake ninja-build pkg-config
-    libcli11-dev nlohmann-json3-dev libdtl-dev libssh-dev libssl-dev libzip-dev
+    libcli11-dev nlohmann-json3-dev libssh-dev libssl-dev libzip-dev
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools libgl-dev
     qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra php-cli
 )
