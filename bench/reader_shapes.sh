@@ -4,7 +4,7 @@
 # CR LF, one 1 MiB line, one line repeated, random printable text, a real document repeated),
 # beside its floor in the same run, alternately: the same program printing the settings
 # without reading anything, and `cat` of the five files. Each is a whole process, timed from
-# its start to its end, with its own peak memory (from wait4). Then the growth with size: a
+# its start to its end, with its own peak memory (through GNU time). Then the growth with size: a
 # real document repeated to 1/4, 1/2 and 1 MiB, and the cost per MB of input.
 #   bench/reader_shapes.sh [path/to/kelvora-skin] [runs]
 #   default program: build/default/bin/kelvora-skin; default runs: 9
@@ -18,9 +18,10 @@ program=$(realpath "$program")
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvora_bench_XXXXXX")
 trap 'rm -rf "$work"' EXIT
 # A real skin, whose documents and lines the shapes are made of.
-"$program" --output "$work/real" >/dev/null 2>&1
+"$program" --output "$work/real" >/dev/null 2>&1 || true
+[[ -s $work/real/style.css ]] || { echo "$program wrote no skin" >&2; exit 1; }
 
-python3 - "$program" "$work" "$runs" <<'PY'
+python3 -u - "$program" "$work" "$runs" <<'PY'
 import os, random, statistics, subprocess, sys, time
 
 program, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -69,12 +70,16 @@ def make(shape, size):
             f.write(data)
     return folder, total
 
+memory_file = os.path.join(work, "peak")
+
 def run(argv):
+    # The peak memory through GNU time: a child's own peak (wait4) would count this large
+    # script's, which it starts as a copy of.
     start = time.monotonic()
-    child = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(child.pid, 0)
+    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", memory_file] + argv,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     seconds = time.monotonic() - start
-    return seconds * 1000, usage.ru_maxrss * 1024  # ms, bytes
+    return seconds * 1000, int(open(memory_file).read().split()[-1]) * 1024  # ms, bytes
 
 def measure(folder):
     files = [os.path.join(folder, name) for name in names]
