@@ -132,14 +132,6 @@ posix::TemporaryFile WriteDocumentInto(const SkinDocument& document, const posix
     return std::move(*temporary);
 }
 
-posix::TemporaryFile WriteDocumentBeside(const SkinDocument& document, const fs::path& fullPath)
-{
-    const std::optional<posix::Folder> folder = posix::Folder::Open(fullPath.parent_path());
-    if (!folder)
-        ThrowCannotCreate(fullPath);
-    return WriteDocumentInto(document, *folder, fullPath);
-}
-
 void WriteDocumentFile(const SkinDocument& document, const fs::path& path)
 {
     const fs::path fullPath = FullPath(path);

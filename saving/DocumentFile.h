@@ -54,10 +54,9 @@ void WriteDocumentFile(const SkinDocument& document, const std::filesystem::path
 
 // The first step of WriteDocumentFile, for saves that write several files and flush them
 // together: checks that the document at fullPath may be replaced and writes its bytes to a
-// temporary file beside it, which is to take its name once flushed. Throws SaveError:
-// "Cannot create file <fullPath>", or "Stream write error" when a write fails.
-posix::TemporaryFile WriteDocumentBeside(const SkinDocument& document, const std::filesystem::path& fullPath);
-// The same in a folder open already, fullPath's folder, which the file is written through.
+// temporary file beside it, through folder (fullPath's folder, open already), which is to
+// take its name once flushed. Throws SaveError: "Cannot create file <fullPath>", or "Stream
+// write error" when a write fails.
 posix::TemporaryFile WriteDocumentInto(const SkinDocument& document, const posix::Folder& folder,
                                        const std::filesystem::path& fullPath);
 
