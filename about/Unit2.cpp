@@ -6,6 +6,7 @@
 #include "generator/controls/ProgramTitle.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace kelvora {
@@ -38,6 +39,15 @@ void TForm2::ShowAbout()
     show();
     raise();
     activateWindow();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm2::SetUpFrame()

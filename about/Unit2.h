@@ -17,6 +17,10 @@ public:
     // for it to be closed.
     void ShowAbout();
 
+protected:
+    // Escape closes the window, as it closes a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void SetUpFrame();
     void AddIconAndTitle();

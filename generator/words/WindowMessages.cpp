@@ -170,6 +170,19 @@ QString ReadProblemText(const ReadProblem& problem)
 
 QString ReadErrorText(const SkinReadError& error)
 {
+    QStringList tooLarge;
+    for (const ReadProblem& problem : error.Problems()) {
+        if (problem.kind == ReadProblemKind::TooLarge)
+            tooLarge << PathText(problem.file.filename());
+    }
+    // Documents over the limit are a skin all the same, only too large to be read back.
+    if (!tooLarge.isEmpty() && tooLarge.size() == static_cast<qsizetype>(error.Problems().size())) {
+        return QStringLiteral("Skórka w folderze %1 jest za duża, by ją otworzyć: %2 ponad 1 MiB, a więcej "
+                              "dokument mieć nie może")
+            .arg(PathText(error.Folder()),
+                 (tooLarge.size() == 1 ? QStringLiteral("dokument %1 ma") : QStringLiteral("dokumenty %1 mają"))
+                     .arg(tooLarge.join(QStringLiteral(", "))));
+    }
     QStringList problems;
     for (const ReadProblem& problem : error.Problems())
         problems << ReadProblemText(problem);

@@ -167,6 +167,20 @@ private slots:
         QCOMPARE(AboutWindowCount(), 1);
     }
 
+    // Escape closes it, as it closes a dialog, wherever in it the key is pressed.
+    void EscapeClosesIt()
+    {
+        ClickHeader(QStringLiteral("headerTitle"));
+        TForm2* about = &windows_->AboutWindow();
+        QVERIFY(about->isVisible());
+        QTest::keyClick(about, Qt::Key_Escape);
+        QVERIFY(!about->isVisible());
+        ClickHeader(QStringLiteral("headerIcon"));
+        QWidget* inside = about->findChildren<QWidget*>().constFirst();
+        QTest::keyClick(inside, Qt::Key_Escape);
+        QVERIFY(!about->isVisible());
+    }
+
     void ClosingTheMainWindowEndsTheProgramWhileTheAboutWindowIsOpen()
     {
         ClickHeader(QStringLiteral("headerTitle"));

@@ -49,8 +49,13 @@ private slots:
             const SkinReadError error("/tmp/x", {problem});
             const QString text = ErrorText(error);
             VerifyPolish(text, error.what());
-            QVERIFY2(text.startsWith(QStringLiteral("Folder /tmp/x nie jest skórką: ")), qPrintable(text));
+            if (kind != ReadProblemKind::TooLarge)
+                QVERIFY2(text.startsWith(QStringLiteral("Folder /tmp/x nie jest skórką: ")), qPrintable(text));
         }
+        // A skin whose document is over the limit is a skin all the same, only too large.
+        const SkinReadError large("/tmp/x", {{ReadProblemKind::TooLarge, "/tmp/x/style.css"}});
+        QCOMPARE(ErrorText(large), QStringLiteral("Skórka w folderze /tmp/x jest za duża, by ją otworzyć: dokument "
+                                                  "style.css ma ponad 1 MiB, a więcej dokument mieć nie może"));
         const SkinReadError both("/tmp/x", {{ReadProblemKind::Missing, "/tmp/x/normal.php"},
                                             {ReadProblemKind::ForeignByte, "/tmp/x/style.css", 0, 0x9F, 12}});
         QCOMPARE(ErrorText(both), QStringLiteral("Folder /tmp/x nie jest skórką: brak pliku /tmp/x/normal.php; plik "
