@@ -1,6 +1,9 @@
 #include "generator/preview/LivePreview.h"
 
 #include "generation/DocumentKind.h"
+#include "generation/GenerationRun.h"
+#include "generator/words/CheckWords.h"
+#include "settings/SkinSettings.h"
 #include "generator/controls/Utf8.h"
 
 #include <QButtonGroup>
@@ -353,24 +356,78 @@ void LivePreview::Show(const PreviewOutcome& outcome)
     browser_->ShowPage(QString::fromStdString(html), outcome.skinFolder);
 }
 
+bool LivePreview::ComesWithEverySkin(const PreviewMessage& message) const
+{
+    // A line as the templates filled with the defaults have it: neither edited by hand nor
+    // holding a value the person set, so every skin's preview gives the same message there.
+    static const SkinDocumentSet defaults = [] {
+        SkinDocumentSet made;
+        ProgressLog log;
+        RunGeneration(SkinSettings(), made, log);
+        return made;
+    }();
+    if (!message.document || message.line < 1 || !haveDocuments_)
+        return false;
+    const std::vector<std::string>& shown = documents_[*message.document].lines;
+    const std::vector<std::string>& every = defaults[*message.document].lines;
+    const auto index = static_cast<std::size_t>(message.line - 1);
+    return index < shown.size() && index < every.size() && shown[index] == every[index];
+}
+
 void LivePreview::ShowMessages(const PreviewOutcome& outcome)
 {
     messages_->clear();
-    for (const PreviewMessage& message : outcome.messages) {
+    everySkinRow_ = nullptr;
+    std::vector<const PreviewMessage*> everySkin;
+    // The messages of the person's lines and values first; those every skin gives, after them
+    // under one row that opens them.
+    const auto addRow = [this](const PreviewMessage& message) {
         auto* row = new QListWidgetItem(message.text, messages_);
-        if (message.fromTemplates) {
-            row->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
-            row->setToolTip(QStringLiteral("Ostrzeżenie samego szablonu, nie twoich zmian"));
-        }
         if (message.document) {
             row->setData(Qt::UserRole, static_cast<int>(*message.document));
             row->setData(Qt::UserRole + 1, message.line);
         }
+        return row;
+    };
+    for (const PreviewMessage& message : outcome.messages) {
+        if (ComesWithEverySkin(message))
+            everySkin.push_back(&message);
+        else
+            addRow(message);
     }
+    if (everySkin.empty())
+        return;
+    everySkinRow_ = new QListWidgetItem(messages_);
+    everySkinRow_->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+    everySkinRow_->setToolTip(QStringLiteral("Te komunikaty dają linie samego szablonu, których nie zmieniłeś; "
+                                             "kliknij, by je pokazać lub ukryć"));
+    for (const PreviewMessage* message : everySkin) {
+        QListWidgetItem* row = addRow(*message);
+        row->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+        row->setToolTip(QStringLiteral("Komunikat samego szablonu, nie twoich zmian"));
+    }
+    ShowEverySkinRows(false);
+}
+
+void LivePreview::ShowEverySkinRows(bool shown)
+{
+    const int first = messages_->row(everySkinRow_) + 1;
+    for (int row = first; row < messages_->count(); ++row)
+        messages_->item(row)->setHidden(!shown);
+    const int count = messages_->count() - first;
+    everySkinRow_->setText(QStringLiteral("%1 %2 z linii samego szablonu, takie same w każdej skórce")
+                               .arg(shown ? QStringLiteral("▾") : QStringLiteral("▸"),
+                                    Counted(static_cast<std::size_t>(count), QStringLiteral("komunikat"),
+                                            QStringLiteral("komunikaty"), QStringLiteral("komunikatów"))));
+    everySkinRow_->setData(Qt::UserRole + 2, shown);
 }
 
 void LivePreview::MessageClicked(QListWidgetItem* item)
 {
+    if (item == everySkinRow_) {
+        ShowEverySkinRows(!item->data(Qt::UserRole + 2).toBool());
+        return;
+    }
     const QVariant document = item->data(Qt::UserRole);
     if (document.isValid())
         emit messageChosen(static_cast<DocumentId>(document.toInt()), item->data(Qt::UserRole + 1).toInt());

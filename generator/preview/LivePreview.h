@@ -101,6 +101,9 @@ private:
     void Show(const PreviewOutcome& outcome);
     void ShowMessages(const PreviewOutcome& outcome);
     void MessageClicked(QListWidgetItem* item);
+    // Whether a message comes from a line every skin has alike.
+    bool ComesWithEverySkin(const PreviewMessage& message) const;
+    void ShowEverySkinRows(bool shown);
     void CheckClicked(QListWidgetItem* item);
 
     BrowserMaker makeBrowser_;
@@ -120,6 +123,7 @@ private:
     QLabel* notice_ = nullptr;
     QListWidget* messages_ = nullptr;
     QLabel* messagesLabel_ = nullptr;
+    QListWidgetItem* everySkinRow_ = nullptr;  // the row over the messages every skin gives
     QLabel* checkLabel_ = nullptr;
     QListWidget* check_ = nullptr;
     QPushButton* repair_ = nullptr;

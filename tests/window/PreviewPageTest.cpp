@@ -84,14 +84,51 @@ private slots:
         const QString page = ui.NextPage(0);
         QVERIFY2(page.contains(QStringLiteral("</html>")), qPrintable(page.left(400)));
         QVERIFY(ui.Find<QPushButton>(QStringLiteral("previewLayout_index.php"))->isChecked());
-        // The defaults give only the templates' own warnings, shown apart, and no error.
+        // The defaults give only the templates' own warnings, shown apart under one row that
+        // says every skin gives them, and no error.
         const QColor apart = ui.Messages()->palette().color(QPalette::Disabled, QPalette::Text);
+        QTRY_VERIFY_WITH_TIMEOUT(ui.Messages()->count() > 0, kPreviewTimeout);
+        QCOMPARE(ui.Messages()->item(0)->text(),
+                 QStringLiteral("▸ %1 komunikaty z linii samego szablonu, takie same w każdej skórce")
+                     .arg(ui.Messages()->count() - 1));
         for (int row = 0; row < ui.Messages()->count(); ++row) {
             QListWidgetItem* message = ui.Messages()->item(row);
             QVERIFY2(message->foreground().color() == apart, qPrintable(message->text()));
             QVERIFY2(!message->text().contains(QStringLiteral("error"), Qt::CaseInsensitive),
                      qPrintable(message->text()));
+            QCOMPARE(message->isHidden(), row > 0);
         }
+        // A click opens them, another closes them again.
+        ClickRow(ui.Messages(), 0);
+        QVERIFY(!ui.Messages()->item(1)->isHidden());
+        QVERIFY(ui.Messages()->item(0)->text().startsWith(QStringLiteral("▾ ")));
+        ClickRow(ui.Messages(), 0);
+        QVERIFY(ui.Messages()->item(1)->isHidden());
+    }
+
+    // A message from a line the person edited is the person's: it comes first, in view.
+    void aMessageOfAnEditedLineComesFirst()
+    {
+        PreviewWindow ui;
+        ui.ShowPreviewPage();
+        QTRY_VERIFY_WITH_TIMEOUT(ui.Messages()->count() > 1, kPreviewTimeout);
+        const auto document = static_cast<DocumentId>(ui.Messages()->item(1)->data(Qt::UserRole).toInt());
+        const int line = ui.Messages()->item(1)->data(Qt::UserRole + 1).toInt();
+        const QString text = ui.Messages()->item(1)->text();
+        ui.ClickStart();
+        CodeEditor* editor = ui.Editor(KindOf(document).fileName.data());
+        QTextCursor cursor(editor->document()->findBlockByNumber(line - 1));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QStringLiteral(" /* moja */"));
+        ui.ShowPreviewPage();
+        QTRY_VERIFY_WITH_TIMEOUT(ui.Messages()->item(0) && ui.Messages()->item(0)->text() == text, kPreviewTimeout);
+        // The message or messages of that line stand in view, then the row of the others.
+        int row = 0;
+        for (; row < ui.Messages()->count() && ui.Messages()->item(row)->text() == text; ++row)
+            QVERIFY(!ui.Messages()->item(row)->isHidden());
+        QVERIFY(row < ui.Messages()->count());
+        QVERIFY2(ui.Messages()->item(row)->text().startsWith(QStringLiteral("▸ ")),
+                 qPrintable(ui.Messages()->item(row)->text()));
     }
 
     void aPickedColourReachesThePreviewWithoutTouchingTheEditors()
@@ -267,8 +304,9 @@ private slots:
         // editors or their page.
         PreviewWindow ui;
         ui.ShowPreviewPage();
-        QTRY_VERIFY_WITH_TIMEOUT(ui.Messages()->count() > 0, kPreviewTimeout);
-        ClickRow(ui.Messages(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ui.Messages()->count() > 1, kPreviewTimeout);
+        ClickRow(ui.Messages(), 0);  // opens the templates' own
+        ClickRow(ui.Messages(), 1);
         QCOMPARE(ui.Pages()->tabText(ui.Pages()->currentIndex()), QStringLiteral("Wygenerowano"));
         QCOMPARE(ui.GeneratedTabs()->currentWidget(), ui.Editor("functions.inc.php"));
     }
@@ -287,6 +325,8 @@ private slots:
             return -1;
         };
         QTRY_VERIFY_WITH_TIMEOUT(rowWithADocument() >= 0, kPreviewTimeout);
+        if (ui.Messages()->item(rowWithADocument())->isHidden())
+            ClickRow(ui.Messages(), 0);
         QListWidgetItem* item = ui.Messages()->item(rowWithADocument());
         const auto document = static_cast<DocumentId>(item->data(Qt::UserRole).toInt());
         const int line = item->data(Qt::UserRole + 1).toInt();
