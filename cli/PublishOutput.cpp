@@ -3,14 +3,24 @@
 #include "cli/SkinTool.h"
 #include "files/NamedFile.h"
 #include "publishing/PublishingService.h"
+#include "reading/LineDiff.h"
+#include "reading/SkinReader.h"
+#include "saving/Iso88592.h"
 #include "saving/SkinFolderWriter.h"
+#include "settings/SettingTable.h"
 #include "settings/ValueRules.h"
+
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <fstream>
 #include <iomanip>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string.h>
@@ -184,6 +194,11 @@ std::string Describe(const PublishError& error, const PublishTarget& target, con
                "--switch-by-link";
     case PublishFailure::Cancelled:
         return "cancelled; the live skin is unchanged";
+    case PublishFailure::LiveChanged:
+        return "the live skin " + target.LivePath() + " changed on the server since --from read it; nothing was "
+            + "published, so the edits made there meanwhile are not lost. Read it again with --from " + target.Address();
+    case PublishFailure::NoLiveSkin:
+        return "no skin is live at " + target.LivePath();
     }
     return error.what();
 }
@@ -199,6 +214,10 @@ ToolStatus StatusOf(PublishFailure failure)
         return ToolStatus::HostNotTrusted;
     case PublishFailure::LoginFailed:
         return ToolStatus::LoginFailed;
+    case PublishFailure::LiveChanged:
+        return ToolStatus::LiveChanged;
+    case PublishFailure::NoLiveSkin:
+        return ToolStatus::BadInput;
     case PublishFailure::NoThemeFolder:
     case PublishFailure::NothingToRollBack:
     case PublishFailure::NoLinkSwitch:
@@ -300,7 +319,135 @@ std::optional<Prepared> Prepare(const PublishCommand& command, std::ostream& err
     if (command.identity)
         prepared.options.keyFiles = {*command.identity};
     prepared.options.switchByLink = command.switchByLink;
+    prepared.options.dryRun = command.dryRun;
+    prepared.options.unchangedSince = command.unchangedSince;
     return prepared;
+}
+
+// A private folder of this run's own under the temporary folder.
+std::filesystem::path MakePrivateFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelvora-skin-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::system_error(errno, std::generic_category(), "cannot make a temporary folder");
+    return pattern;
+}
+
+void WriteFilesInto(const std::filesystem::path& folder, const std::vector<SkinFile>& files)
+{
+    std::filesystem::create_directories(folder);
+    for (const SkinFile& file : files) {
+        const std::filesystem::path path = folder / file.path;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream stream(path, std::ios::binary);
+        stream.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
+        if (!stream.flush())
+            throw std::system_error(EIO, std::generic_category(), "cannot write " + path.string());
+    }
+}
+
+// The lines of a document's bytes, decoded from ISO-8859-2, without their line ends.
+std::vector<std::string> TextLines(const std::string& bytes)
+{
+    const std::string text = DecodeIso88592(bytes);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        if (line.ends_with('\r'))
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string UnifiedRange(std::size_t start, std::size_t count)
+{
+    return std::to_string(count == 0 ? start : start + 1) + "," + std::to_string(count);
+}
+
+// A unified diff with three lines of context, each line's control characters escaped.
+void PrintUnifiedDiff(const std::string& fromName, const std::string& toName, const std::vector<std::string>& from,
+                      const std::vector<std::string>& to, std::ostream& out)
+{
+    constexpr std::size_t kContext = 3;
+    const std::vector<linediff::Hunk> hunks = linediff::Hunks(from, to);
+    out << "--- " << fromName << "\n+++ " << toName << "\n";
+    if (hunks.empty()) {
+        out << "(the same lines; only the line ends differ)\n";
+        return;
+    }
+    for (std::size_t i = 0; i < hunks.size();) {
+        std::size_t j = i;
+        while (j + 1 < hunks.size() && hunks[j + 1].fromBegin - hunks[j].fromEnd <= 2 * kContext)
+            ++j;
+        const std::size_t fromStart = hunks[i].fromBegin >= kContext ? hunks[i].fromBegin - kContext : 0;
+        const std::size_t fromStop = std::min(from.size(), hunks[j].fromEnd + kContext);
+        const std::size_t toStart = hunks[i].toBegin - (hunks[i].fromBegin - fromStart);
+        const std::size_t toStop = hunks[j].toEnd + (fromStop - hunks[j].fromEnd);
+        out << "@@ -" << UnifiedRange(fromStart, fromStop - fromStart) << " +" << UnifiedRange(toStart, toStop - toStart)
+            << " @@\n";
+        std::size_t line = fromStart;
+        for (std::size_t k = i; k <= j; ++k) {
+            for (; line < hunks[k].fromBegin; ++line)
+                out << " " << WithVisibleControls(from[line]) << "\n";
+            for (std::size_t x = hunks[k].fromBegin; x < hunks[k].fromEnd; ++x)
+                out << "-" << WithVisibleControls(from[x]) << "\n";
+            for (std::size_t x = hunks[k].toBegin; x < hunks[k].toEnd; ++x)
+                out << "+" << WithVisibleControls(to[x]) << "\n";
+            line = hunks[k].fromEnd;
+        }
+        for (; line < fromStop; ++line)
+            out << " " << WithVisibleControls(from[line]) << "\n";
+        i = j + 1;
+    }
+}
+
+bool IsDocument(const std::string& path)
+{
+    return path.find('/') == std::string::npos;
+}
+
+void PrintPlan(const PublishPlan& plan, const std::vector<SkinFile>& files, const PublishTarget& target,
+               std::ostream& out)
+{
+    out << "dry run: nothing is changed on " << target.host << "; publishing " << target.Address() << " would:\n";
+    if (plan.unchanged) {
+        out << "change nothing: the live skin is this one already\n";
+        return;
+    }
+    std::vector<std::string> added;
+    std::vector<std::string> replaced;
+    std::size_t samePictures = 0;
+    for (std::size_t i = 0; i < plan.files.size(); ++i) {
+        const PublishPlan::File& planned = plan.files[i];
+        if (IsDocument(planned.path)) {
+            if (planned.change == PublishPlan::Change::Same) {
+                out << "keep " << planned.path << ": the same\n";
+                continue;
+            }
+            out << (planned.change == PublishPlan::Change::Added ? "add " : "replace ") << planned.path << ":\n";
+            PrintUnifiedDiff(planned.change == PublishPlan::Change::Added ? "/dev/null" : "live/" + planned.path,
+                             "new/" + planned.path, TextLines(planned.liveBytes), TextLines(files[i].bytes), out);
+        } else if (planned.change == PublishPlan::Change::Added) {
+            added.push_back(planned.path);
+        } else if (planned.change == PublishPlan::Change::Replaced) {
+            replaced.push_back(planned.path);
+        } else {
+            ++samePictures;
+        }
+    }
+    for (const auto& [what, paths] : {std::pair {"add picture ", &added}, std::pair {"replace picture ", &replaced}}) {
+        for (const std::string& path : *paths)
+            out << what << path << "\n";
+    }
+    out << "keep " << samePictures << (samePictures == 1 ? " picture" : " pictures") << " the same\n";
+    if (plan.liveKept)
+        out << "keep the live version for --rollback, as ." << target.name << ".previous"
+            << (plan.previousDropped ? ", in place of the previous version kept now, which would go" : "") << "\n";
+    else
+        out << "keep no version for --rollback: nothing is live under " << target.LivePath() << "\n";
 }
 
 }  // namespace
@@ -350,6 +497,255 @@ int PublishFromTool(const SkinDocumentSet& documents, const PublishCommand& comm
     } catch (const PublishingUnavailable& error) {
         return Complain(err, std::string("cannot publish: ") + error.what(), ToolStatus::PublishFailed);
     }
+}
+
+int DryRunFromTool(const SkinDocumentSet& documents, const PublishCommand& command, std::ostream& out,
+                   std::ostream& err)
+{
+    int status = 0;
+    std::optional<Prepared> prepared = Prepare(command, err, status);
+    if (!prepared)
+        return status;
+    std::vector<SkinFile> files;
+    try {
+        files = SkinFiles(documents, AssetFolder(ProgramFolder()));
+    } catch (const MissingPictureError& error) {
+        return Complain(err, std::string("a picture of the skin is missing: ") + error.what(), ToolStatus::BadInput);
+    }
+    TerminalQuestions questions(command, err);
+    try {
+        const PublishReport report = ProgramPublishing().Publish(files, prepared->target, prepared->options, questions);
+        ReportLinksLeft(report.linksLeft, err);
+        PrintPlan(report.plan, files, prepared->target, out);
+        return static_cast<int>(ToolStatus::Success);
+    } catch (const PublishError& error) {
+        return Complain(err, Describe(error, prepared->target, prepared->options), StatusOf(error.Failure()));
+    } catch (const PublishingUnavailable& error) {
+        return Complain(err, std::string("cannot reach the server: ") + error.what(), ToolStatus::PublishFailed);
+    }
+}
+
+ServerSkin::ServerSkin(std::filesystem::path root, std::string address, std::string name, LiveSkin live)
+    : root_(std::move(root)), address_(std::move(address)), name_(std::move(name)), live_(std::move(live))
+{}
+
+ServerSkin::~ServerSkin()
+{
+    std::error_code error;
+    std::filesystem::remove_all(root_, error);
+}
+
+void ServerSkin::Report(std::ostream& err) const
+{
+    if (!live_.linksLeft.empty()) {
+        err << kToolName << ": links made on the server, not followed:";
+        for (const std::string& link : live_.linksLeft)
+            err << " " << WithVisibleControls(link);
+        err << "; what they lead to was not read\n";
+    }
+    std::map<std::string, const std::string*> read;
+    for (const SkinFile& file : live_.files)
+        read[file.path] = &file.bytes;
+    std::vector<std::string> differing;
+    try {
+        for (const SkinFile& own : SkinFiles(SkinDocumentSet(), AssetFolder(ProgramFolder()))) {
+            if (IsDocument(own.path))
+                continue;
+            const auto found = read.find(own.path);
+            if (found == read.end() || *found->second != own.bytes)
+                differing.push_back(own.path);
+        }
+    } catch (const MissingPictureError&) {
+        return;  // the program's own are missing: a publish or a save says so
+    }
+    if (differing.empty())
+        return;
+    err << kToolName << ": " << differing.size() << " of " << SkinAssetList.size()
+        << " pictures on the server are missing or not the program's own, which a publish sends:";
+    for (const std::string& path : differing)
+        err << " " << path;
+    err << "\n";
+}
+
+bool IsServerAddress(const std::string& text)
+{
+    return text.starts_with("sftp://");
+}
+
+bool SameSkinAddress(const std::string& one, const std::string& other)
+{
+    try {
+        const PublishTarget a = ParsePublishTarget(one);
+        const PublishTarget b = ParsePublishTarget(other);
+        return a.user == b.user && a.host == b.host && a.port == b.port && a.themeFolder == b.themeFolder
+            && a.name == b.name;
+    } catch (const TargetError&) {
+        return false;
+    }
+}
+
+std::unique_ptr<ServerSkin> ReadSkinFromServer(const PublishCommand& command, std::ostream& err, int& status)
+{
+    std::optional<Prepared> prepared = Prepare(command, err, status);
+    if (!prepared)
+        return nullptr;
+    TerminalQuestions questions(command, err);
+    LiveSkin live;
+    try {
+        live = ProgramPublishing().ReadLive(prepared->target, SkinFilePaths(), prepared->options, questions);
+    } catch (const PublishError& error) {
+        status = Complain(err, Describe(error, prepared->target, prepared->options), StatusOf(error.Failure()));
+        return nullptr;
+    } catch (const PublishingUnavailable& error) {
+        status = Complain(err, std::string("cannot reach the server: ") + error.what(), ToolStatus::PublishFailed);
+        return nullptr;
+    }
+    try {
+        auto skin = std::make_unique<ServerSkin>(MakePrivateFolder(), command.address, prepared->target.name,
+                                                 std::move(live));
+        WriteFilesInto(skin->Folder(), skin->Live().files);
+        return skin;
+    } catch (const std::exception& error) {
+        status = Complain(err, std::string("cannot keep what was read from the server: ") + error.what(),
+                          ToolStatus::SaveFailed);
+        return nullptr;
+    }
+}
+
+namespace {
+
+// How a listed skin reads back.
+struct ReadBack {
+    bool generatorSkin = false;
+    std::size_t documents = 0;
+    std::size_t settingsRead = 0;
+    std::size_t settingsReadable = 0;  // those the documents hold
+    std::size_t handEditedLines = 0;
+};
+
+ReadBack ReadBackListed(const ListedSkin& skin, const std::filesystem::path& root)
+{
+    ReadBack back;
+    back.documents = skin.documents.size();
+    if (back.documents < kDocumentCount)
+        return back;
+    const std::filesystem::path folder = root / skin.name;
+    WriteFilesInto(folder, skin.documents);
+    try {
+        const SkinReading reading = ReadSkin(folder);
+        for (const SettingInfo& info : SettingTable()) {
+            const ReadStatus status = reading.Reading(info.id).status;
+            if (status == ReadStatus::KeptDefault || status == ReadStatus::FromFolderName)
+                continue;
+            ++back.settingsReadable;
+            back.settingsRead += status == ReadStatus::NotRead ? 0 : 1;
+        }
+        back.handEditedLines = reading.HandEditCount();
+        // Most of its settings where this generator's templates put them.
+        back.generatorSkin = back.settingsRead * 2 >= back.settingsReadable;
+    } catch (const SkinReadError&) {
+    }
+    return back;
+}
+
+std::string TimeText(const std::optional<std::int64_t>& seconds, const char* format)
+{
+    if (!seconds)
+        return {};
+    const std::time_t time = static_cast<std::time_t>(*seconds);
+    std::tm parts {};
+    char text[64];
+    if (::gmtime_r(&time, &parts) == nullptr || std::strftime(text, sizeof text, format, &parts) == 0)
+        return {};
+    return text;
+}
+
+std::string ReadBackText(const ListedSkin& skin, const ReadBack& back)
+{
+    if (skin.foreignLink)
+        return "a link made on the server, not read";
+    if (back.documents < kDocumentCount)
+        return "not a skin of this generator: " + std::to_string(back.documents) + " of "
+            + std::to_string(kDocumentCount) + " documents";
+    const std::string settings = std::to_string(back.settingsRead) + " of " + std::to_string(back.settingsReadable)
+        + " settings read back";
+    if (!back.generatorSkin)
+        return "not a skin of this generator: " + (back.settingsReadable ? "only " + settings : "no text of one");
+    return "a skin of this generator: " + settings + ", "
+        + (back.handEditedLines == 0 ? std::string("no hand edits")
+                                     : std::to_string(back.handEditedLines)
+                   + (back.handEditedLines == 1 ? " hand-edited line" : " hand-edited lines"));
+}
+
+}  // namespace
+
+int ListSkinsFromTool(const PublishCommand& command, bool json, std::ostream& out, std::ostream& err)
+{
+    // The theme folder's address, given as a skin's address in it would be, without the name.
+    std::string folderAddress = command.address;
+    while (folderAddress.ends_with('/'))
+        folderAddress.pop_back();
+    PublishCommand asSkin = command;
+    asSkin.address = folderAddress + "/x";
+    int status = 0;
+    std::ostringstream refusal;
+    std::optional<Prepared> prepared = Prepare(asSkin, refusal, status);
+    if (!prepared)
+        return Complain(err, "bad address " + WithVisibleControls(command.address)
+                                 + ": give the portal's theme folder, sftp://USER@HOST[:PORT]/PATH/theme/",
+                        ToolStatus::BadInput);
+    prepared->target.name.clear();
+    TerminalQuestions questions(command, err);
+    std::vector<ListedSkin> skins;
+    try {
+        skins = ProgramPublishing().List(prepared->target, DocumentFilePaths(), prepared->options, questions);
+    } catch (const PublishError& error) {
+        return Complain(err, Describe(error, prepared->target, prepared->options), StatusOf(error.Failure()));
+    } catch (const PublishingUnavailable& error) {
+        return Complain(err, std::string("cannot reach the server: ") + error.what(), ToolStatus::PublishFailed);
+    }
+    std::vector<ReadBack> backs;
+    try {
+        const std::filesystem::path root = MakePrivateFolder();
+        for (const ListedSkin& skin : skins)
+            backs.push_back(ReadBackListed(skin, root));
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    } catch (const std::exception& error) {
+        return Complain(err, std::string("cannot read the skins back: ") + error.what(), ToolStatus::SaveFailed);
+    }
+    if (json) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (std::size_t i = 0; i < skins.size(); ++i) {
+            const ListedSkin& skin = skins[i];
+            const ReadBack& back = backs[i];
+            nlohmann::ordered_json entry;
+            entry["name"] = WithVisibleControls(skin.name);
+            const std::string modified = TimeText(skin.modified, "%Y-%m-%dT%H:%M:%SZ");
+            entry["modified"] = modified.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(modified);
+            entry["size"] = skin.size;
+            entry["generatorSkin"] = back.generatorSkin;
+            entry["documents"] = back.documents;
+            entry["settingsRead"] = back.settingsRead;
+            entry["settingsReadable"] = back.settingsReadable;
+            entry["handEditedLines"] = back.handEditedLines;
+            entry["previousKept"] = skin.previousKept;
+            entry["byLink"] = skin.byLink;
+            entry["linkMadeOnServer"] = skin.foreignLink;
+            list.push_back(std::move(entry));
+        }
+        out << list.dump(2) << "\n";
+        return static_cast<int>(ToolStatus::Success);
+    }
+    for (std::size_t i = 0; i < skins.size(); ++i) {
+        const ListedSkin& skin = skins[i];
+        const std::string modified = TimeText(skin.modified, "%Y-%m-%d %H:%M:%S UTC");
+        out << WithVisibleControls(skin.name) << "\t" << (modified.empty() ? "-" : modified) << "\t" << skin.size
+            << " bytes\t" << ReadBackText(skin, backs[i]) << "\t"
+            << (skin.previousKept ? "previous version kept for --rollback" : "no previous version")
+            << (skin.byLink ? "; published by link" : "") << "\n";
+    }
+    return static_cast<int>(ToolStatus::Success);
 }
 
 int RollBackFromTool(const PublishCommand& command, std::ostream& info, std::ostream& err)

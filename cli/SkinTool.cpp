@@ -68,8 +68,10 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
 {
     app.add_option("--from", options.fromFolder,
                    "A saved skin to start from: its settings are read back from its documents, and its\n"
-                   "hand edits are kept in the documents written")
-        ->type_name("DIR");
+                   "hand edits are kept in the documents written. An sftp:// address (as --publish takes)\n"
+                   "reads the live skin from the server, with the host key, login and link rules of a\n"
+                   "publish; a --publish to the same address then refuses if the live skin changed since")
+        ->type_name("DIR|URL");
     app.add_option("--preset", options.preset, "A built-in design to start from instead of the defaults")
         ->type_name("NAME");
     app.add_option("--design", options.designColour,
@@ -128,6 +130,14 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
     app.add_option("--rollback", options.rollbackAddress,
                    "Switch the published skin back to the version before; again, to the one left")
         ->type_name("URL");
+    app.add_flag("--dry-run", options.dryRun,
+                 "With --publish: change nothing on the server and print what the publish would do: a\n"
+                 "unified diff of each document, the pictures added or replaced, the version kept");
+    app.add_option("--list", options.listAddress,
+                   "List the skins in the portal's theme folder on the server, one a line: name, time,\n"
+                   "size, whether it reads back as a skin of this generator and how completely, whether\n"
+                   "a previous version is kept for --rollback (--json: as JSON)")
+        ->type_name("sftp://USER@HOST[:PORT]/PATH/theme/");
     app.add_option("--known-hosts", options.knownHosts,
                    "Known hosts file to check the server's key against (default ~/.ssh/known_hosts)")
         ->type_name("FILE");
@@ -161,14 +171,18 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
                "With --preview: 0 rendered; 1 PHP is missing or reported an error.\n"
                "With --publish and --rollback: 0 done; 1 not done (the server refused, its disk is full,\n"
                "the connection broke: the live skin is as it was); 2 bad input; 4 the server's key is\n"
-               "unknown or has changed; 5 the login failed.\n\n"
+               "unknown or has changed; 5 the login failed; 6 the live skin changed on the server since\n"
+               "--from read it from the same address: nothing published.\n\n"
                "Example:\n"
                "  kelvora-skin --print-settings > my-skin.json\n"
                "  kelvora-skin --settings my-skin.json --set SiteName=\"My site\" --output skins/my_skin\n"
                "  kelvora-skin --from skins/my_skin --set PageBg=#203040 --output skins/my_skin\n"
                "  kelvora-skin --from skins/my_skin --print-settings > my-skin.json\n"
                "  kelvora-skin --from skins/my_skin --publish sftp://anna@example.org/var/www/theme/my_skin\n"
-               "  kelvora-skin --rollback sftp://anna@example.org/var/www/theme/my_skin");
+               "  kelvora-skin --rollback sftp://anna@example.org/var/www/theme/my_skin\n"
+               "  kelvora-skin --list sftp://anna@example.org/var/www/theme/\n"
+               "  kelvora-skin --from sftp://anna@example.org/var/www/theme/my_skin --set PageBg=#203040 \\\n"
+               "      --publish sftp://anna@example.org/var/www/theme/my_skin --dry-run");
 }
 
 ContrastLevel LevelOf(const SkinToolOptions& options)
@@ -354,7 +368,9 @@ int SaveInto(const std::filesystem::path& folder, bool force, SkinSession& sessi
 PublishCommand PublishCommandOf(const SkinToolOptions& options)
 {
     PublishCommand command;
-    command.address = options.publishAddress ? *options.publishAddress : options.rollbackAddress.value_or("");
+    command.address = options.publishAddress ? *options.publishAddress
+        : options.rollbackAddress              ? *options.rollbackAddress
+                                               : options.listAddress.value_or("");
     command.knownHosts = options.knownHosts;
     command.identity = options.identity;
     command.acceptNewHostKey = options.acceptNewHostKey;
@@ -363,6 +379,7 @@ PublishCommand PublishCommandOf(const SkinToolOptions& options)
     command.progressBar = options.progressBar && !options.quiet && !options.verbose;
     command.fileLines = options.verbose;
     command.quiet = options.quiet;
+    command.dryRun = options.dryRun;
     return command;
 }
 
@@ -473,17 +490,28 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
     }
     const int tasks = (options.outputFolder ? 1 : 0) + (options.printSettings ? 1 : 0) + (options.check ? 1 : 0)
         + (options.previewFolder ? 1 : 0) + (options.zipFile ? 1 : 0) + (options.publishAddress ? 1 : 0)
-        + (options.rollbackAddress ? 1 : 0);
+        + (options.rollbackAddress ? 1 : 0) + (options.listAddress ? 1 : 0);
     if (tasks > 1)
         return Complain(err,
-                        "--output, --print-settings, --check, --preview, --zip, --publish and --rollback each do a "
-                        "task of their own; give one",
+                        "--output, --print-settings, --check, --preview, --zip, --publish, --rollback and --list each "
+                        "do a task of their own; give one",
                         ToolStatus::BadInput);
-    const PublishCommand publish = PublishCommandOf(options);
-    if ((options.knownHosts || options.identity || options.acceptNewHostKey || options.switchByLink)
-        && !options.publishAddress && !options.rollbackAddress)
-        return Complain(err, "--known-hosts, --identity, --accept-new-host-key and --switch-by-link go with --publish or "
-                             "--rollback", ToolStatus::BadInput);
+    PublishCommand publish = PublishCommandOf(options);
+    const bool fromServer = options.fromFolder && IsServerAddress(options.fromFolder->string());
+    if ((options.knownHosts || options.identity || options.acceptNewHostKey) && !options.publishAddress
+        && !options.rollbackAddress && !options.listAddress && !fromServer)
+        return Complain(err, "--known-hosts, --identity and --accept-new-host-key go with --publish, --rollback, --list "
+                             "or --from URL", ToolStatus::BadInput);
+    if (options.switchByLink && !options.publishAddress && !options.rollbackAddress)
+        return Complain(err, "--switch-by-link goes with --publish or --rollback", ToolStatus::BadInput);
+    if (options.dryRun && !options.publishAddress)
+        return Complain(err, "--dry-run goes with --publish", ToolStatus::BadInput);
+    if (options.listAddress) {
+        if (options.fromFolder || options.preset || options.designColour || options.fixContrast
+            || options.settingsFile || !options.setArguments.empty())
+            return Complain(err, "--list lists the skins on the server; it takes no skin to build", ToolStatus::BadInput);
+        return ListSkinsFromTool(publish, options.json, out, err);
+    }
     if (options.rollbackAddress) {
         if (options.fromFolder || options.preset || options.designColour || options.fixContrast
             || options.settingsFile || !options.setArguments.empty())
@@ -492,7 +520,7 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
         return RollBackFromTool(publish, info, err);
     }
     if (options.json && !options.check)
-        return Complain(err, "--json goes with --check", ToolStatus::BadInput);
+        return Complain(err, "--json goes with --check or --list", ToolStatus::BadInput);
     if ((options.fromFolder ? 1 : 0) + (options.preset ? 1 : 0) + (options.designColour ? 1 : 0) > 1)
         return Complain(err, "--from, --preset and --design each give the design to start from; give one",
                         ToolStatus::BadInput);
@@ -512,7 +540,31 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
     std::optional<posix::FolderLock> readToWrite;
     SkinSession session;
     std::optional<SkinReading> reading;
-    if (options.fromFolder) {
+    // A skin read from a server lies in a private folder of this run's, named as on the server.
+    std::unique_ptr<ServerSkin> serverSkin;
+    if (fromServer) {
+        PublishCommand read = publish;
+        read.address = options.fromFolder->string();
+        int status = 0;
+        serverSkin = ReadSkinFromServer(read, err, status);
+        if (!serverSkin)
+            return status;
+        info << kToolName << ": read " << serverSkin->Address() << ": " << serverSkin->Live().files.size()
+             << " files" << std::endl;
+        serverSkin->Report(err);
+        try {
+            reading = session.OpenSkinFolder(serverSkin->Folder());
+        } catch (const SkinReadError& error) {
+            std::string message = error.what();
+            const std::string folder = serverSkin->Folder().string();
+            for (std::size_t at = message.find(folder); at != std::string::npos; at = message.find(folder, at))
+                message.replace(at, folder.size(), serverSkin->Address());
+            return Complain(err, message, ToolStatus::BadInput);
+        }
+        // Reading and publishing to one address is one session: a live skin changed since is not overwritten.
+        if (options.publishAddress && SameSkinAddress(*options.publishAddress, serverSkin->Address()))
+            publish.unchangedSince = serverSkin->Live().stamp;
+    } else if (options.fromFolder) {
         try {
             if (options.outputFolder && SameFolder(*options.fromFolder, *options.outputFolder))
                 readToWrite.emplace(*options.fromFolder, kFolderLockWait);
@@ -529,7 +581,7 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
         return Complain(err, error.what(), ToolStatus::BadInput);
     }
     if (reading)
-        ReportReading(*reading, *options.fromFolder, err);
+        ReportReading(*reading, serverSkin ? std::filesystem::path(serverSkin->Address()) : *options.fromFolder, err);
     std::optional<std::vector<ContrastChange>> contrastChanges;
     if (options.fixContrast)
         contrastChanges = FixContrast(session, LevelOf(options), options.check && options.json ? nullptr : &info);
@@ -562,6 +614,8 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
         return WritePreviewPages(session.Documents(), *options.previewFolder, err);
     if (options.zipFile)
         return WriteZipFromTool(session.Documents(), *options.zipFile, info, err);
+    if (options.publishAddress && options.dryRun)
+        return DryRunFromTool(session.Documents(), publish, out, err);
     if (options.publishAddress)
         return PublishFromTool(session.Documents(), publish, info, err);
     const int saved = SaveInto(*options.outputFolder, options.force, session, info, err);
@@ -582,6 +636,8 @@ const std::vector<std::string>& UsageForms()
         "[--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --zip FILE.zip",
         "[--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --publish URL",
         "--rollback URL",
+        "--from URL [--settings FILE] [--set NAME=VALUE]... --publish URL [--dry-run]",
+        "--list sftp://USER@HOST[:PORT]/PATH/theme/ [--json]",
         "--list-presets",
         "--help | --version",
     };

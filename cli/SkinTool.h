@@ -18,6 +18,7 @@ enum class ToolStatus : int {
     PublishFailed = 1,  // --publish, --rollback: not done; the live skin on the server is as it was
     HostNotTrusted = 4,  // the server's key is unknown (without --accept-new-host-key) or has changed
     LoginFailed = 5,  // the server took no key and no password
+    LiveChanged = 6,  // --publish to the address of --from: the live skin changed since it was read
     WriteFailed = 1,  // standard output could not take what was written to it
 };
 
@@ -41,6 +42,8 @@ struct SkinToolOptions {
     std::optional<std::filesystem::path> previewFolder;  // render the layouts instead of saving
     std::optional<std::string> publishAddress;  // sftp://USER@HOST[:PORT]/PATH/theme/NAME
     std::optional<std::string> rollbackAddress;
+    std::optional<std::string> listAddress;  // sftp://USER@HOST[:PORT]/PATH/theme/
+    bool dryRun = false;  // with --publish: say what it would change, change nothing
     std::optional<std::filesystem::path> zipFile;
     std::optional<std::filesystem::path> knownHosts;
     std::optional<std::filesystem::path> identity;  // the key file to log in with

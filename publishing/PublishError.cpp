@@ -37,6 +37,10 @@ std::string FailureName(PublishFailure failure)
         return "no link switch";
     case PublishFailure::Cancelled:
         return "cancelled";
+    case PublishFailure::LiveChanged:
+        return "live skin changed";
+    case PublishFailure::NoLiveSkin:
+        return "no live skin";
     }
     return "publish failed";
 }

@@ -49,6 +49,29 @@ public:
         }
     }
 
+    Failure ReadLive(const PublishTarget& target, const std::vector<std::string>& paths, const PublishOptions& options,
+                     PublishQuestions& questions, LiveSkin& live) noexcept override
+    {
+        try {
+            live = ReadLiveSkin(target, paths, options, questions);
+            return {};
+        } catch (...) {
+            return Caught();
+        }
+    }
+
+    Failure List(const PublishTarget& target, const std::vector<std::string>& documentPaths,
+                 const PublishOptions& options, PublishQuestions& questions,
+                 std::vector<ListedSkin>& skins) noexcept override
+    {
+        try {
+            skins = ListSkins(target, documentPaths, options, questions);
+            return {};
+        } catch (...) {
+            return Caught();
+        }
+    }
+
     Failure ZipBytes(const std::vector<SkinFile>& files, const std::string& folderName,
                      std::string& bytes) noexcept override
     {
@@ -65,7 +88,7 @@ public:
 }  // namespace kelvora::plugin
 
 // Named as kEngineSymbol says.
-extern "C" __attribute__((visibility("default"))) kelvora::plugin::PublishingEngine* kelvora_publishing_engine_1()
+extern "C" __attribute__((visibility("default"))) kelvora::plugin::PublishingEngine* kelvora_publishing_engine_2()
 {
     static kelvora::plugin::Engine engine;
     return &engine;

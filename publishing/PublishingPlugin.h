@@ -35,6 +35,11 @@ public:
                             PublishReport& report) noexcept = 0;
     virtual Failure RollBack(const PublishTarget& target, const PublishOptions& options, PublishQuestions& questions,
                              RollbackReport& report) noexcept = 0;
+    virtual Failure ReadLive(const PublishTarget& target, const std::vector<std::string>& paths,
+                             const PublishOptions& options, PublishQuestions& questions, LiveSkin& live) noexcept = 0;
+    virtual Failure List(const PublishTarget& target, const std::vector<std::string>& documentPaths,
+                         const PublishOptions& options, PublishQuestions& questions,
+                         std::vector<ListedSkin>& skins) noexcept = 0;
     virtual Failure ZipBytes(const std::vector<SkinFile>& files, const std::string& folderName,
                              std::string& bytes) noexcept = 0;
 
@@ -44,7 +49,7 @@ protected:
 
 // The one symbol the plugin exports: a function without arguments giving its engine. The
 // number changes whenever PublishingEngine does.
-inline constexpr char kEngineSymbol[] = "kelvora_publishing_engine_1";
+inline constexpr char kEngineSymbol[] = "kelvora_publishing_engine_2";
 using EngineFunction = PublishingEngine* (*)();
 
 }  // namespace kelvora::plugin

@@ -112,6 +112,26 @@ public:
         return report;
     }
 
+    LiveSkin ReadLive(const PublishTarget& target, const std::vector<std::string>& paths,
+                      const PublishOptions& options, PublishQuestions& questions) override
+    {
+        std::exception_ptr thrown;
+        GuardedQuestions guarded(questions, thrown);
+        LiveSkin live;
+        ThrowIfFailed(engine_.ReadLive(target, paths, GuardedOptions(options, thrown), guarded, live), thrown);
+        return live;
+    }
+
+    std::vector<ListedSkin> List(const PublishTarget& target, const std::vector<std::string>& documentPaths,
+                                 const PublishOptions& options, PublishQuestions& questions) override
+    {
+        std::exception_ptr thrown;
+        GuardedQuestions guarded(questions, thrown);
+        std::vector<ListedSkin> skins;
+        ThrowIfFailed(engine_.List(target, documentPaths, GuardedOptions(options, thrown), guarded, skins), thrown);
+        return skins;
+    }
+
     void WriteZip(const std::vector<SkinFile>& files, const fs::path& zipFile) override
     {
         const std::string folderName = ZipFolderName(zipFile);
@@ -138,6 +158,16 @@ public:
                             PublishQuestions& questions) override
     {
         return Loaded().RollBack(target, options, questions);
+    }
+    LiveSkin ReadLive(const PublishTarget& target, const std::vector<std::string>& paths,
+                      const PublishOptions& options, PublishQuestions& questions) override
+    {
+        return Loaded().ReadLive(target, paths, options, questions);
+    }
+    std::vector<ListedSkin> List(const PublishTarget& target, const std::vector<std::string>& documentPaths,
+                                 const PublishOptions& options, PublishQuestions& questions) override
+    {
+        return Loaded().List(target, documentPaths, options, questions);
     }
     void WriteZip(const std::vector<SkinFile>& files, const fs::path& zipFile) override
     {

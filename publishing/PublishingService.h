@@ -28,6 +28,13 @@ public:
     // becomes. Throws PublishError.
     virtual RollbackReport RollBack(const PublishTarget& target, const PublishOptions& options,
                                     PublishQuestions& questions) = 0;
+    // Reads the live skin's files at paths, as regular files reached without a link of someone
+    // else's. Throws PublishError.
+    virtual LiveSkin ReadLive(const PublishTarget& target, const std::vector<std::string>& paths,
+                              const PublishOptions& options, PublishQuestions& questions) = 0;
+    // The skins in target's theme folder. Throws PublishError.
+    virtual std::vector<ListedSkin> List(const PublishTarget& target, const std::vector<std::string>& documentPaths,
+                                         const PublishOptions& options, PublishQuestions& questions) = 0;
     // Writes the skin as zipFile, holding the folder ZipFolderName(zipFile)/, whole under a
     // temporary name first: an old zip of that name stays as it was until the new one is
     // complete. Throws ZipError.

@@ -49,6 +49,8 @@ SftpConnection::Entry EntryOf(const sftp_attributes_struct& attributes)
     entry.folder = attributes.type == SSH_FILEXFER_TYPE_DIRECTORY;
     entry.link = attributes.type == SSH_FILEXFER_TYPE_SYMLINK;
     entry.file = attributes.type == SSH_FILEXFER_TYPE_REGULAR;
+    if (attributes.flags & SSH_FILEXFER_ATTR_ACMODTIME)
+        entry.modified = attributes.mtime;
     return entry;
 }
 
@@ -455,8 +457,31 @@ std::vector<std::optional<SftpConnection::Entry>> SftpConnection::LinkStatuses(c
         entry.folder = attributes->Folder();
         entry.link = attributes->Link();
         entry.file = attributes->RegularFile();
+        entry.modified = attributes->modified;
     }
     return entries;
+}
+
+std::optional<std::string> SftpConnection::ReadFile(const std::string& path)
+{
+    sftp_file file = sftp_open(sftp_, path.c_str(), O_RDONLY, 0);
+    if (file == nullptr) {
+        if (!ssh_is_connected(session_))
+            Fail(path);
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[kWriteChunk];
+    ssize_t read = 0;
+    while ((read = sftp_read(file, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, static_cast<std::size_t>(read));
+    sftp_close(file);
+    if (read < 0) {
+        if (!ssh_is_connected(session_))
+            Fail(path);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 std::vector<std::optional<std::string>> SftpConnection::ReadFiles(const std::vector<std::pair<std::string, std::uint64_t>>& files)

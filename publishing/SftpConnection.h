@@ -30,6 +30,7 @@ public:
         bool link = false;
         bool file = false;
         std::uint64_t size = 0;
+        std::optional<std::int64_t> modified;  // seconds since 1970
     };
 
     // Nothing when the path names nothing; a link is told as a link.
@@ -56,6 +57,8 @@ public:
     std::vector<bool> RemoveFolders(const std::vector<std::string>& paths);
     // LinkStatus of each path at once; nothing for a path that names nothing or is refused.
     std::vector<std::optional<Entry>> LinkStatuses(const std::vector<std::string>& paths);
+    // One whole file of any size, read piece by piece; nothing when it cannot be read.
+    std::optional<std::string> ReadFile(const std::string& path);
     std::vector<std::optional<std::string>> ReadFiles(const std::vector<std::pair<std::string, std::uint64_t>>& files);
     // New files written whole under their temporary names, then renamed to theirs: opened,
     // written, closed and renamed each step for all at once. Throws for the first that failed,

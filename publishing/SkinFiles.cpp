@@ -40,4 +40,20 @@ std::vector<SkinFile> SkinFiles(const SkinDocumentSet& documents, const std::fil
     return files;
 }
 
+std::vector<std::string> DocumentFilePaths()
+{
+    std::vector<std::string> paths;
+    for (const DocumentKind& kind : DocumentKinds())
+        paths.emplace_back(kind.fileName);
+    return paths;
+}
+
+std::vector<std::string> SkinFilePaths()
+{
+    std::vector<std::string> paths = DocumentFilePaths();
+    for (const SkinAsset& asset : SkinAssetList)
+        paths.push_back(std::string(asset.folder) + "/" + std::string(asset.fileName));
+    return paths;
+}
+
 }  // namespace kelvora

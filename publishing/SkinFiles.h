@@ -47,4 +47,8 @@ inline std::vector<std::string> FoldersOf(const std::vector<SkinFile>& files)
 // saving order, then the 34 pictures from assetFolder. Throws MissingPictureError.
 std::vector<SkinFile> SkinFiles(const SkinDocumentSet& documents, const std::filesystem::path& assetFolder);
 
+// The paths of the files SkinFiles gives, in its order; of the five documents alone.
+std::vector<std::string> SkinFilePaths();
+std::vector<std::string> DocumentFilePaths();
+
 }  // namespace kelvora

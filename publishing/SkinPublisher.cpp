@@ -231,6 +231,122 @@ std::vector<bool> EqualOnServer(SftpConnection& sftp, const SkinNames& names, co
     return equal;
 }
 
+// Whether every folder on the way to path inside the skin is one of folders.
+bool ReachedThrough(const std::string& path, const std::set<std::string>& folders)
+{
+    for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        if (!folders.contains(path.substr(0, slash)))
+            return false;
+    }
+    return true;
+}
+
+// The live skin's files at paths, read as regular files reached without a link of someone
+// else's; the links met are told, and nothing is read through them.
+LiveSkin ReadLiveFolder(SftpConnection& sftp, const SkinNames& names, const ThemeState& state,
+                        const std::vector<std::string>& paths)
+{
+    LiveSkin live;
+    const std::string folder = LiveFolder(names, state);
+    if (folder.empty()) {
+        if (state.live && state.live->link)
+            live.linksLeft.push_back(names.name);
+        live.stamp.links = live.linksLeft;
+        return live;
+    }
+    std::vector<SkinFile> asked;
+    for (const std::string& path : paths)
+        asked.push_back({path, {}});
+    const std::vector<std::string> folders = FoldersOf(asked);
+    std::vector<std::string> statusPaths;
+    for (const std::string& inside : folders)
+        statusPaths.push_back(folder + "/" + inside);
+    for (const std::string& path : paths)
+        statusPaths.push_back(folder + "/" + path);
+    const std::vector<std::optional<SftpConnection::Entry>> entries = sftp.LinkStatuses(statusPaths);
+    std::set<std::string> realFolders;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (entries[i] && entries[i]->link)
+            live.linksLeft.push_back(names.name + "/" + folders[i]);
+        if (entries[i] && entries[i]->folder)
+            realFolders.insert(folders[i]);
+    }
+    std::vector<std::pair<std::string, std::uint64_t>> small;
+    std::vector<std::size_t> smallOf;
+    std::map<std::size_t, std::string> bytesOf;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::optional<SftpConnection::Entry>& entry = entries[folders.size() + i];
+        if (!ReachedThrough(paths[i], realFolders) || !entry)
+            continue;
+        if (entry->link)
+            live.linksLeft.push_back(names.name + "/" + paths[i]);
+        if (!entry->file)
+            continue;
+        if (entry->size <= kLargestCompared) {
+            small.emplace_back(statusPaths[folders.size() + i], entry->size);
+            smallOf.push_back(i);
+        } else if (std::optional<std::string> bytes = sftp.ReadFile(statusPaths[folders.size() + i])) {
+            bytesOf[i] = std::move(*bytes);
+        }
+    }
+    const std::vector<std::optional<std::string>> contents = sftp.ReadFiles(small);
+    for (std::size_t k = 0; k < smallOf.size(); ++k) {
+        if (contents[k])
+            bytesOf[smallOf[k]] = *contents[k];
+    }
+    for (auto& [i, bytes] : bytesOf) {
+        live.stamp.files[paths[i]] = BytesFingerprint(bytes);
+        live.files.push_back({paths[i], std::move(bytes)});
+    }
+    std::sort(live.linksLeft.begin(), live.linksLeft.end());
+    live.stamp.links = live.linksLeft;
+    return live;
+}
+
+std::vector<std::string> PathsOf(const std::vector<SkinFile>& files)
+{
+    std::vector<std::string> paths;
+    for (const SkinFile& file : files)
+        paths.push_back(file.path);
+    return paths;
+}
+
+// Refuses to go on when the live skin is no longer what the session read from it.
+void RequireUnchangedLive(SftpConnection& sftp, const SkinNames& names, const ThemeState& state,
+                          const std::vector<SkinFile>& files, const PublishOptions& options)
+{
+    if (!options.unchangedSince)
+        return;
+    if (ReadLiveFolder(sftp, names, state, PathsOf(files)).stamp != *options.unchangedSince)
+        throw PublishError(PublishFailure::LiveChanged, names.live, "");
+}
+
+// What a publish of files would do, from the live skin as it stands.
+PublishPlan PlanPublish(SftpConnection& sftp, const SkinNames& names, const ThemeState& state,
+                        const std::vector<SkinFile>& files, const PublishOptions& options)
+{
+    const LiveSkin live = ReadLiveFolder(sftp, names, state, PathsOf(files));
+    std::map<std::string, const std::string*> liveBytes;
+    for (const SkinFile& file : live.files)
+        liveBytes[file.path] = &file.bytes;
+    PublishPlan plan;
+    bool allSame = true;
+    for (const SkinFile& file : files) {
+        PublishPlan::File planned {file.path, PublishPlan::Change::Added, {}};
+        if (const auto found = liveBytes.find(file.path); found != liveBytes.end()) {
+            planned.change = *found->second == file.bytes ? PublishPlan::Change::Same : PublishPlan::Change::Replaced;
+            if (planned.change == PublishPlan::Change::Replaced)
+                planned.liveBytes = *found->second;
+        }
+        allSame = allSame && planned.change == PublishPlan::Change::Same;
+        plan.files.push_back(std::move(planned));
+    }
+    plan.unchanged = state.live && allSame && live.linksLeft.empty() && state.live->link == options.switchByLink;
+    plan.liveKept = state.live && !plan.unchanged;
+    plan.previousDropped = plan.liveKept && state.previous;
+    return plan;
+}
+
 class Upload {
 public:
     Upload(SftpConnection& sftp, const std::vector<SkinFile>& files, const PublishOptions& options,
@@ -435,8 +551,14 @@ PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarge
     ThemeState state = ReadTheme(sftp, names);
     if (options.switchByLink && !sftp.CanReplaceAtOnce())
         throw PublishError(PublishFailure::NoLinkSwitch, target.LivePath(), "");
-    RestoreBrokenSwitch(sftp, names, state);
     PublishReport report;
+    if (options.dryRun) {
+        RequireUnchangedLive(sftp, names, state, files, options);
+        report.plan = PlanPublish(sftp, names, state, files, options);
+        return report;
+    }
+    RestoreBrokenSwitch(sftp, names, state);
+    RequireUnchangedLive(sftp, names, state, files, options);
     report.leftoversRemoved = RemoveLeftovers(sftp, names, state);
     ThrowIfCancelled(options);
 
@@ -463,6 +585,8 @@ PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarge
     try {
         upload.Into(uploaded, liveFolder, equal);
         ThrowIfCancelled(options);
+        // Again just before the switch: an edit made during the upload is not lost either.
+        RequireUnchangedLive(sftp, names, state, files, options);
         report.replacedLive = state.live.has_value();
         report.byLink = options.switchByLink;
         report.switchGap = options.switchByLink ? SwitchByLink(sftp, names, state, uploaded)
@@ -508,6 +632,97 @@ RollbackReport RollBackSkin(const PublishTarget& target, const PublishOptions& o
     report.switchGap = Since(start);
     sftp.Rename(aside, names.previous);
     return report;
+}
+
+}  // namespace kelvora
+
+namespace kelvora {
+
+LiveSkin ReadLiveSkin(const PublishTarget& target, const std::vector<std::string>& paths,
+                      const PublishOptions& options, PublishQuestions& questions)
+{
+    SftpConnection sftp(target, options, questions);
+    const SkinNames names(target);
+    const ThemeState state = ReadTheme(sftp, names);
+    if (!state.live)
+        throw PublishError(PublishFailure::NoLiveSkin, target.LivePath(), "");
+    return ReadLiveFolder(sftp, names, state, paths);
+}
+
+namespace {
+
+// The bytes of the files in folder and in the folders it holds, as far as they are folders.
+std::uint64_t SizeUnder(SftpConnection& sftp, const std::string& folder, const std::vector<SftpConnection::Entry>& entries)
+{
+    std::uint64_t size = 0;
+    for (const SftpConnection::Entry& entry : entries) {
+        if (entry.file)
+            size += entry.size;
+        else if (entry.folder)
+            for (const SftpConnection::Entry& inside : sftp.List(folder + "/" + entry.name))
+                size += inside.file ? inside.size : 0;
+    }
+    return size;
+}
+
+}  // namespace
+
+std::vector<ListedSkin> ListSkins(const PublishTarget& target, const std::vector<std::string>& documentPaths,
+                                  const PublishOptions& options, PublishQuestions& questions)
+{
+    SftpConnection sftp(target, options, questions);
+    if (!sftp.LinkStatus(target.themeFolder))
+        throw PublishError(PublishFailure::NoThemeFolder, target.themeFolder, "");
+    std::vector<SftpConnection::Entry> entries = sftp.List(target.themeFolder);
+    std::sort(entries.begin(), entries.end(),
+              [](const SftpConnection::Entry& a, const SftpConnection::Entry& b) { return a.name < b.name; });
+    std::map<std::string, const SftpConnection::Entry*> byName;
+    for (const SftpConnection::Entry& entry : entries)
+        byName[entry.name] = &entry;
+    std::vector<ListedSkin> skins;
+    for (const SftpConnection::Entry& entry : entries) {
+        // Hidden names are the versions and what publishes leave on their way.
+        if (entry.name.starts_with('.') || (!entry.folder && !entry.link))
+            continue;
+        PublishTarget one = target;
+        one.name = entry.name;
+        const SkinNames names(one);
+        ThemeState state;
+        state.live = entry;
+        for (const SftpConnection::Entry& other : entries) {
+            if (names.IsVersion(other.name) && other.folder)
+                state.versionFolders.insert(other.name);
+        }
+        state.liveVersion = OwnLinkTarget(sftp, names, names.live, state.live, state);
+        ListedSkin skin;
+        skin.name = entry.name;
+        skin.previousKept = byName.contains(BaseName(names.previous));
+        skin.byLink = !state.liveVersion.empty();
+        skin.foreignLink = entry.link && !skin.byLink;
+        const std::string folder = LiveFolder(names, state);
+        if (!folder.empty()) {
+            skin.modified = skin.byLink ? byName.at(state.liveVersion)->modified : entry.modified;
+            const std::vector<SftpConnection::Entry> inside = sftp.List(folder);
+            skin.size = SizeUnder(sftp, folder, inside);
+            std::vector<std::pair<std::string, std::uint64_t>> reads;
+            std::vector<std::string> found;
+            for (const std::string& path : documentPaths) {
+                for (const SftpConnection::Entry& file : inside) {
+                    if (file.name == path && file.file && file.size <= kLargestCompared) {
+                        reads.emplace_back(folder + "/" + path, file.size);
+                        found.push_back(path);
+                    }
+                }
+            }
+            const std::vector<std::optional<std::string>> contents = sftp.ReadFiles(reads);
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                if (contents[i])
+                    skin.documents.push_back({found[i], *contents[i]});
+            }
+        }
+        skins.push_back(std::move(skin));
+    }
+    return skins;
 }
 
 }  // namespace kelvora

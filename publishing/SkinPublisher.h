@@ -1,5 +1,6 @@
 #pragma once
 
+#include "publishing/LiveSkin.h"
 #include "publishing/PublishTarget.h"
 #include "publishing/Secret.h"
 #include "publishing/SkinFiles.h"
@@ -56,6 +57,8 @@ enum class PublishFailure {
     NothingToRollBack,  // no previous version is kept
     NoLinkSwitch,  // a switch by link was asked for, but the server cannot replace a link at once
     Cancelled,
+    LiveChanged,  // the live skin is not what was read from it: someone changed it since
+    NoLiveSkin,  // nothing is live under the name to read
 };
 
 // A short English name of a failure, for what(): the front ends word failures themselves.
@@ -101,6 +104,11 @@ struct PublishOptions {
     const std::atomic<bool>* cancel = nullptr;  // checked between files, until the switch
     std::function<void(const PublishProgress&)> progress;
     std::chrono::seconds timeout {30};  // for the connection and for every answer of the server
+    // Change nothing on the server; the report's plan tells what a publish would do.
+    bool dryRun = false;
+    // What the live skin held when this session read it: a publish over a live skin that
+    // changed since is refused (LiveChanged), so no edit made meanwhile is lost unseen.
+    std::optional<LiveSkinStamp> unchangedSince;
 };
 
 struct PublishReport {
@@ -117,6 +125,7 @@ struct PublishReport {
     // Links in the live skin that this program did not make, as paths in the theme folder:
     // left as they were, never followed, and nothing reached through them reused.
     std::vector<std::string> linksLeft;
+    PublishPlan plan;  // of a dry run
 };
 
 // Publishes a skin: uploads it whole beside the live one, then switches the live name to it,
@@ -131,6 +140,17 @@ struct RollbackReport {
 
 // Switches the live name back to the previous version; the version that was live becomes the
 // previous one, so a second step back undoes the first. Throws PublishError.
+// Reads the live skin's files at paths (inside the skin folder), by the rules of a publish.
+// Throws PublishError (NoLiveSkin when nothing is live under the name).
+LiveSkin ReadLiveSkin(const PublishTarget& target, const std::vector<std::string>& paths,
+                      const PublishOptions& options, PublishQuestions& questions);
+
+// The skins in the theme folder of target (its name unused), by name; hidden names (the
+// previous versions, what publishes leave on their way) are no skins. Each holds those of
+// documentPaths it has. Throws PublishError.
+std::vector<ListedSkin> ListSkins(const PublishTarget& target, const std::vector<std::string>& documentPaths,
+                                  const PublishOptions& options, PublishQuestions& questions);
+
 RollbackReport RollBackSkin(const PublishTarget& target, const PublishOptions& options, PublishQuestions& questions);
 
 }  // namespace kelvora

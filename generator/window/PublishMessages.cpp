@@ -84,6 +84,11 @@ QString PublishFailureMessage(const PublishError& error, const PublishTarget& ta
                               "przełączania dowiązaniem.");
     case PublishFailure::Cancelled:
         return QStringLiteral("Publikacja anulowana.") + kLiveUnchanged;
+    case PublishFailure::LiveChanged:
+        return QStringLiteral("Skórka %1 na serwerze zmieniła się od jej otwarcia; nie opublikowano, żeby nie "
+                              "zastąpić cudzych zmian.").arg(Utf8(target.LivePath()));
+    case PublishFailure::NoLiveSkin:
+        return QStringLiteral("Na serwerze nie ma skórki %1.").arg(Utf8(target.LivePath()));
     }
     return Utf8(error.what());
 }

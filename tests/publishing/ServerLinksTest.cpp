@@ -122,6 +122,14 @@ TEST_P(ServerLinks, NothingOutsideTheThemeFolderChanges)
     const std::map<std::string, std::string> before = Snapshot(outside);
     ASSERT_FALSE(before.empty());
 
+    // Read as --from reads it: the links told, nothing read through them.
+    const LiveSkin live = ReadLiveSkin(site_.target, SkinFilePaths(), site_.options, questions_);
+    EXPECT_EQ(live.linksLeft, linkCase.reported);
+    for (const SkinFile& file : live.files) {
+        for (const std::string& link : linkCase.reported)
+            EXPECT_FALSE(("my_skin/" + file.path).starts_with(link)) << file.path << " read through " << link;
+    }
+
     // The same skin as the live one: published anew all the same, as a whole new version.
     const PublishReport same = PublishSkin(first_, site_.target, site_.options, questions_);
     EXPECT_FALSE(same.unchanged);
