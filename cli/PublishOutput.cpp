@@ -519,7 +519,7 @@ int DryRunFromTool(const SkinDocumentSet& documents, const PublishCommand& comma
         PrintPlan(report.plan, files, prepared->target, out);
         return static_cast<int>(ToolStatus::Success);
     } catch (const PublishError& error) {
-        return Complain(err, Describe(error, prepared->target, prepared->options), StatusOf(error.Failure()));
+        return Complain(err, Describe(error, prepared->target, prepared->options, questions), StatusOf(error.Failure()));
     } catch (const PublishingUnavailable& error) {
         return Complain(err, std::string("cannot reach the server: ") + error.what(), ToolStatus::PublishFailed);
     }
@@ -594,7 +594,7 @@ std::unique_ptr<ServerSkin> ReadSkinFromServer(const PublishCommand& command, st
     try {
         live = ProgramPublishing().ReadLive(prepared->target, SkinFilePaths(), prepared->options, questions);
     } catch (const PublishError& error) {
-        status = Complain(err, Describe(error, prepared->target, prepared->options), StatusOf(error.Failure()));
+        status = Complain(err, Describe(error, prepared->target, prepared->options, questions), StatusOf(error.Failure()));
         return nullptr;
     } catch (const PublishingUnavailable& error) {
         status = Complain(err, std::string("cannot reach the server: ") + error.what(), ToolStatus::PublishFailed);
@@ -700,7 +700,7 @@ int ListSkinsFromTool(const PublishCommand& command, bool json, std::ostream& ou
     try {
         skins = ProgramPublishing().List(prepared->target, DocumentFilePaths(), prepared->options, questions);
     } catch (const PublishError& error) {
-        return Complain(err, Describe(error, prepared->target, prepared->options), StatusOf(error.Failure()));
+        return Complain(err, Describe(error, prepared->target, prepared->options, questions), StatusOf(error.Failure()));
     } catch (const PublishingUnavailable& error) {
         return Complain(err, std::string("cannot reach the server: ") + error.what(), ToolStatus::PublishFailed);
     }

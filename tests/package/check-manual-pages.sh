@@ -25,7 +25,7 @@ synopsis=$(section "$shown" SYNOPSIS | sed 's/^ *//; /^$/d')
 usage=$("$tool" --help | sed -n 's/^Usage: //p; s/^   or: //p')
 [[ $synopsis == "$usage" ]] || fail "kelvora-skin(1)'s SYNOPSIS is not --help's forms: $(diff <(echo "$synopsis") <(echo "$usage"))"
 statuses=$(section "$shown" 'EXIT STATUS' | grep -oE '^ +[0-9] ' | tr -d ' ' | tr '\n' ' ')
-[[ $statuses == "0 1 2 3 4 5 " ]] || fail "kelvora-skin(1)'s EXIT STATUS lists: $statuses"
+[[ $statuses == "0 1 2 3 4 5 6 " ]] || fail "kelvora-skin(1)'s EXIT STATUS lists: $statuses"
 environment=$(section "$shown" ENVIRONMENT)
 for variable in PATH XDG_RUNTIME_DIR TMPDIR SSH_AUTH_SOCK; do
     grep -q "$variable" <<<"$environment" || fail "kelvora-skin(1)'s ENVIRONMENT lacks $variable"
