@@ -138,6 +138,87 @@ private:
     std::size_t to_ = 0;
 };
 
+
+// The common runs of a shortest edit script of at most kQuickEdits edits, by Myers' greedy
+// algorithm: each round of one more edit takes every diagonal one step further and then as
+// far along the same lines as they go, so lines are compared only on the way. What each
+// round reached is kept to trace the way back: (D + 1)² numbers for D edits, however long
+// the lines are. Nothing when more edits are needed.
+class QuickAlignment {
+public:
+    struct Run {
+        std::size_t fromBegin, toBegin, length;
+    };
+
+    // The runs in order, empty ones among them; false when the middle needs more edits.
+    bool Align(std::size_t fromCount, std::size_t toCount, SameLine same, const void* context, std::size_t head,
+               std::vector<Run>& runs)
+    {
+        const auto n = static_cast<long long>(fromCount);
+        const auto m = static_cast<long long>(toCount);
+        for (long long d = 0; d <= static_cast<long long>(kQuickEdits); ++d) {
+            reached_.resize(static_cast<std::size_t>(Index(d + 1, -(d + 1))));
+            for (long long k = -d; k <= d; k += 2) {
+                const Step step = Start(d, k, n, m);
+                long long x = step.x;
+                while (x >= 0 && x < n && x - k < m
+                       && same(context, head + static_cast<std::size_t>(x), head + static_cast<std::size_t>(x - k)))
+                    ++x;
+                reached_[Index(d, k)] = x;
+                if (x == n && x - k == m) {
+                    Trace(d, k, n, m, runs);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Step {
+        long long x;  // -1: no way onto the diagonal stays inside
+        long long from;  // the diagonal of the round before
+    };
+
+    // Round d holds diagonals -d, -d + 2, ..., d, after the d rounds before it.
+    static std::size_t Index(long long d, long long k) { return static_cast<std::size_t>(d * (d + 1) / 2 + (k + d) / 2); }
+
+    long long Reached(long long d, long long k) const
+    {
+        return d < 0 || k < -d || k > d ? -1 : reached_[Index(d, k)];
+    }
+
+    // Where round d starts on diagonal k (x - y = k): down from k + 1 (a line of the second
+    // inserted) or right from k - 1 (one of the first removed), whichever lies further on.
+    Step Start(long long d, long long k, long long n, long long m) const
+    {
+        if (d == 0)
+            return {0, 0};
+        const long long down = Reached(d - 1, k + 1);
+        const long long right = Reached(d - 1, k - 1) < 0 ? -1 : Reached(d - 1, k - 1) + 1;
+        const bool downInside = down >= 0 && down - k <= m;
+        const bool rightInside = right >= 0 && right <= n;
+        if (downInside && (!rightInside || down > right))
+            return {down, k + 1};
+        if (rightInside)
+            return {right, k - 1};
+        return {-1, 0};
+    }
+
+    void Trace(long long d, long long k, long long n, long long m, std::vector<Run>& runs) const
+    {
+        runs.resize(static_cast<std::size_t>(d + 1));
+        for (; d >= 0; --d) {
+            const Step step = Start(d, k, n, m);
+            runs[static_cast<std::size_t>(d)] = {static_cast<std::size_t>(step.x), static_cast<std::size_t>(step.x - k),
+                                                 static_cast<std::size_t>(reached_[Index(d, k)] - step.x)};
+            k = step.from;
+        }
+    }
+
+    std::vector<long long> reached_;
+};
+
 }  // namespace
 
 std::vector<Hunk> MiddleHunks(std::size_t fromCount, std::size_t toCount, CommonEnds ends, SameLine same,
@@ -150,13 +231,36 @@ std::vector<Hunk> MiddleHunks(std::size_t fromCount, std::size_t toCount, Common
     std::vector<Hunk> hunks;
     if (fromMiddle == 0 && toMiddle == 0)
         return hunks;
-    // The alignment asks about every pair of the middle once and passes over them about twice;
-    // past a bound (a document of a million lines where the template has a few hundred) the
-    // middle counts as replaced whole, so no input makes the alignment slow or large.
-    if (fromMiddle == 0 || toMiddle == 0 || fromMiddle * toMiddle > kMiddleDiffBudget) {
+    const auto whole = [&] {
         hunks.push_back({head, head + fromMiddle, head, head + toMiddle});
         return hunks;
+    };
+    if (fromMiddle == 0 || toMiddle == 0)
+        return whole();
+    // Most middles are a person's few edits: found on the way, comparing few lines. Each of
+    // the 2 kQuickEdits + 1 diagonals that way goes along the shorter middle once at most.
+    std::vector<QuickAlignment::Run> runs;
+    if (std::min(fromMiddle, toMiddle) * (2 * kQuickEdits + 1) <= 4 * kMiddleDiffBudget
+        && QuickAlignment().Align(fromMiddle, toMiddle, same, context, head, runs)) {
+        std::size_t from = 0;
+        std::size_t to = 0;
+        for (const QuickAlignment::Run& run : runs) {
+            if (run.length == 0)
+                continue;
+            if (run.fromBegin > from || run.toBegin > to)
+                hunks.push_back({head + from, head + run.fromBegin, head + to, head + run.toBegin});
+            from = run.fromBegin + run.length;
+            to = run.toBegin + run.length;
+        }
+        if (fromMiddle > from || toMiddle > to)
+            hunks.push_back({head + from, head + fromMiddle, head + to, head + toMiddle});
+        return hunks;
     }
+    // Otherwise every pair is compared once and lined up twice over; past a bound (a document
+    // of a million lines where the template has a few hundred) the middle counts as replaced
+    // whole, so no input makes the alignment slow or large.
+    if (fromMiddle * toMiddle > kMiddleDiffBudget)
+        return whole();
     const SameLines sameLines(fromMiddle, toMiddle, head, same, context);
     Alignment alignment(sameLines, toMiddle, hunks, head);
     alignment.Align(0, fromMiddle, 0, toMiddle);

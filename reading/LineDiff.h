@@ -35,14 +35,19 @@ template <typename Same> CommonEnds CommonEndsOf(std::size_t fromCount, std::siz
     return ends;
 }
 
-// The most pairs of lines the diff of a middle may look at: a person's edits to a skin, even
-// ten thousand lines pasted into a template of a few hundred, stay below it.
+// The most edits a middle may need to be lined up by following its lines, comparing few of
+// them: a person's edits to a skin mostly stay below it.
+inline constexpr std::size_t kQuickEdits = 256;
+
+// The most pairs of lines a middle that needs more edits may have, each of them compared
+// once: even ten thousand lines pasted into a template of a few hundred stay below it.
 inline constexpr std::size_t kMiddleDiffBudget = std::size_t {1} << 22;
 
-// The hunks between the common ends: a shortest edit script of the middle, in memory linear
-// in its lines (and one bit a pair), with no allocation per line; one hunk for the whole
-// middle when it holds more than kMiddleDiffBudget pairs. The comparison goes through a plain
-// function and its context, once for every pair of the middle.
+// The hunks between the common ends: a shortest edit script of the middle, with no
+// allocation per line. Up to kQuickEdits edits by Myers' greedy algorithm, in memory that
+// grows with the edits alone; past that by Hirschberg's divide and conquer, in memory linear
+// in the lines and one bit a pair; one hunk for the whole middle when it holds more than
+// kMiddleDiffBudget pairs. The comparison goes through a plain function and its context.
 using SameLine = bool (*)(const void* context, std::size_t from, std::size_t to);
 std::vector<Hunk> MiddleHunks(std::size_t fromCount, std::size_t toCount, CommonEnds ends, SameLine same,
                               const void* context);

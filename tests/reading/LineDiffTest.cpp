@@ -68,6 +68,13 @@ TEST(LineDiff, FindsAShortestEditScript)
         const std::vector<Hunk> hunks = Hunks(from, to);
         ASSERT_EQ(CommonLinesOf(hunks, from, to), CommonLength(from, to)) << "trial " << trial;
     }
+    // Texts far apart, past what following the lines finds.
+    std::uniform_int_distribution<std::size_t> longer(kQuickEdits, 3 * kQuickEdits);
+    for (int trial = 0; trial < 40; ++trial) {
+        const Lines from = RandomLines(random, longer(random), 2 + trial % 8);
+        const Lines to = RandomLines(random, longer(random), 2 + trial % 8);
+        ASSERT_EQ(CommonLinesOf(Hunks(from, to), from, to), CommonLength(from, to)) << "long trial " << trial;
+    }
 }
 
 TEST(LineDiff, ShapesOfInput)
@@ -95,7 +102,8 @@ TEST(LineDiff, ShapesOfInput)
     }
 }
 
-// Past the budget the middle counts as replaced whole, and no pair is compared.
+// A middle that needs many edits and holds more pairs than the budget counts as replaced
+// whole, after comparing far fewer lines than it has pairs.
 TEST(LineDiff, AMiddleOverTheBudgetIsOneHunk)
 {
     const std::size_t fromCount = 1000;
@@ -110,7 +118,27 @@ TEST(LineDiff, AMiddleOverTheBudgetIsOneHunk)
     EXPECT_EQ(hunks[0].fromEnd, fromCount);
     EXPECT_EQ(hunks[0].toBegin, 1u);
     EXPECT_EQ(hunks[0].toEnd, toCount);
-    EXPECT_EQ(compared, 3u);  // the ends: the first lines, found the same, the second and the last ones
+    EXPECT_LE(compared, (kQuickEdits + 1) * (kQuickEdits + 2));
+}
+
+// Few edits in long texts are found comparing few lines.
+TEST(LineDiff, FewEditsCompareFewLines)
+{
+    Lines from;
+    for (int i = 0; i < 20000; ++i)
+        from.push_back("line " + std::to_string(i));
+    Lines to = from;
+    to[5000] = "changed";
+    to.insert(to.begin() + 12000, "inserted");
+    to.erase(to.begin() + 15000);
+    std::size_t compared = 0;
+    const std::vector<Hunk> hunks = Hunks(from.size(), to.size(), [&](std::size_t i, std::size_t j) {
+        ++compared;
+        return from[i] == to[j];
+    });
+    EXPECT_EQ(CommonLinesOf(hunks, from, to), from.size() - 2);
+    EXPECT_EQ(hunks.size(), 3u);
+    EXPECT_LT(compared, 20 * from.size());
 }
 
 }  // namespace
