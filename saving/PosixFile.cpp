@@ -133,7 +133,11 @@ fs::path Folder::Where() const
 {
     std::error_code error;
     fs::path where = fs::read_symlink("/proc/self/fd/" + std::to_string(Fd()), error);
-    return error || where.is_relative() ? path_ : where;
+    if (!error && where.is_absolute())
+        return where;
+    // Without /proc, the path resolved as it stands now.
+    where = fs::weakly_canonical(fs::absolute(path_, error), error);
+    return error ? path_ : where;
 }
 
 // --- Temporary files --------------------------------------------------------------------

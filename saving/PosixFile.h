@@ -50,7 +50,7 @@ public:
     int Fd() const { return fd_->Get(); }
     // The path it was opened by, for messages.
     const std::filesystem::path& Path() const { return path_; }
-    // Where the folder is now, from its descriptor; Path() when the system cannot tell.
+    // Where the folder is now, from its descriptor; without /proc, where its path leads now.
     std::filesystem::path Where() const;
 
 private:
