@@ -69,6 +69,8 @@ std::string ContrastChangeText(const ContrastChange& change)
 {
     std::string text = std::string(InfoOf(change.setting).name) + " " + Quoted(change.oldValue) + " -> "
         + change.newValue + " (moved " + Distance(change.distance) + " in OKLab; ";
+    if (change.forced)
+        return text + "passed with all its texts; moved because no repair that keeps it exists)";
     if (change.mends.empty())
         return text + "follows a background that had to move)";
     text += "mends ";
@@ -143,6 +145,7 @@ std::string CheckJsonText(const CheckReport& report, const SkinSettings& setting
                 {"newValue", change.newValue},
                 {"distance", std::round(change.distance * 1000.0) / 1000.0},
                 {"mends", mends},
+                {"forced", change.forced},
             });
         }
         document["contrastChanges"] = made;

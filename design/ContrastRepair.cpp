@@ -4,6 +4,7 @@
 #include "design/OkLab.h"
 #include "settings/ColourText.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <set>
@@ -16,6 +17,8 @@ constexpr RgbColour kWhite {255, 255, 255};
 
 // Rounds of nearest moves before the colours part sides; designs settle in one or two.
 constexpr int kNearestRounds = 3;
+// Rounds of the last resort; a design that two do not settle has texts that no background passes with.
+constexpr int kLastResortRounds = 4;
 
 
 std::size_t Index(SettingId id)
@@ -44,6 +47,8 @@ public:
             PartSides();
         if (!Failing().empty())
             LastResort();
+        if (!Failing().empty())
+            BreakTheRule();
     }
 
     std::optional<RgbColour> Original(SettingId id) const { return original_[Index(id)]; }
@@ -100,7 +105,7 @@ private:
             if (MeetsAll(FastLuminance(*colours_[Index(text)]), NeedsOf(text)) || Move(text, NeedsOf(text)))
                 continue;
             for (const ContrastPair& pair : ContrastPairs()) {
-                if (pair.text == text && Fails(pair))
+                if (pair.text == text && Fails(pair) && movable_[Index(pair.background)])
                     Move(pair.background, NeedsOf(pair.background));
             }
         }
@@ -239,10 +244,39 @@ private:
         }
     }
 
-    // Should rounds not settle, black text on white (or white on black where texts are lighter)
-    // ends every failure: a text only ever becomes its end and a background the other, so
-    // this ends.
+    // Should rounds not settle, the texts of each failing pair, and every other text on a
+    // background of one that may move, go to the end of their side, black or white: further
+    // from every background on that side, so a text still passes each background that may not
+    // move. A text whose fixed backgrounds lie on both sides of it goes back to its own colour,
+    // which passed them all. Each background that may move then takes the nearest colour that
+    // passes with its texts, where one does.
     void LastResort()
+    {
+        for (int round = 0; round < kLastResortRounds && !Failing().empty(); ++round) {
+            std::set<SettingId> texts;
+            std::set<SettingId> backgrounds;
+            for (const ContrastPair* pair : Failing()) {
+                texts.insert(pair->text);
+                if (movable_[Index(pair->background)])
+                    backgrounds.insert(pair->background);
+            }
+            for (const ContrastPair& pair : ContrastPairs()) {
+                if (backgrounds.count(pair.background) && colours_[Index(pair.text)])
+                    texts.insert(pair.text);
+            }
+            for (SettingId text : texts) {
+                if (movable_[Index(text)])
+                    colours_[Index(text)] = PinnedByFixed(text) ? *original_[Index(text)] : darkTexts_[Index(text)] ? kBlack : kWhite;
+            }
+            for (SettingId background : backgrounds)
+                Move(background, NeedsOf(background));
+        }
+    }
+
+    // Where the fixed backgrounds leave a text no colour that passes, black text on white (or
+    // white on black where texts are lighter) ends every failure, backgrounds in no failing pair
+    // included: a text only ever becomes its end and a background the other, so this ends.
+    void BreakTheRule()
     {
         for (std::vector<const ContrastPair*> failing = Failing(); !failing.empty(); failing = Failing()) {
             for (const ContrastPair* pair : failing) {
@@ -251,6 +285,21 @@ private:
                 colours_[Index(pair->background)] = darkText ? kWhite : kBlack;
             }
         }
+    }
+
+    // Whether the text is drawn on backgrounds that may not move on both sides of its own colour.
+    bool PinnedByFixed(SettingId text) const
+    {
+        bool darker = false;
+        bool lighter = false;
+        for (const ContrastPair& pair : ContrastPairs()) {
+            if (pair.text != text || movable_[Index(pair.background)] || !colours_[Index(pair.background)]
+                || !original_[Index(text)])
+                continue;
+            (FastLuminance(*original_[Index(text)]) <= FastLuminance(*colours_[Index(pair.background)]) ? darker
+                                                                                                      : lighter) = true;
+        }
+        return darker && lighter;
     }
 
     ContrastLevel level_;
@@ -278,10 +327,14 @@ ContrastRepairResult RepairContrast(const SkinSettings& settings, ContrastLevel 
         ContrastChange change {info.id, settings.Text(info.id),
                                ColourToText(ColourValue(after->red, after->green, after->blue)),
                                OkLabDistance(ToOkLab(*before), ToOkLab(*after)), {}};
+        bool background = false;
+        for (const ContrastPair& pair : ContrastPairs())
+            background = background || pair.background == info.id;
         for (const ContrastPair* pair : failingBefore) {
             if (pair->text == info.id || pair->background == info.id)
                 change.mends.push_back(pair);
         }
+        change.forced = background && change.mends.empty();
         result.settings.SetText(info.id, change.newValue);
         result.changes.push_back(std::move(change));
     }

@@ -38,8 +38,9 @@ QString RepairChangeText(const ContrastChange& change)
     for (const ContrastPair* pair : change.mends)
         mends << Utf8(pair->where);
     mends.removeDuplicates();
-    const QString why = mends.isEmpty() ? QStringLiteral("idzie za tłem, które musiało się zmienić")
-                                        : QStringLiteral("poprawia: ") + mends.join(QStringLiteral("; "));
+    const QString why = change.forced ? QStringLiteral("przechodziło ze wszystkimi tekstami, ale bez tej zmiany nie da się naprawić kontrastu")
+        : mends.isEmpty()             ? QStringLiteral("idzie za tłem, które musiało się zmienić")
+                                      : QStringLiteral("poprawia: ") + mends.join(QStringLiteral("; "));
     return QStringLiteral("%1\n%2 → %3\n%4")
         .arg(FieldCaption(change.setting), QString::fromStdString(change.oldValue),
              QString::fromStdString(change.newValue), why);

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 
@@ -108,6 +111,141 @@ TEST(ContrastRepair, MendsRandomDesignsChangingOnlyWhatItMay)
             return;
     }
     RecordProperty("largestHueShift", std::to_string(largestHueShift));
+}
+
+// Designs as people write them: a few colours used again and again, near-greys, and every form
+// a colour takes (#RRGGBB in either case, #RGB, rgb(), names), from a fixed seed.
+class RandomDesigns {
+public:
+    explicit RandomDesigns(std::uint32_t seed) : engine_(seed) {}
+
+    SkinSettings Next()
+    {
+        std::vector<RgbColour> palette(Pick(2, 9));
+        for (RgbColour& colour : palette)
+            colour = Colour();
+        SkinSettings design;
+        for (const SettingInfo& info : SettingTable()) {
+            if (info.type == SettingType::Colour)
+                design.SetText(info.id, Written(palette[Pick(0, palette.size() - 1)]));
+        }
+        return design;
+    }
+
+private:
+    std::size_t Pick(std::size_t low, std::size_t high)
+    {
+        return std::uniform_int_distribution<std::size_t>(low, high)(engine_);
+    }
+
+    std::uint8_t Channel() { return static_cast<std::uint8_t>(Pick(0, 255)); }
+
+    RgbColour Colour()
+    {
+        static constexpr RgbColour kCommon[] = {{255, 255, 255}, {0, 0, 0}, {0xEE, 0xEE, 0xEE}, {0x33, 0x33, 0x33},
+                                                {0x77, 0x77, 0x77}, {0xC0, 0xC0, 0xC0}};
+        switch (Pick(0, 3)) {
+        case 0:
+            return kCommon[Pick(0, std::size(kCommon) - 1)];
+        case 1: {
+            // A grey, or within a few steps of one.
+            const int grey = static_cast<int>(Pick(0, 255));
+            auto near = [&] { return static_cast<std::uint8_t>(std::clamp(grey + static_cast<int>(Pick(0, 6)) - 3, 0, 255)); };
+            return {near(), near(), near()};
+        }
+        default:
+            return {Channel(), Channel(), Channel()};
+        }
+    }
+
+    std::string Written(RgbColour colour)
+    {
+        char text[32];
+        switch (Pick(0, 4)) {
+        case 0:
+            std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+            return text;
+        case 1:
+            if (colour.red % 17 == 0 && colour.green % 17 == 0 && colour.blue % 17 == 0) {
+                std::snprintf(text, sizeof text, "#%X%X%X", colour.red / 17, colour.green / 17, colour.blue / 17);
+                return text;
+            }
+            break;
+        case 2:
+            std::snprintf(text, sizeof text, "rgb(%d, %d, %d)", colour.red, colour.green, colour.blue);
+            return text;
+        case 3:
+            for (const auto& [name, named] : {std::pair {"white", RgbColour {255, 255, 255}},
+                                              std::pair {"black", RgbColour {0, 0, 0}},
+                                              std::pair {"silver", RgbColour {0xC0, 0xC0, 0xC0}}}) {
+                if (named == colour)
+                    return name;
+            }
+            break;
+        }
+        return Text(colour);
+    }
+
+    std::mt19937 engine_;
+};
+
+// What the rules let a repair change: the colours of failing pairs, and a text drawn on a
+// background that moved. Nothing else, and a background in no failing pair least of all.
+void ExpectOnlyWhatTheRulesAllow(const SkinSettings& design, const ContrastRepairResult& result, ContrastLevel level)
+{
+    std::set<S> failing;
+    for (const RatedPair& rated : CheckSkin(design, level).Failures()) {
+        failing.insert(rated.pair->text);
+        failing.insert(rated.pair->background);
+    }
+    std::set<S> changed;
+    for (const ContrastChange& change : result.changes)
+        changed.insert(change.setting);
+    for (S id : changed) {
+        bool followsAMovedBackground = false;
+        for (const ContrastPair& pair : ContrastPairs())
+            followsAMovedBackground = followsAMovedBackground || (pair.text == id && changed.count(pair.background));
+        const bool forced = std::any_of(result.changes.begin(), result.changes.end(),
+                                        [id](const ContrastChange& c) { return c.setting == id && c.forced; });
+        EXPECT_TRUE(failing.count(id) || followsAMovedBackground || forced)
+            << InfoOf(id).name << " " << design.Text(id) << " -> " << result.settings.Text(id);
+        EXPECT_EQ(forced, !failing.count(id) && !followsAMovedBackground) << InfoOf(id).name;
+    }
+    for (const SettingInfo& info : SettingTable()) {
+        if (!changed.count(info.id)) {
+            EXPECT_EQ(result.settings.InsertionText(info.id), design.InsertionText(info.id)) << info.name;
+        }
+    }
+}
+
+// 1000 designs as written, at both levels: every result passes, a second repair changes
+// nothing, and nothing moves but what the rules allow. Seed 21 holds the design (number 175)
+// whose black ListRowColor2, in no failing pair, the repair once turned white.
+TEST(ContrastRepair, MendsDesignsAsWrittenChangingOnlyWhatTheRulesAllow)
+{
+    RandomDesigns designs(21);
+    int forcedAtAaa = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const SkinSettings design = designs.Next();
+        for (ContrastLevel level : {ContrastLevel::AA, ContrastLevel::AAA}) {
+            SCOPED_TRACE("design " + std::to_string(i) + (level == ContrastLevel::AA ? " at AA" : " at AAA"));
+            const ContrastRepairResult result = RepairContrast(design, level);
+            EXPECT_TRUE(CheckSkin(result.settings, level).Failures().empty());
+            ExpectOnlyWhatTheRulesAllow(design, result, level);
+            EXPECT_TRUE(RepairContrast(result.settings, level).changes.empty());
+            const bool forced =
+                std::any_of(result.changes.begin(), result.changes.end(), [](const ContrastChange& c) { return c.forced; });
+            // At AA a grey passes on black and on white alike: no text is ever left without a colour.
+            EXPECT_FALSE(forced && level == ContrastLevel::AA);
+            forcedAtAaa += forced;
+        }
+        if (HasFailure())
+            return;
+    }
+    // A text pinned dark by one fixed background and light by another, sharing a third with the
+    // other, has no colour at 7:1: rare, and each such move is marked.
+    EXPECT_LE(forcedAtAaa, 5);
+    RecordProperty("forcedAtAAA", forcedAtAaa);
 }
 
 TEST(ContrastRepair, LeavesAPassingDesignAsItIs)
