@@ -21,6 +21,8 @@ public:
     virtual std::optional<QString> Password(QWidget* owner, const QString& login) = 0;
     // The passphrase of a key file; nothing when the person declines.
     virtual std::optional<QString> Passphrase(QWidget* owner, const QString& keyFile) = 0;
+    // Switch the live skin back to the version before? true for yes.
+    virtual bool ConfirmRollBack(QWidget* owner, const QString& question) = 0;
     // The zip file to write; nothing when the person cancels.
     virtual std::optional<QString> ZipFileName(QWidget* owner, const QString& start) = 0;
 };

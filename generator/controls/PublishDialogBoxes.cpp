@@ -70,6 +70,15 @@ bool PublishDialogBoxes::TrustNewHost(QWidget* owner, const QString& host, const
     return box.exec() == QMessageBox::Yes;
 }
 
+bool PublishDialogBoxes::ConfirmRollBack(QWidget* owner, const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, ErrorBoxCaption(), question, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setObjectName(QStringLiteral("rollBackQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<QString> PublishDialogBoxes::Password(QWidget* owner, const QString& login)
 {
     return AskHidden(owner, QStringLiteral("Hasło dla %1:").arg(login));

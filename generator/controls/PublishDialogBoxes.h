@@ -10,6 +10,7 @@ public:
     bool TrustNewHost(QWidget* owner, const QString& host, const QString& keyType, const QString& fingerprint) override;
     std::optional<QString> Password(QWidget* owner, const QString& login) override;
     std::optional<QString> Passphrase(QWidget* owner, const QString& keyFile) override;
+    bool ConfirmRollBack(QWidget* owner, const QString& question) override;
     std::optional<QString> ZipFileName(QWidget* owner, const QString& start) override;
 };
 

@@ -16,6 +16,29 @@
 #include <QVBoxLayout>
 
 namespace kelvora {
+namespace {
+
+// The inner page "Zapisywanie skórki": what stands right of the buttons and under them takes
+// the page's whole width, the address field first.
+class SavePage : public QWidget {
+public:
+    explicit SavePage(QWidget* parent) : QWidget(parent) {}
+
+    void Stretch(QWidget* wide) { wide_.push_back(wide); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        for (QWidget* wide : wide_)
+            wide->resize(std::max(wide->minimumWidth(), width() - wide->x() - 8), wide->height());
+    }
+
+private:
+    std::vector<QWidget*> wide_;
+};
+
+}  // namespace
 
 GeneratedPage::GeneratedPage(SkinSession& session, SessionSignals& sessionSignals, PublishServices publish,
                              ErrorReporter& errors, QWidget* parent)
@@ -59,7 +82,7 @@ void GeneratedPage::AddEditors()
 
 void GeneratedPage::AddSavePage()
 {
-    auto* savePage = new QWidget(tabs_);
+    auto* savePage = new SavePage(tabs_);
     auto* save = new QPushButton(QStringLiteral("&zapisz skórkę"), savePage);
     save->setObjectName(QStringLiteral("saveSkin"));
     save->setGeometry(8, 8, 177, 25);
@@ -77,6 +100,9 @@ void GeneratedPage::AddSavePage()
     publishPanel_ = new PublishPanel(savePage, std::move(publish_), errors_,
                                      [this] { return session_.DocumentsToSave(); });
     publishPanel_->move(8, 76);
+    publishPanel_->setMinimumWidth(publishPanel_->width());
+    savePage->Stretch(publishPanel_);
+    savePage->Stretch(skinResult_);
     tabs_->addTab(savePage, QStringLiteral("Zapisywanie skórki"));
     tabs_->setCurrentWidget(savePage);
 }

@@ -10,10 +10,6 @@ QString Detail(const PublishError& error)
     return error.Detail().empty() ? QString() : QStringLiteral(" (%1)").arg(Utf8(error.Detail()));
 }
 
-QString Milliseconds(std::chrono::microseconds time)
-{
-    return QString::number(time.count() / 1000.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
-}
 
 // Quoted for a POSIX shell: the name holds brackets, which a shell would take as a pattern.
 QString Quoted(const std::string& text)
@@ -128,25 +124,46 @@ QString PublishedMessage(const PublishReport& report)
     if (report.unchanged)
         return QStringLiteral("Na serwerze jest już ta sama skórka; nic nie przełączono, a „cofnij publikację” "
                               "nadal wraca do wersji sprzed niej.");
-    QString text = QStringLiteral("Opublikowano. Wysłane pliki: %1 (bajtów: %2), bez zmian na serwerze: %3.")
+    // How long the switch took is the tool's to tell; the window says it was done at once.
+    QString text = QStringLiteral("Opublikowano. Wysłane pliki: %1 (%2), bez zmian na serwerze: %3.")
                        .arg(report.filesSent)
-                       .arg(report.bytesSent)
+                       .arg(SizeText(report.bytesSent))
                        .arg(report.filesKept);
     if (report.byLink)
         text += QStringLiteral(" Przełączono dowiązaniem, w jednej chwili.");
-    else if (report.replacedLive)
-        text += QStringLiteral(" Przełączenie trwało %1 ms.").arg(Milliseconds(report.switchGap));
     if (report.replacedLive)
         text += QStringLiteral(" Poprzednią wersję można przywrócić przyciskiem „cofnij publikację”.");
     return text;
 }
 
-QString RolledBackMessage(const RollbackReport& report)
+QString RolledBackMessage(const RollbackReport&)
 {
-    QString text = QStringLiteral("Cofnięto publikację: na stronie jest poprzednia wersja skórki.");
-    if (!report.byLink)
-        text += QStringLiteral(" Przełączenie trwało %1 ms.").arg(Milliseconds(report.switchGap));
-    return text;
+    return QStringLiteral("Cofnięto publikację: na stronie jest poprzednia wersja skórki.");
+}
+
+QString RollBackQuestion(const PublishTarget& target)
+{
+    return QStringLiteral("Przywrócić na serwerze %1 wersję skórki „%2” sprzed ostatniej publikacji? Wersja widoczna "
+                          "teraz stanie się poprzednią, więc drugie cofnięcie ją przywróci.")
+        .arg(Utf8(target.host), Utf8(target.name));
+}
+
+bool IsPersonsOwnAnswer(const PublishError& error)
+{
+    return error.Failure() == PublishFailure::HostKeyUnknown || error.Failure() == PublishFailure::Cancelled;
+}
+
+QString SizeText(std::uint64_t bytes)
+{
+    const auto decimal = [](double value, const char* unit) {
+        return QString::number(value, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char(' ')
+            + QLatin1String(unit);
+    };
+    if (bytes < 1000)
+        return QStringLiteral("%1 B").arg(bytes);
+    if (bytes < 1000 * 1000)
+        return decimal(static_cast<double>(bytes) / 1000.0, "kB");
+    return decimal(static_cast<double>(bytes) / (1000.0 * 1000.0), "MB");
 }
 
 QString PublishingUnavailableMessage(const PublishingUnavailable& error)
@@ -158,11 +175,10 @@ QString PublishingUnavailableMessage(const PublishingUnavailable& error)
 
 QString ProgressText(const PublishProgress& progress)
 {
-    return QStringLiteral("%1 z %2 plików, %3 z %4 bajtów")
+    return QStringLiteral("%1 z %2 plików, %3 z %4")
         .arg(progress.filesDone)
         .arg(progress.filesTotal)
-        .arg(progress.bytesDone)
-        .arg(progress.bytesTotal);
+        .arg(SizeText(progress.bytesDone), SizeText(progress.bytesTotal));
 }
 
 }  // namespace kelvora

@@ -14,7 +14,14 @@ QString PublishedMessage(const PublishReport& report);
 QString RolledBackMessage(const RollbackReport& report);
 // The program's publishing part is missing or broken.
 QString PublishingUnavailableMessage(const PublishingUnavailable& error);
-// "12 z 39 plików, 3456 z 17890 bajtów"
+// "12 z 39 plików, 3,5 kB z 17,9 kB"
 QString ProgressText(const PublishProgress& progress);
+// The question before a step back, naming the version that goes live.
+QString RollBackQuestion(const PublishTarget& target);
+// A size as the window writes it: "512 B", "23,5 kB", "1,2 MB".
+QString SizeText(std::uint64_t bytes);
+// Whether a publish ended by the person's own answer (a server not trusted, cancel): told in
+// the panel, never as an error.
+bool IsPersonsOwnAnswer(const PublishError& error);
 
 }  // namespace kelvora

@@ -199,6 +199,8 @@ void PublishPanel::PublishClick()
         try {
             return {PublishedMessage(ProgramPublishing().Publish(files, target, options, *questions_)), {}};
         } catch (const PublishError& error) {
+            if (IsPersonsOwnAnswer(error))
+                return {PublishFailureMessage(error, target), {}};
             return {QStringLiteral("Nie opublikowano."), PublishFailureMessage(error, target)};
         } catch (const PublishingUnavailable& error) {
             return {QStringLiteral("Nie opublikowano."), PublishingUnavailableMessage(error)};
@@ -217,11 +219,16 @@ void PublishPanel::RollBackClick()
         errors_.ShowError(TargetProblemMessage(error));
         return;
     }
+    // A step back changes what visitors see: it is asked first, naming the version that comes back.
+    if (!services_.dialogs->ConfirmRollBack(this, RollBackQuestion(target)))
+        return;
     const PublishOptions options = Options();
     Start([this, target, options]() -> Outcome {
         try {
             return {RolledBackMessage(ProgramPublishing().RollBack(target, options, *questions_)), {}};
         } catch (const PublishError& error) {
+            if (IsPersonsOwnAnswer(error))
+                return {PublishFailureMessage(error, target), {}};
             return {QStringLiteral("Nie cofnięto publikacji."), PublishFailureMessage(error, target)};
         } catch (const PublishingUnavailable& error) {
             return {QStringLiteral("Nie cofnięto publikacji."), PublishingUnavailableMessage(error)};
@@ -257,9 +264,7 @@ void PublishPanel::Start(std::function<Outcome()> job)
     cancel_ = false;
     SetBusy(true);
     status_->setText(QStringLiteral("Łączenie z serwerem…"));
-    progress_->setRange(0, 1);
-    progress_->setValue(0);
-    progress_->setFormat(QString());
+    ClearProgress();
     worker_ = QThread::create([this, job = std::move(job)] {
         const Outcome outcome = job();
         QMetaObject::invokeMethod(this, [this, outcome] { Finish(outcome); }, Qt::QueuedConnection);
@@ -275,10 +280,27 @@ void PublishPanel::Finish(const Outcome& outcome)
     delete worker_;
     worker_ = nullptr;
     SetBusy(false);
+    ClearProgress();
     status_->setText(outcome.status);
     if (!outcome.error.isEmpty())
         errors_.ShowError(outcome.error);
     emit finished();
+}
+
+void PublishPanel::ClearProgress()
+{
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    progress_->setFormat(QString());
+}
+
+void PublishPanel::resizeEvent(QResizeEvent* event)
+{
+    // The address and what tells of the publish take the panel's whole width.
+    QWidget::resizeEvent(event);
+    for (QWidget* wide : {static_cast<QWidget*>(address_), static_cast<QWidget*>(switchByLink_),
+                          static_cast<QWidget*>(progress_), static_cast<QWidget*>(status_)})
+        wide->resize(width(), wide->height());
 }
 
 void PublishPanel::ShowProgress(const PublishProgress& progress)

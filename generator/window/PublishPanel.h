@@ -43,6 +43,9 @@ signals:
     // A publish or a step back has ended, whichever way.
     void finished();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     class Questions;
     struct Outcome {
@@ -57,6 +60,7 @@ private:
     void Finish(const Outcome& outcome);
     void ShowProgress(const PublishProgress& progress);
     void SetBusy(bool busy);
+    void ClearProgress();
 
     PublishServices services_;
     ErrorReporter& errors_;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <sys/prctl.h>
@@ -38,8 +39,15 @@ public:
     }
     std::optional<QString> Passphrase(QWidget*, const QString&) override { return std::nullopt; }
     std::optional<QString> ZipFileName(QWidget*, const QString&) override { return zipFile; }
+    bool ConfirmRollBack(QWidget*, const QString& question) override
+    {
+        rollBackQuestions << question;
+        return rollBack;
+    }
 
     bool trust = true;
+    bool rollBack = true;
+    QStringList rollBackQuestions;
     std::function<void()> duringHostQuestion;
     std::optional<QString> zipFile;
     QStringList hostQuestions;
@@ -136,10 +144,15 @@ private slots:
                      QStringLiteral("[127.0.0.1]:%1 ssh-ed25519 SHA256:").arg(site_->server.Port())),
                  qPrintable(dialogs_->hostQuestions.front()));
         QCOMPARE(Live(), test::FilesOf(test::SkinWith({})));
+        // The bar is cleared once the publish has ended; the status tells sizes as the window
+        // writes them, and no timings.
         auto* progress = Find<QProgressBar>(QStringLiteral("publishProgress"));
-        QCOMPARE(progress->value(), progress->maximum());
-        QVERIFY2(progress->format().startsWith(QStringLiteral("39 z 39 plików")), qPrintable(progress->format()));
-        QVERIFY(Find<QLabel>(QStringLiteral("publishStatus"))->text().startsWith(QStringLiteral("Opublikowano")));
+        QCOMPARE(progress->value(), progress->minimum());
+        QCOMPARE(progress->format(), QString());
+        const QString status = Find<QLabel>(QStringLiteral("publishStatus"))->text();
+        QVERIFY2(status.startsWith(QStringLiteral("Opublikowano. Wysłane pliki: 39 (")), qPrintable(status));
+        QVERIFY2(QRegularExpression(QStringLiteral("\\(\\d+,\\d kB\\)")).match(status).hasMatch(), qPrintable(status));
+        QVERIFY2(!status.contains(QStringLiteral(" ms")), qPrintable(status));
         QCOMPARE(keptAddress_, QString::fromStdString(site_->Address()));
 
         // The next run of the program shows the address again, and the server is known now.
@@ -161,10 +174,22 @@ private slots:
         ClickAndWait(QStringLiteral("publishSkin"));
         QCOMPARE(Live(), test::FilesOf(test::SkinWith({"PageBg=#102030"})));
 
+        // The step back is asked first, naming the skin and its server; a "no" changes nothing.
+        dialogs_->rollBack = false;
+        Click(QStringLiteral("rollBackPublish"));
+        QCOMPARE(dialogs_->rollBackQuestions,
+                 QStringList {QStringLiteral("Przywrócić na serwerze 127.0.0.1 wersję skórki „my_skin” sprzed ostatniej "
+                                             "publikacji? Wersja widoczna teraz stanie się poprzednią, więc drugie "
+                                             "cofnięcie ją przywróci.")});
+        QVERIFY(Find<QPushButton>(QStringLiteral("publishSkin"))->isEnabled());
+        QCOMPARE(Live(), test::FilesOf(test::SkinWith({"PageBg=#102030"})));
+
+        dialogs_->rollBack = true;
         ClickAndWait(QStringLiteral("rollBackPublish"));
         QCOMPARE(errors_->errors, QStringList());
         QCOMPARE(Live(), test::FilesOf(test::SkinWith({})));
-        QVERIFY(Find<QLabel>(QStringLiteral("publishStatus"))->text().startsWith(QStringLiteral("Cofnięto publikację")));
+        const QString status = Find<QLabel>(QStringLiteral("publishStatus"))->text();
+        QCOMPARE(status, QStringLiteral("Cofnięto publikację: na stronie jest poprzednia wersja skórki."));
     }
 
     void cancelLeavesTheLiveSkin()
@@ -182,9 +207,11 @@ private slots:
         };
         ClickAndWait(QStringLiteral("publishSkin"));
 
-        QCOMPARE(errors_->errors.size(), 1);
-        QVERIFY2(errors_->errors.front().startsWith(QStringLiteral("Publikacja anulowana.")),
-                 qPrintable(errors_->errors.front()));
+        // The person's own cancel is no error: the panel says so, and the bar is cleared.
+        QCOMPARE(errors_->errors, QStringList());
+        QVERIFY2(Find<QLabel>(QStringLiteral("publishStatus"))->text().startsWith(QStringLiteral("Publikacja anulowana.")),
+                 qPrintable(Find<QLabel>(QStringLiteral("publishStatus"))->text()));
+        QCOMPARE(Find<QProgressBar>(QStringLiteral("publishProgress"))->format(), QString());
         QCOMPARE(Live(), test::FilesOf(test::SkinWith({})));
         QCOMPARE(test::EntriesOf(site_->theme), std::set<std::string>({"my_skin"}));
         QVERIFY(Find<QPushButton>(QStringLiteral("publishSkin"))->isEnabled());
@@ -209,18 +236,20 @@ private slots:
     {
         OpenWindow(QString::fromStdString((folder_->Path() / "known_hosts").string()));
         Run(QStringLiteral("#FFFFFF"));
+        // The person's own "Nie" to a server not known yet is told in the panel, not as an error.
         dialogs_->trust = false;
         Find<QLineEdit>(QStringLiteral("publishAddress"))->setText(QString::fromStdString(site_->Address()));
         ClickAndWait(QStringLiteral("publishSkin"));
-        QCOMPARE(errors_->errors.size(), 1);
-        QVERIFY2(errors_->errors.front().contains(QStringLiteral("nie zaufano")), qPrintable(errors_->errors.front()));
+        QCOMPARE(errors_->errors, QStringList());
+        QVERIFY2(Find<QLabel>(QStringLiteral("publishStatus"))->text().contains(QStringLiteral("nie zaufano")),
+                 qPrintable(Find<QLabel>(QStringLiteral("publishStatus"))->text()));
         QVERIFY(test::EntriesOf(site_->theme).empty());
 
         // A changed key: the message names the file, its line and the command that removes it.
         const std::filesystem::path knownHosts = folder_->Path() / "known_hosts";
         test::WriteBytes(knownHosts, "# ours\n" + site_->server.ForeignKnownHostsLine() + "\n");
         ClickAndWait(QStringLiteral("publishSkin"));
-        QCOMPARE(errors_->errors.size(), 2);
+        QCOMPARE(errors_->errors.size(), 1);
         const QString name = QStringLiteral("[127.0.0.1]:%1").arg(site_->server.Port());
         const QString file = QString::fromStdString(knownHosts.string());
         QVERIFY2(errors_->errors.back().contains(QStringLiteral("Klucz serwera %1 jest inny niż zapamiętany w pliku %2 "
@@ -234,7 +263,7 @@ private slots:
         const QString address = QString::fromStdString(site_->Address());
         Find<QLineEdit>(QStringLiteral("publishAddress"))->setText(address.left(address.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/.."));
         Click(QStringLiteral("publishSkin"));
-        QCOMPARE(errors_->errors.size(), 2);
+        QCOMPARE(errors_->errors.size(), 1);
         QVERIFY2(errors_->errors.back().startsWith(QStringLiteral("Błędny adres")), qPrintable(errors_->errors.back()));
     }
 
@@ -254,6 +283,19 @@ private slots:
         QCOMPARE(dialogs_->dumpableWhenAsked, 0);
         QCOMPARE(::prctl(PR_GET_DUMPABLE), 1);
         QCOMPARE(dialogs_->kept, QString(11, QChar(0)));
+    }
+
+    // The address field and the panel take the page's width, the window enlarged too.
+    void theAddressIsAsWideAsThePage()
+    {
+        OpenWindow(QString());
+        auto* address = Find<QLineEdit>(QStringLiteral("publishAddress"));
+        auto* page = Find(QStringLiteral("publishPanel"))->parentWidget();
+        window_->findChild<QTabWidget*>(QStringLiteral("pages"))->setCurrentIndex(6);
+        Find<QTabWidget>(QStringLiteral("generatedTabs"))->setCurrentWidget(page);
+        QTRY_COMPARE(address->mapTo(page, QPoint(address->width(), 0)).x(), page->width() - 8);
+        window_->resize(1200, 700);
+        QTRY_COMPARE(address->mapTo(page, QPoint(address->width(), 0)).x(), page->width() - 8);
     }
 
     void savesTheSkinAsAZip()
