@@ -105,10 +105,19 @@ TEST_F(LiveSite, OpenedFromTheServerSavesByteForByteAndRepublishesKeepingTheServ
 {
     ASSERT_EQ(Run({"--publish", site_.Address()}).status, 0);
     EditOnServer("<!-- poprawione na serwerze -->");
+    // A picture replaced by hand on the server is named: a publish sends the program's own.
+    const fs::path logo = fs::canonical(site_.Live()) / "kv_img" / "logo.gif";
+    const std::string ownLogo = test::ReadBytes(logo);
+    fs::remove(logo);
+    test::WriteBytes(logo, "GIF89a inne logo");
 
     const test::ProcessResult saved = Run({"--from", site_.Address(), "--output", local_.Path().string()});
     ASSERT_EQ(saved.status, 0) << saved.err;
     EXPECT_NE(saved.err.find("1 hand-edited line kept"), std::string::npos) << saved.err;
+    EXPECT_NE(saved.err.find("1 of 34 pictures on the server are missing or not the program's own, which a publish "
+                             "sends: kv_img/logo.gif\n"),
+              std::string::npos)
+        << saved.err;
     for (const std::string& document : kDocuments)
         EXPECT_EQ(test::ReadBytes(local_ / document), test::ReadBytes(site_.Live() / document)) << document;
 
@@ -117,12 +126,17 @@ TEST_F(LiveSite, OpenedFromTheServerSavesByteForByteAndRepublishesKeepingTheServ
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_NE(test::ReadBytes(site_.Live() / "index.php").find("<!-- poprawione na serwerze -->"), std::string::npos);
     EXPECT_NE(test::ReadBytes(site_.Live() / "style.css").find("#102030"), std::string::npos);
+    EXPECT_EQ(test::ReadBytes(site_.Live() / "kv_img" / "logo.gif"), ownLogo);
     EXPECT_EQ(test::ReadBytes(site_.Previous() / "index.php"), test::ReadBytes(local_ / "index.php"));
 
     // Every other task takes it too.
     const test::ProcessResult check = Run({"--from", site_.Address(), "--check"});
     EXPECT_TRUE(check.status == 0 || check.status == 1) << check.err;
     EXPECT_NE(check.out.find("PageBg"), std::string::npos) << check.out;
+    const fs::path pages = local_ / "pages";
+    const test::ProcessResult preview = Run({"--from", site_.Address(), "--preview", pages.string()});
+    ASSERT_EQ(preview.status, 0) << preview.err;
+    EXPECT_NE(test::ReadBytes(pages / "index.html").find("poprawione na serwerze"), std::string::npos);
     const fs::path zip = local_ / "live.zip";
     EXPECT_EQ(Run({"--from", site_.Address(), "--zip", zip.string()}).status, 0);
     EXPECT_TRUE(fs::is_regular_file(zip));
@@ -154,7 +168,7 @@ TEST_F(LiveSite, TheServersSkinsAreListed)
     ASSERT_EQ(Run({"--set", "PageBg=#102030", "--publish", site_.Address()}).status, 0);
     std::string other = site_.Address();
     other.replace(other.rfind('/') + 1, std::string::npos, "druga");
-    ASSERT_EQ(Run({"--publish", other}).status, 0);
+    ASSERT_EQ(Run({"--publish", other, "--switch-by-link"}).status, 0);
     fs::create_directory(site_.theme / "cudza");
     test::WriteBytes(site_.theme / "cudza" / "index.php", "<?php echo 'nie nasza'; ?>\n");
 
@@ -168,7 +182,8 @@ TEST_F(LiveSite, TheServersSkinsAreListed)
     EXPECT_TRUE(lines[0].starts_with("cudza\t")) << lines[0];
     EXPECT_NE(lines[0].find("not a skin of this generator: 1 of 5 documents"), std::string::npos) << lines[0];
     EXPECT_TRUE(lines[1].starts_with("druga\t")) << lines[1];
-    EXPECT_NE(lines[1].find("no previous version"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("no previous version; published by link"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("a skin of this generator: "), std::string::npos) << lines[1];
     EXPECT_TRUE(lines[2].starts_with("my_skin\t")) << lines[2];
     EXPECT_NE(lines[2].find("a skin of this generator: "), std::string::npos) << lines[2];
     EXPECT_NE(lines[2].find("previous version kept for --rollback"), std::string::npos) << lines[2];
@@ -188,6 +203,12 @@ TEST_F(LiveSite, TheServersSkinsAreListed)
     EXPECT_TRUE(skins[2]["modified"].get<std::string>().ends_with("Z"));
     EXPECT_EQ(skins[0]["generatorSkin"], false);
     EXPECT_EQ(skins[1]["previousKept"], false);
+    EXPECT_EQ(skins[1]["byLink"], true);
+
+    // A skin behind a link of --switch-by-link reads through it: the link is the program's own.
+    const test::ProcessResult fromLink = Run({"--from", other, "--output", local_.Path().string()});
+    EXPECT_EQ(fromLink.status, 0) << fromLink.err;
+    EXPECT_EQ(fromLink.err.find("not followed"), std::string::npos) << fromLink.err;
 
     EXPECT_EQ(Run({"--list", site_.Address()}).status, 2) << "a skin's address is no theme folder";
 }
