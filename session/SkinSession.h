@@ -55,9 +55,18 @@ struct SettingsFileEntry {
     std::filesystem::path file;
 };
 
+// What a publish, a step back or a zip did with the skin, as the front end that ran it tells.
+struct PublishEntry {
+    enum class Kind { Published, AlreadyThere, RolledBack, Zipped, NotDone } kind;
+    std::string where;  // the address, or the zip file
+    std::size_t filesSent = 0;
+    std::size_t filesKept = 0;
+    std::uint64_t bytesSent = 0;
+};
+
 // One entry of the session's log of what its actions did, for the front end to word. The log
 // only grows: undo takes back the work, never what was said about it.
-using LogEntry = std::variant<RunResult, SaveResult, OpenedEntry, SettingsFileEntry>;
+using LogEntry = std::variant<RunResult, SaveResult, OpenedEntry, SettingsFileEntry, PublishEntry>;
 
 // The contrast repair of the settings as they stand, at a level.
 struct RepairRequest {
@@ -132,6 +141,8 @@ public:
     void SetKeepHandEdits(KeepHandEdits keep);
     // What the actions did, oldest first; never shortened.
     const std::vector<LogEntry>& Log() const { return log_; }
+    // A publish, a step back or a zip made of what a save would write, for the log.
+    void NotePublish(PublishEntry entry) { Append(std::move(entry)); }
     // Whether the documents in folder differ from what this session last read from it or wrote
     // into it: someone else saved there since. False for a folder the session has not used.
     bool ChangedOnDisk(const std::filesystem::path& folder) const;

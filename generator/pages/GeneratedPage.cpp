@@ -100,6 +100,10 @@ void GeneratedPage::AddSavePage()
     publishPanel_ = new PublishPanel(savePage, std::move(publish_), errors_,
                                      [this] { return session_.DocumentsToSave(); });
     publishPanel_->move(8, 76);
+    connect(publishPanel_, &PublishPanel::told, this, [this](const PublishEntry& entry, const QString& status) {
+        session_.NotePublish(entry);
+        emit publishTold(status);
+    });
     publishPanel_->setMinimumWidth(publishPanel_->width());
     savePage->Stretch(publishPanel_);
     savePage->Stretch(skinResult_);

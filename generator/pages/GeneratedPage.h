@@ -36,6 +36,8 @@ public:
 signals:
     void saveRequested();
     void openRequested();
+    // What a publish, a step back or a zip did, in a few words, for the status bar.
+    void publishTold(const QString& status);
 
 protected:
     void Build() override;

@@ -4,7 +4,7 @@
 
 #include "generator/controls/PublishDialogBoxes.h"
 #include "generator/controls/Utf8.h"
-#include "generator/window/PublishMessages.h"
+#include "generator/words/PublishMessages.h"
 #include "publishing/PublishingService.h"
 #include "saving/SkinFolderWriter.h"
 
@@ -195,15 +195,20 @@ void PublishPanel::PublishClick()
     options.progress = [this](const PublishProgress& progress) {
         QMetaObject::invokeMethod(this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
     };
-    Start([this, target, options, files = std::move(files)]() -> Outcome {
+    const std::string where = Local(address_->text().trimmed());
+    Start([this, target, options, where, files = std::move(files)]() -> Outcome {
+        const PublishEntry notDone {PublishEntry::Kind::NotDone, where};
         try {
-            return {PublishedMessage(ProgramPublishing().Publish(files, target, options, *questions_)), {}};
+            const PublishReport report = ProgramPublishing().Publish(files, target, options, *questions_);
+            const PublishEntry entry {report.unchanged ? PublishEntry::Kind::AlreadyThere : PublishEntry::Kind::Published,
+                                      where, report.filesSent, report.filesKept, report.bytesSent};
+            return {PublishedMessage(report), {}, entry};
         } catch (const PublishError& error) {
             if (IsPersonsOwnAnswer(error))
-                return {PublishFailureMessage(error, target), {}};
-            return {QStringLiteral("Nie opublikowano."), PublishFailureMessage(error, target)};
+                return {PublishFailureMessage(error, target), {}, notDone};
+            return {QStringLiteral("Nie opublikowano."), PublishFailureMessage(error, target), notDone};
         } catch (const PublishingUnavailable& error) {
-            return {QStringLiteral("Nie opublikowano."), PublishingUnavailableMessage(error)};
+            return {QStringLiteral("Nie opublikowano."), PublishingUnavailableMessage(error), notDone};
         }
     });
 }
@@ -223,15 +228,18 @@ void PublishPanel::RollBackClick()
     if (!services_.dialogs->ConfirmRollBack(this, RollBackQuestion(target)))
         return;
     const PublishOptions options = Options();
-    Start([this, target, options]() -> Outcome {
+    const std::string where = Local(address_->text().trimmed());
+    Start([this, target, options, where]() -> Outcome {
+        const PublishEntry notDone {PublishEntry::Kind::NotDone, where};
         try {
-            return {RolledBackMessage(ProgramPublishing().RollBack(target, options, *questions_)), {}};
+            return {RolledBackMessage(ProgramPublishing().RollBack(target, options, *questions_)), {},
+                    {PublishEntry::Kind::RolledBack, where}};
         } catch (const PublishError& error) {
             if (IsPersonsOwnAnswer(error))
-                return {PublishFailureMessage(error, target), {}};
-            return {QStringLiteral("Nie cofnięto publikacji."), PublishFailureMessage(error, target)};
+                return {PublishFailureMessage(error, target), {}, notDone};
+            return {QStringLiteral("Nie cofnięto publikacji."), PublishFailureMessage(error, target), notDone};
         } catch (const PublishingUnavailable& error) {
-            return {QStringLiteral("Nie cofnięto publikacji."), PublishingUnavailableMessage(error)};
+            return {QStringLiteral("Nie cofnięto publikacji."), PublishingUnavailableMessage(error), notDone};
         }
     });
 }
@@ -252,6 +260,7 @@ void PublishPanel::SaveZipClick()
         ProgramPublishing().WriteZip(SkinFiles(documents_(), AssetFolder(ProgramFolder())), PathOf(*file));
         status_->setText(QStringLiteral("Zapisano %1 z folderem %2.")
                              .arg(*file, Utf8(ZipFolderName(PathOf(*file)))));
+        emit told({PublishEntry::Kind::Zipped, Local(*file)}, status_->text());
     } catch (const PublishingUnavailable& error) {
         errors_.ShowError(PublishingUnavailableMessage(error));
     } catch (const std::exception& error) {
@@ -282,6 +291,7 @@ void PublishPanel::Finish(const Outcome& outcome)
     SetBusy(false);
     ClearProgress();
     status_->setText(outcome.status);
+    emit told(outcome.entry, outcome.status);
     if (!outcome.error.isEmpty())
         errors_.ShowError(outcome.error);
     emit finished();

@@ -4,6 +4,7 @@
 #include "generator/PublishServices.h"
 #include "generator/WindowServices.h"
 #include "publishing/SkinPublisher.h"
+#include "session/SkinSession.h"
 
 #include <QWidget>
 
@@ -42,6 +43,8 @@ public:
 signals:
     // A publish or a step back has ended, whichever way.
     void finished();
+    // What a publish, a step back or a zip did: for the session's log, and in a few words.
+    void told(const kelvora::PublishEntry& entry, const QString& status);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -51,6 +54,7 @@ private:
     struct Outcome {
         QString status;
         QString error;  // empty when it went well
+        PublishEntry entry;  // for the session's log
     };
 
     void BuildControls();

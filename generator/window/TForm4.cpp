@@ -195,6 +195,8 @@ void TForm4::ConnectPages()
     connect(generationPage_, &GenerationPage::designFromColourRequested, this, &TForm4::DesignFromColour);
     connect(generatedPage_, &GeneratedPage::saveRequested, this, &TForm4::SaveSkinClick);
     connect(generatedPage_, &GeneratedPage::openRequested, commands_, &WindowCommands::OpenSkin);
+    connect(generatedPage_, &GeneratedPage::publishTold, this,
+            [this](const QString& status) { statusBar()->showMessage(status, kResultShownMs); });
     connect(previewPage_, &PreviewPage::settingChosen, this, &TForm4::BringSettingToFront);
     connect(previewPage_, &PreviewPage::messageChosen, this, &TForm4::OpenMessageLine);
     // The inner page stays as the user left it.

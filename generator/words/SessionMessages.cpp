@@ -2,6 +2,7 @@
 
 #include "generation/DocumentKind.h"
 #include "generator/controls/Utf8.h"
+#include "generator/words/PublishMessages.h"
 #include "generator/words/SettingCaptions.h"
 
 namespace kelvora {
@@ -119,6 +120,29 @@ ProgressRows SettingsFileRows(const SettingsFileEntry& entry)
     return {};
 }
 
+ProgressRows PublishRows(const PublishEntry& entry)
+{
+    const QString where = Utf8(entry.where);
+    switch (entry.kind) {
+    case PublishEntry::Kind::Published:
+        return {QStringLiteral("Opublikowano skórkę: ") + where,
+                QStringLiteral("Wysłane pliki: %1 (%2), bez zmian na serwerze: %3")
+                    .arg(entry.filesSent)
+                    .arg(SizeText(entry.bytesSent))
+                    .arg(entry.filesKept),
+                QString()};
+    case PublishEntry::Kind::AlreadyThere:
+        return {QStringLiteral("Na serwerze jest już ta sama skórka: ") + where, QString()};
+    case PublishEntry::Kind::RolledBack:
+        return {QStringLiteral("Cofnięto publikację: ") + where, QString()};
+    case PublishEntry::Kind::Zipped:
+        return {QStringLiteral("Zapisano zip ") + where, QString()};
+    case PublishEntry::Kind::NotDone:
+        return {ProgressRow(QStringLiteral("Nie opublikowano: ") + where, true), QString()};
+    }
+    return {};
+}
+
 ProgressRows LogRows(const LogEntry& entry)
 {
     struct Worded {
@@ -129,6 +153,7 @@ ProgressRows LogRows(const LogEntry& entry)
             return OpenedSkinRows(opened.reading, PathText(opened.folder));
         }
         ProgressRows operator()(const SettingsFileEntry& file) const { return SettingsFileRows(file); }
+        ProgressRows operator()(const PublishEntry& published) const { return PublishRows(published); }
     };
     return std::visit(Worded {}, entry);
 }

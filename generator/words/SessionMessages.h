@@ -22,6 +22,8 @@ QString SessionActionCaption(SessionAction action);
 ProgressRows SavedRows(const SaveResult& saved);
 // A settings file loaded or written.
 ProgressRows SettingsFileRows(const SettingsFileEntry& entry);
+// A publish, a step back or a zip.
+ProgressRows PublishRows(const PublishEntry& entry);
 // An entry of the session's log, whatever its kind.
 ProgressRows LogRows(const LogEntry& entry);
 

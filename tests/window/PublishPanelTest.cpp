@@ -4,6 +4,8 @@
 #include "WindowFixture.h"
 
 #include <QCheckBox>
+#include <QListWidget>
+#include <QStatusBar>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -108,6 +110,10 @@ private:
         Find<QLineEdit>(QStringLiteral("PageBg"))->setText(pageBg);
         Click(QStringLiteral("start"));
     }
+    bool HasProgressRow(const QString& text)
+    {
+        return !Find<QListWidget>(QStringLiteral("progress"))->findItems(text, Qt::MatchExactly).isEmpty();
+    }
     std::map<std::string, std::string> Live() { return test::FilesUnder(site_->Live()); }
 
     test::TestFolder* folder_ = nullptr;
@@ -153,6 +159,9 @@ private slots:
         QVERIFY2(status.startsWith(QStringLiteral("Opublikowano. Wysłane pliki: 39 (")), qPrintable(status));
         QVERIFY2(QRegularExpression(QStringLiteral("\\(\\d+,\\d kB\\)")).match(status).hasMatch(), qPrintable(status));
         QVERIFY2(!status.contains(QStringLiteral(" ms")), qPrintable(status));
+        // The result stands in the status bar and in the progress list too.
+        QCOMPARE(window_->statusBar()->currentMessage(), status);
+        QVERIFY(HasProgressRow(QStringLiteral("Opublikowano skórkę: ") + QString::fromStdString(site_->Address())));
         QCOMPARE(keptAddress_, QString::fromStdString(site_->Address()));
 
         // The next run of the program shows the address again, and the server is known now.
@@ -309,6 +318,8 @@ private slots:
         QCOMPARE(test::RunQuietly("/usr/bin/unzip", {"-q", zip.string(), "-d", (folder_->Path() / "unpacked").string()}),
                  0);
         QCOMPARE(test::FilesUnder(folder_->Path() / "unpacked" / "Zimowa"), test::FilesOf(test::SkinWith({})));
+        QVERIFY(HasProgressRow(QStringLiteral("Zapisano zip ") + QString::fromStdString(zip.string())));
+        QVERIFY(window_->statusBar()->currentMessage().startsWith(QStringLiteral("Zapisano ")));
     }
 };
 

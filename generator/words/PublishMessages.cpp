@@ -1,4 +1,4 @@
-#include "generator/window/PublishMessages.h"
+#include "generator/words/PublishMessages.h"
 
 #include "generator/controls/Utf8.h"
 
