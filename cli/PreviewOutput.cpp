@@ -117,7 +117,6 @@ int WritePreviewPages(const SkinDocumentSet& documents, const fs::path& folder, 
     // A stopped preview leaves no PHP behind, and the three pages share one bound in time:
     // PHP that only sleeps uses no processor time, so its own limit never comes.
     const EndPhpOnTerminatingSignals endPhpWithTheProgram;
-    const auto deadline = std::chrono::steady_clock::now() + kPhpKillAfter;
     try {
         PreviewFolder preview;
         preview.Write(documents, ProgramFolder());
@@ -125,6 +124,8 @@ int WritePreviewPages(const SkinDocumentSet& documents, const fs::path& folder, 
         const std::optional<posix::Folder> output = posix::Folder::Open(folder);
         if (!output)
             ThrowCannotWrite(folder);
+        // PHP's time, from its first start: writing the folder is not counted.
+        const auto deadline = std::chrono::steady_clock::now() + kPhpKillAfter;
         for (const DocumentId layout : PageLayouts()) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());

@@ -8,7 +8,9 @@
 #include "presets/Presets.h"
 #include "settings/SettingsFile.h"
 
+#include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -206,11 +208,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 class PreviewProgram : public testing::Test {
 protected:
+    // The program's previews are made in a folder of the test's own ($XDG_RUNTIME_DIR).
+    void SetUp() override
+    {
+        fs::create_directory(runtime_);
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR"))
+            oldRuntime_ = old;
+        ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (oldRuntime_)
+            ::setenv("XDG_RUNTIME_DIR", oldRuntime_->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        EXPECT_TRUE(test::EntriesOf(runtime_).empty());
+    }
     test::ProcessResult RunTool(const std::vector<std::string>& arguments)
     {
         return test::RunProcess(KELVORA_SKIN_PROGRAM, arguments, folder_.Path());
     }
     test::TestFolder folder_;
+    const fs::path runtime_ = folder_ / "runtime";
+    std::optional<std::string> oldRuntime_;
 };
 
 TEST_F(PreviewProgram, WritesThePagesWithTheirStyleSheetAndPictures)

@@ -5,74 +5,50 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <optional>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
+#include <sys/stat.h>
 #include <sys/types.h>
-#include <thread>
 #include <unistd.h>
 
 namespace kelvora {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 const fs::path kProgram = KELVORA_SKIN_PROGRAM;
 
-struct ProcessState {
-    pid_t parent = 0;
-    char state = '?';
-    std::string name;
-};
-
-std::optional<ProcessState> StateOf(pid_t pid)
+// A descriptor that can be polled for the end of process pid (glibc 2.36's header for
+// pidfd_open misses its C linkage).
+int ProcessHandle(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t open = text.find('(');
-    const std::size_t close = text.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close + 4 > text.size())
-        return std::nullopt;
-    ProcessState state;
-    state.name = text.substr(open + 1, close - open - 1);
-    state.state = text[close + 2];
-    state.parent = static_cast<pid_t>(std::atol(text.c_str() + close + 4));
-    return state;
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
 
-// The PHP the program started, once it runs.
-std::optional<pid_t> PhpChildOf(pid_t program)
+// Waits, without a bound in time, until fd can be read or polled as ended.
+void WaitForEvent(int fd)
 {
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const pid_t pid = static_cast<pid_t>(std::atol(name.c_str()));
-        const std::optional<ProcessState> state = StateOf(pid);
-        if (state && state->parent == program && state->name.starts_with("php"))
-            return pid;
+    pollfd watched {fd, POLLIN, 0};
+    while (::poll(&watched, 1, -1) < 0 && errno == EINTR) {}
+}
+
+// Waits until folder is empty, woken by each entry that goes.
+void WaitUntilEmpty(const fs::path& folder)
+{
+    const int events = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(events, 0);
+    ASSERT_GE(::inotify_add_watch(events, folder.c_str(), IN_DELETE | IN_MOVED_FROM), 0);
+    alignas(inotify_event) char buffer[4096];
+    while (!test::EntriesOf(folder).empty()) {
+        const ssize_t got = ::read(events, buffer, sizeof buffer);
+        ASSERT_TRUE(got > 0 || errno == EINTR);
     }
-    return std::nullopt;
-}
-
-bool Ended(pid_t pid)
-{
-    const std::optional<ProcessState> state = StateOf(pid);
-    return !state || state->state == 'Z' || state->state == 'X';
-}
-
-template <typename Condition> bool Eventually(Condition condition, std::chrono::milliseconds within)
-{
-    const auto deadline = std::chrono::steady_clock::now() + within;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
+    ::close(events);
 }
 
 class PreviewEnds : public testing::Test {
@@ -82,27 +58,31 @@ protected:
         ASSERT_EQ(test::RunToolInProcess({"--output", skin_.string()}).status, 0);
         const std::string functions = test::ReadBytes(skin_ / "functions.inc.php");
         test::WriteBytes(skin_ / "functions.inc.php", "<?php while(true) sleep(1); ?>" + functions);
-        fs::create_directories(runtime_);
         // Previews are made under $XDG_RUNTIME_DIR, here one of the test's own.
-        if (const char* old = std::getenv("XDG_RUNTIME_DIR"))
-            oldRuntime_ = old;
-        ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (oldRuntime_)
-            ::setenv("XDG_RUNTIME_DIR", oldRuntime_->c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
+        fs::create_directories(runtime_);
+        environment_.push_back("XDG_RUNTIME_DIR=" + runtime_.string());
+        // The php the program finds says when it runs, through a FIFO, then becomes the real one.
+        fs::create_directories(folder_ / "bin");
+        ASSERT_EQ(::mkfifo(started_.c_str(), 0600), 0);
+        test::WriteBytes(folder_ / "bin" / "php",
+                         "#!/bin/sh\necho $$ > '" + started_.string() + "'\nexec '" KELVORA_PHP_PROGRAM "' \"$@\"\n");
+        fs::permissions(folder_ / "bin" / "php", fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        environment_.push_back("PATH=" + (folder_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
     }
 
     pid_t StartPreview()
     {
         const std::string errors = (folder_ / "err.txt").string();
+        std::vector<char*> environment;
+        for (std::string& entry : environment_)
+            environment.push_back(entry.data());
+        environment.push_back(nullptr);
         return test::StartProcess(kProgram, {"--from", skin_.string(), "--preview", (folder_ / "out").string()},
-                                  [&errors] {
+                                  [&errors, &environment] {
                                       const int out = ::open("/dev/null", O_WRONLY);
                                       const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                                      environ = environment.data();
                                       return out >= 0 && err >= 0 && ::dup2(out, 1) >= 0 && ::dup2(err, 2) >= 0;
                                   });
     }
@@ -110,24 +90,36 @@ protected:
     test::TestFolder folder_;
     const fs::path skin_ = folder_ / "skin";
     const fs::path runtime_ = folder_ / "runtime";
-    std::optional<std::string> oldRuntime_;
+    const fs::path started_ = folder_ / "started";
+    std::vector<std::string> environment_;
 };
 
 class PreviewEndsOnSignal : public PreviewEnds, public testing::WithParamInterface<int> {};
 
 TEST_P(PreviewEndsOnSignal, LeavesNoPhpAndNoPreviewFolder)
 {
+    // Open before PHP can be there, so PHP's word is never missed and PHP never waits for it.
+    const int started = ::open(started_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(started, 0);
     const pid_t program = StartPreview();
-    std::optional<pid_t> php;
-    ASSERT_TRUE(Eventually([&] { return (php = PhpChildOf(program)).has_value(); }, 5s));
+    const int programEnd = ProcessHandle(program);
+    ASSERT_GE(programEnd, 0);
+    std::array<pollfd, 2> watched {{{started, POLLIN, 0}, {programEnd, POLLIN, 0}}};
+    while (::poll(watched.data(), watched.size(), -1) < 0 && errno == EINTR) {}
+    ASSERT_EQ(watched[1].revents, 0) << "the program ended before PHP ran: " << test::ReadBytes(folder_ / "err.txt");
+    char word[32] = {};
+    ASSERT_GT(::read(started, word, sizeof word - 1), 0);
+    const pid_t php = static_cast<pid_t>(std::atol(word));
+    const int phpEnd = ProcessHandle(php);
+    ASSERT_GE(phpEnd, 0) << "PHP " << php;
     ASSERT_FALSE(test::EntriesOf(runtime_).empty());
 
     ::kill(program, GetParam());
     EXPECT_EQ(test::WaitProcess(program), -1);
-    EXPECT_TRUE(Eventually([&] { return Ended(*php); }, 3s)) << "PHP " << *php << " still runs";
-    EXPECT_TRUE(Eventually([&] { return test::EntriesOf(runtime_).empty(); }, 3s));
-    if (!Ended(*php))
-        ::kill(*php, SIGKILL);
+    WaitForEvent(phpEnd);  // PHP has ended
+    WaitUntilEmpty(runtime_);
+    for (const int fd : {started, programEnd, phpEnd})
+        ::close(fd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, PreviewEndsOnSignal, testing::Values(SIGTERM, SIGHUP, SIGINT, SIGKILL),
@@ -135,8 +127,10 @@ INSTANTIATE_TEST_SUITE_P(Signals, PreviewEndsOnSignal, testing::Values(SIGTERM, 
 
 TEST_F(PreviewEnds, ThreePagesShareOneBoundInTime)
 {
+    const int started = ::open(started_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     const pid_t program = StartPreview();
     EXPECT_EQ(test::WaitProcess(program), 1);
+    ::close(started);
     const std::string err = test::ReadBytes(folder_ / "err.txt");
     EXPECT_NE(err.find("kelvora-skin: index.html: PHP was stopped: the preview was still running after 5 s\n"),
               std::string::npos)

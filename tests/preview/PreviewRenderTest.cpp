@@ -3,12 +3,16 @@
 #include "presets/Presets.h"
 #include "saving/Iso88592.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -147,6 +151,26 @@ TEST(PreviewFolder, HoldsTheSkinAsSavedAndIsGoneAfterwards)
 }
 
 // A process that makes a preview folder and is killed with it still there; its pid and folder.
+// The child of parent, as the system tells; parent has only one.
+pid_t OnlyChildOf(pid_t parent)
+{
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // A process that ends meanwhile has no stat to read.
+        std::ifstream in(entry.path() / "stat");
+        const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t close = stat.rfind(')');
+        if (close != std::string::npos && close + 4 < stat.size() && std::atol(stat.c_str() + close + 4) == parent)
+            return static_cast<pid_t>(std::atol(name.c_str()));
+    }
+    return 0;
+}
+
+// A process killed with its folder's watcher, as the kill of a whole session or the OOM killer
+// would: nothing is left to remove its folder. The watcher is killed first and seen to end,
+// so the folder is surely left.
 std::pair<pid_t, std::filesystem::path> KilledWithAFolder(const std::filesystem::path& parent)
 {
     int ends[2];
@@ -166,6 +190,15 @@ std::pair<pid_t, std::filesystem::path> KilledWithAFolder(const std::filesystem:
     while (::read(ends[0], &c, 1) == 1 && c != '\n')
         root += c;
     ::close(ends[0]);
+    const pid_t watcher = OnlyChildOf(child);
+    const int watcherEnd = watcher > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, watcher, 0)) : -1;
+    EXPECT_GE(watcherEnd, 0) << "no watcher of " << child << " found";
+    if (watcherEnd >= 0) {
+        ::kill(watcher, SIGKILL);
+        pollfd ended {watcherEnd, POLLIN, 0};
+        while (::poll(&ended, 1, -1) < 0 && errno == EINTR) {}
+        ::close(watcherEnd);
+    }
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     return {child, root};

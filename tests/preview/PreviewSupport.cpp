@@ -6,9 +6,31 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 namespace kelvora::test {
+namespace {
+
+// Each test's previews are made in a folder of its own, so that a test that kills a process
+// holding one, or removes the folders of processes gone, meets no other test's.
+class OwnPreviewRoot : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        root_ = std::make_unique<TestFolder>();
+        ::setenv("XDG_RUNTIME_DIR", root_->Path().c_str(), 1);
+    }
+    void TearDown() override { root_.reset(); }
+
+private:
+    std::unique_ptr<TestFolder> root_;
+};
+
+[[maybe_unused]] testing::Environment* const ownPreviewRoot = testing::AddGlobalTestEnvironment(new OwnPreviewRoot);
+
+}  // namespace
 
 const std::filesystem::path& Php()
 {

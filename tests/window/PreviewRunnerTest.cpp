@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <vector>
@@ -73,6 +74,13 @@ class PreviewRunnerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The previews are made in a folder of the test's own.
+    void initTestCase()
+    {
+        QVERIFY(runtime_.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+    }
+
     void aNewerRequestEndsTheOneStillRunning()
     {
         PreviewRunner runner;
@@ -200,6 +208,9 @@ private slots:
             QVERIFY2(recorder.outcomes.back().html.contains(QString::fromLatin1(word)), word);
         }
     }
+
+private:
+    QTemporaryDir runtime_;
 };
 
 QTEST_GUILESS_MAIN(PreviewRunnerTest)
