@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <random>
+#include <system_error>
+#include <thread>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace kelvora {
@@ -346,38 +355,166 @@ TEST_F(Publishing, FullDiskLeavesTheLiveSkinAndTheNextPublishCleansUp)
     (void)report;
 }
 
+// A relay between a publish and the server on 127.0.0.1 that passes on the first cutAfter bytes
+// the publish sends and then calls cut (which kills the server) and closes both connections:
+// the server has got what the publish sent before that byte and nothing after it, however fast
+// either side runs. With cutAfter 0 it passes everything, counting it.
+class CuttingRelay {
+public:
+    CuttingRelay(int serverPort, std::size_t cutAfter, std::function<void()> cut)
+        : serverPort_(serverPort), cutAfter_(cutAfter), cut_(std::move(cut))
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = Loopback(0);
+        socklen_t length = sizeof address;
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(listener_, 1) != 0
+            || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::system_error(errno, std::generic_category(), "relay");
+        port_ = ntohs(address.sin_port);
+        stop_ = ::eventfd(0, EFD_CLOEXEC);
+        thread_ = std::thread([this] { Run(); });
+    }
+    CuttingRelay(const CuttingRelay&) = delete;
+    CuttingRelay& operator=(const CuttingRelay&) = delete;
+    ~CuttingRelay()
+    {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(stop_, &one, sizeof one);
+        thread_.join();
+        for (const int fd : {listener_, stop_})
+            ::close(fd);
+    }
+
+    int Port() const { return port_; }
+    // Once the relay has ended: what the publish sent through it, and whether it was cut.
+    std::size_t Sent() const { return sent_; }
+    bool Cut() const { return didCut_; }
+
+private:
+    static sockaddr_in Loopback(int port)
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        return address;
+    }
+
+    static bool WriteAll(int fd, const char* bytes, std::size_t size)
+    {
+        while (size > 0) {
+            const ssize_t written = ::send(fd, bytes, size, MSG_NOSIGNAL);
+            if (written <= 0)
+                return false;
+            bytes += written;
+            size -= static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+
+    void Run()
+    {
+        std::array<pollfd, 2> waiting {{{listener_, POLLIN, 0}, {stop_, POLLIN, 0}}};
+        while (::poll(waiting.data(), waiting.size(), -1) < 0) {}
+        if (waiting[1].revents != 0)
+            return;
+        const int publish = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_in address = Loopback(serverPort_);
+        if (publish >= 0 && server >= 0
+            && ::connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            Relay(publish, server);
+        for (const int fd : {publish, server}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+
+    void Relay(int publish, int server)
+    {
+        std::array<char, 16384> buffer;
+        while (true) {
+            std::array<pollfd, 3> ready {{{publish, POLLIN, 0}, {server, POLLIN, 0}, {stop_, POLLIN, 0}}};
+            if (::poll(ready.data(), ready.size(), -1) < 0)
+                continue;
+            if (ready[2].revents != 0)
+                return;
+            if (ready[0].revents != 0) {
+                std::size_t wanted = buffer.size();
+                if (cutAfter_ > 0)
+                    wanted = std::min(wanted, cutAfter_ - sent_);
+                const ssize_t got = ::recv(publish, buffer.data(), wanted, 0);
+                if (got <= 0 || !WriteAll(server, buffer.data(), static_cast<std::size_t>(got)))
+                    return;
+                sent_ += static_cast<std::size_t>(got);
+                if (cutAfter_ > 0 && sent_ == cutAfter_) {
+                    cut_();
+                    didCut_ = true;
+                    return;
+                }
+            }
+            if (ready[1].revents != 0) {
+                const ssize_t got = ::recv(server, buffer.data(), buffer.size(), 0);
+                if (got <= 0 || !WriteAll(publish, buffer.data(), static_cast<std::size_t>(got)))
+                    return;
+            }
+        }
+    }
+
+    int serverPort_;
+    std::size_t cutAfter_;
+    std::function<void()> cut_;
+    int listener_ = -1;
+    int port_ = 0;
+    int stop_ = -1;
+    std::size_t sent_ = 0;
+    bool didCut_ = false;
+    std::thread thread_;
+};
+
 // KELVORA_PUBLISH_KILL_TRIALS sets how many (12 by default); a summary line tells what the
-// kills met.
+// kills met. A moment is a byte of what the publish sends: the server gets everything before
+// it, then is killed.
 TEST_F(Publishing, ServerKilledAtRandomMomentsLeavesAWholeSkin)
 {
     const char* asked = std::getenv("KELVORA_PUBLISH_KILL_TRIALS");
     const int trials = asked ? std::atoi(asked) : 12;
+    // Publishes files through a relay that kills the server once cutAfter bytes are through;
+    // whether the publish failed, and how much it sent.
+    const auto publishThroughRelay = [&](const std::vector<SkinFile>& files, std::size_t cutAfter) {
+        CuttingRelay relay(site_.server.Port(), cutAfter, [&] { site_.server.Kill(); });
+        PublishTarget target = site_.target;
+        target.port = relay.Port();
+        // The server's key, known under the relay's port.
+        PublishOptions options = site_.options;
+        options.knownHosts = folder_ / "relay_known_hosts";
+        const std::string line = site_.server.KnownHostsLine();
+        test::WriteBytes(options.knownHosts,
+                         "[127.0.0.1]:" + std::to_string(relay.Port()) + line.substr(line.find(' ')) + "\n");
+        bool failed = false;
+        try {
+            PublishSkin(files, target, options, questions_);
+        } catch (const PublishError& error) {
+            failed = true;
+            EXPECT_EQ(error.Failure(), PublishFailure::ConnectionLost) << error.what();
+        }
+        return std::pair {failed, relay.Sent()};
+    };
+
     Publish(first_);
-    const auto start = std::chrono::steady_clock::now();
-    Publish(second_);
-    Publish(first_);
-    const auto whole = (std::chrono::steady_clock::now() - start) / 2;
+    // What a whole publish of each skin over the other sends.
+    const std::size_t wholeSecond = publishThroughRelay(second_, 0).second;
+    const std::size_t wholeFirst = publishThroughRelay(first_, 0).second;
     std::mt19937 random(20261224);
     int killedDuring = 0, oldWhole = 0, newWhole = 0, betweenRenames = 0, leftBehind = 0;
     for (int trial = 0; trial < trials; ++trial) {
         const std::vector<SkinFile>& next = trial % 2 == 0 ? second_ : first_;
         const std::vector<SkinFile>& before = trial % 2 == 0 ? first_ : second_;
-        const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(whole)
-            * std::uniform_int_distribution<int>(5, 100)(random) / 100;
-        bool failed = false;
-        std::thread publish([&] {
-            try {
-                Publish(next);
-            } catch (const PublishError& error) {
-                failed = true;
-                EXPECT_TRUE(error.Failure() == PublishFailure::ConnectionLost
-                            || error.Failure() == PublishFailure::CannotConnect)
-                    << error.what();
-            }
-        });
-        std::this_thread::sleep_for(delay);
-        site_.server.Kill();
-        publish.join();
+        const std::size_t whole = trial % 2 == 0 ? wholeSecond : wholeFirst;
+        const std::size_t cutAfter = whole * std::uniform_int_distribution<std::size_t>(5, 100)(random) / 100;
+        const bool failed = publishThroughRelay(next, cutAfter).first;
+        site_.server.Kill();  // when the publish sent less than cutAfter this time
         killedDuring += failed ? 1 : 0;
         // Whole, old or new: never a mix, never without pictures.
         const auto live = FilesUnder(site_.Live());
@@ -399,7 +536,8 @@ TEST_F(Publishing, ServerKilledAtRandomMomentsLeavesAWholeSkin)
         ExpectOnlyLiveAndPrevious();
     }
     EXPECT_GT(killedDuring, 0);
-    std::cout << trials << " publishes, " << killedDuring << " killed before their end: the old skin whole " << oldWhole
+    std::cout << trials << " publishes of " << wholeSecond << " and " << wholeFirst << " bytes, cut at random bytes; "
+              << killedDuring << " killed before their end: the old skin whole " << oldWhole
               << " times, the new one " << newWhole << " times, between the two renames " << betweenRenames
               << " times; leftovers beside the skin after " << leftBehind
               << " kills, all removed by the next publish\n";
