@@ -18,6 +18,7 @@ test_packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev
     xvfb xauth x11-utils xdotool imagemagick hyperfine python3 util-linux time desktop-file-utils
+    dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
     dpkg-dev file help2man appstream man-db lintian git faketime
     openssh-server unzip
 )

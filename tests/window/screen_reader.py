@@ -1,0 +1,239 @@
+#!/usr/bin/python3
+"""What a screen reader finds on each page of the window.
+
+Starts the window program on an Xvfb server of its own with accessibility always on, finds
+it on at-spi2's bus, brings each of the eight pages to the front by pressing its tab through
+the accessibility tree, and lists for each page the focusable controls it shows, those
+without a name and those whose name another control of the page has too. Exits 1 when any
+page has either, unless --report-only is given.
+
+Run inside a session bus of its own, with Debian's interpreter, which has at-spi2's
+bindings (gir1.2-atspi-2.0, python3-gi):
+    dbus-run-session -- /usr/bin/python3 screen_reader.py [--report-only] PROGRAM
+"""
+import argparse
+import collections
+import os
+import subprocess
+import sys
+import tempfile
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+PAGES = ["Kolory", "Ogólne", "Czcionki", "Form Objects", "Szerokość", "Generowanie Skina", "Wygenerowano",
+         "Podgląd"]
+
+
+class ProgramEnded(Exception):
+    pass
+
+
+class Waiter:
+    """Runs the main loop until a condition holds, looking again at each event named; fails
+    at once when the program ends."""
+
+    def __init__(self, program):
+        self.program = program
+        self.loop = GLib.MainLoop()
+        self.check = None
+        self.ended = False
+        GLib.child_watch_add(GLib.PRIORITY_DEFAULT, program.pid, self._program_ended)
+
+    def _program_ended(self, _pid, _status):
+        self.ended = True
+        self.loop.quit()
+
+    def _look(self, *_):
+        if self.check and self.check():
+            self.loop.quit()
+
+    def until(self, check, events):
+        if self.ended:
+            raise ProgramEnded()
+        if check():
+            return
+        self.check = check
+        listener = Atspi.EventListener.new(self._look)
+        for event in events:
+            listener.register(event)
+        # An event may have come between the first look and the listener.
+        GLib.idle_add(lambda: self._look() or False)
+        self.loop.run()
+        for event in events:
+            listener.deregister(event)
+        self.check = None
+        if self.ended:
+            raise ProgramEnded()
+
+
+def start_display():
+    """An Xvfb server on a display it chooses itself; its number comes back once it listens."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten",
+                               "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        number = numbers.readline().strip()
+    if not number:
+        raise SystemExit("Xvfb did not start")
+    return server, ":" + number
+
+
+def application_of(pid):
+    desktop = Atspi.get_desktop(0)
+    for index in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(index)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def states_of(accessible):
+    return accessible.get_state_set()
+
+
+def has_state(accessible, state):
+    return states_of(accessible).contains(state)
+
+
+def find(accessible, wanted):
+    """The first accessible under accessible, depth first, for which wanted holds."""
+    if wanted(accessible):
+        return accessible
+    for index in range(accessible.get_child_count()):
+        child = accessible.get_child_at_index(index)
+        if child is not None:
+            found = find(child, wanted)
+            if found is not None:
+                return found
+    return None
+
+
+def page_tabs(frame):
+    tab_list = find(frame, lambda a: a.get_role() == Atspi.Role.PAGE_TAB_LIST
+                    and a.get_child_count() and a.get_child_at_index(0).get_name() == PAGES[0])
+    if tab_list is None:
+        raise SystemExit("the window shows no tabs")
+    tabs = {}
+    for index in range(tab_list.get_child_count()):
+        tab = tab_list.get_child_at_index(index)
+        if tab.get_role() == Atspi.Role.PAGE_TAB:
+            tabs[tab.get_name()] = tab
+    return tab_list, tabs
+
+
+def pages_pane(tab_list):
+    """The pane beside the tab list that holds the pages, one child each, in the tabs' order."""
+    parent = tab_list.get_parent()
+    for index in range(parent.get_child_count()):
+        child = parent.get_child_at_index(index)
+        if child.get_role() != Atspi.Role.PAGE_TAB_LIST and child.get_child_count() == len(PAGES):
+            return child
+    raise SystemExit("the window's pages are not in the accessibility tree")
+
+
+def showing_controls(accessible, found):
+    """The focusable controls under accessible that are on screen, in the tree's order."""
+    for index in range(accessible.get_child_count()):
+        child = accessible.get_child_at_index(index)
+        if child is None or not has_state(child, Atspi.StateType.SHOWING):
+            continue
+        if has_state(child, Atspi.StateType.FOCUSABLE):
+            found.append(child)
+        showing_controls(child, found)
+    return found
+
+
+def describe(control):
+    return f"{control.get_role_name()} „{control.get_name()}”"
+
+
+def look_at_page(waiter, tab, page):
+    Atspi.Action.do_action(tab, 0)
+    waiter.until(lambda: has_state(page, Atspi.StateType.SHOWING),
+                 ["object:state-changed:showing", "object:children-changed"])
+    # What the page made when first shown is read afresh, not from what was known before.
+    page.clear_cache()
+    controls = showing_controls(page, [])
+    unnamed = [control for control in controls if not control.get_name().strip()]
+    by_name = collections.defaultdict(list)
+    for control in controls:
+        if control.get_name().strip():
+            by_name[control.get_name()].append(control)
+    shared = {name: found for name, found in by_name.items() if len(found) > 1}
+    return controls, unnamed, shared
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--report-only", action="store_true", help="list the faults, but exit 0")
+    parser.add_argument("program")
+    arguments = parser.parse_args()
+
+    server, display = start_display()
+    home = tempfile.TemporaryDirectory(prefix="screen-reader.")
+    environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                       HOME=home.name, XDG_CONFIG_HOME=os.path.join(home.name, "config"),
+                       XDG_RUNTIME_DIR=home.name, QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu")
+    if os.geteuid() == 0:
+        # The browser's sandbox cannot start as root.
+        environment["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+    environment.pop("WAYLAND_DISPLAY", None)
+    program = subprocess.Popen([arguments.program], env=environment)
+    faults = 0
+    try:
+        waiter = Waiter(program)
+        found = {}
+
+        def application_with_window():
+            app = found.get("app") or application_of(program.pid)
+            found["app"] = app
+            return app is not None and any(
+                app.get_child_at_index(i).get_role() == Atspi.Role.FRAME and
+                has_state(app.get_child_at_index(i), Atspi.StateType.SHOWING)
+                for i in range(app.get_child_count()))
+
+        waiter.until(application_with_window, ["object:children-changed", "object:state-changed:showing",
+                                               "window:create", "window:activate"])
+        frame = find(found["app"], lambda a: a.get_role() == Atspi.Role.FRAME
+                     and has_state(a, Atspi.StateType.SHOWING))
+        tab_list, tabs = page_tabs(frame)
+        pane = pages_pane(tab_list)
+        totals = [0, 0, 0]
+        print(f"{'page':20}{'focusable':>10}{'unnamed':>9}{'shared':>8}")
+        details = []
+        for index, caption in enumerate(PAGES):
+            if caption not in tabs:
+                raise SystemExit(f"no tab „{caption}”")
+            controls, unnamed, shared = look_at_page(waiter, tabs[caption], pane.get_child_at_index(index))
+            sharing = sum(len(found) for found in shared.values())
+            print(f"{caption:20}{len(controls):10}{len(unnamed):9}{sharing:8}")
+            totals = [totals[0] + len(controls), totals[1] + len(unnamed), totals[2] + sharing]
+            for control in unnamed:
+                details.append(f"{caption}: no name: {control.get_role_name()}")
+            for name, found_controls in shared.items():
+                roles = ", ".join(control.get_role_name() for control in found_controls)
+                details.append(f"{caption}: {len(found_controls)} controls named „{name}”: {roles}")
+        print(f"{'all pages':20}{totals[0]:10}{totals[1]:9}{totals[2]:8}")
+        for line in details:
+            print(line, file=sys.stderr)
+        faults = totals[1] + totals[2]
+    except ProgramEnded:
+        print(f"the program ended with status {program.wait()}", file=sys.stderr)
+        return 1
+    finally:
+        if program.poll() is None:
+            program.terminate()
+            program.wait()
+        server.terminate()
+        server.wait()
+    if faults and not arguments.report_only:
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
