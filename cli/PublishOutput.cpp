@@ -105,6 +105,15 @@ public:
         return AskTerminal("Passphrase for " + keyFile.string() + ": ", noTerminal_);
     }
 
+    void SettingsNotTaken(const std::vector<std::string>& settings) override
+    {
+        std::string list;
+        for (const std::string& setting : settings)
+            list += (list.empty() ? "" : ", ") + setting;
+        err_ << kToolName << ": the ssh config's " << list
+             << ": not taken; the server's key is always checked against the known hosts files\n";
+    }
+
     // A password or passphrase was needed, and there was no terminal to ask on.
     bool NoTerminal() const { return noTerminal_; }
 
@@ -174,6 +183,10 @@ std::string Describe(const PublishError& error, const PublishTarget& target, con
                    ? ": a passphrase or password was needed, and there is no terminal to ask on (run it on a "
                      "terminal, or add the key to the ssh agent)"
                    : ": no key was taken (agent, --identity or ~/.ssh) and no right password was given");
+    case PublishFailure::IdentityUnreadable:
+        return "--identity " + error.Path() + ": cannot use the key file" + why + "; nothing was contacted";
+    case PublishFailure::SshConfigUnreadable:
+        return "cannot use the ssh config " + error.Path() + why + "; nothing was contacted";
     case PublishFailure::NoThemeFolder:
         return "the theme folder " + error.Path() + " is not on the server";
     case PublishFailure::Refused:
@@ -216,6 +229,9 @@ ToolStatus StatusOf(PublishFailure failure)
         return ToolStatus::LoginFailed;
     case PublishFailure::LiveChanged:
         return ToolStatus::LiveChanged;
+    case PublishFailure::IdentityUnreadable:
+    case PublishFailure::SshConfigUnreadable:
+        return ToolStatus::BadInput;
     case PublishFailure::NoLiveSkin:
         return ToolStatus::BadInput;
     case PublishFailure::NoThemeFolder:
@@ -318,6 +334,8 @@ std::optional<Prepared> Prepare(const PublishCommand& command, std::ostream& err
         prepared.options.knownHosts = *command.knownHosts;
     if (command.identity)
         prepared.options.keyFiles = {*command.identity};
+    if (command.sshConfig)
+        prepared.options.sshConfig = *command.sshConfig;
     prepared.options.switchByLink = command.switchByLink;
     prepared.options.dryRun = command.dryRun;
     prepared.options.unchangedSince = command.unchangedSince;

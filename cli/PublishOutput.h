@@ -16,6 +16,7 @@ struct PublishCommand {
     std::string address;  // sftp://USER@HOST[:PORT]/PATH/theme/NAME
     std::optional<std::filesystem::path> knownHosts;
     std::optional<std::filesystem::path> identity;
+    std::optional<std::filesystem::path> sshConfig;
     bool acceptNewHostKey = false;
     bool switchByLink = false;
     bool progressBar = false;  // standard error is a terminal: one bar redrawn in place

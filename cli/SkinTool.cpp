@@ -145,8 +145,11 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
                  "Trust a server not yet in the known hosts file and record its key; a changed key is\n"
                  "always refused");
     app.add_option("--identity", options.identity,
-                   "Key file to log in with (default: the ssh agent, then ~/.ssh/id_ed25519, id_ecdsa,\n"
-                   "id_rsa, then the password, asked on the terminal)")
+                   "Key file to log in with, tried first (then the ssh agent, the ssh config's IdentityFile,\n"
+                   "~/.ssh/id_ed25519, id_ecdsa, id_rsa, then the password, asked on the terminal)")
+        ->type_name("FILE");
+    app.add_option("--ssh-config", options.sshConfig,
+                   "ssh config file to read instead of ~/.ssh/config and /etc/ssh/ssh_config, as ssh -F")
         ->type_name("FILE");
     app.add_flag("--switch-by-link", options.switchByLink,
                  "Make the live name a symbolic link to the version, replaced at once; only for a web\n"
@@ -373,6 +376,7 @@ PublishCommand PublishCommandOf(const SkinToolOptions& options)
                                                : options.listAddress.value_or("");
     command.knownHosts = options.knownHosts;
     command.identity = options.identity;
+    command.sshConfig = options.sshConfig;
     command.acceptNewHostKey = options.acceptNewHostKey;
     command.switchByLink = options.switchByLink;
     // Per file: a bar on a terminal, a line each with -v, nothing in a script.
@@ -498,10 +502,10 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
                         ToolStatus::BadInput);
     PublishCommand publish = PublishCommandOf(options);
     const bool fromServer = options.fromFolder && IsServerAddress(options.fromFolder->string());
-    if ((options.knownHosts || options.identity || options.acceptNewHostKey) && !options.publishAddress
-        && !options.rollbackAddress && !options.listAddress && !fromServer)
-        return Complain(err, "--known-hosts, --identity and --accept-new-host-key go with --publish, --rollback, --list "
-                             "or --from URL", ToolStatus::BadInput);
+    if ((options.knownHosts || options.identity || options.sshConfig || options.acceptNewHostKey)
+        && !options.publishAddress && !options.rollbackAddress && !options.listAddress && !fromServer)
+        return Complain(err, "--known-hosts, --identity, --ssh-config and --accept-new-host-key go with --publish, "
+                             "--rollback, --list or --from URL", ToolStatus::BadInput);
     if (options.switchByLink && !options.publishAddress && !options.rollbackAddress)
         return Complain(err, "--switch-by-link goes with --publish or --rollback", ToolStatus::BadInput);
     if (options.dryRun && !options.publishAddress)

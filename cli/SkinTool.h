@@ -47,6 +47,7 @@ struct SkinToolOptions {
     std::optional<std::filesystem::path> zipFile;
     std::optional<std::filesystem::path> knownHosts;
     std::optional<std::filesystem::path> identity;  // the key file to log in with
+    std::optional<std::filesystem::path> sshConfig;  // instead of ~/.ssh/config and the system's
     bool acceptNewHostKey = false;
     bool switchByLink = false;
     bool quiet = false;  // -q: a good run says nothing; warnings and errors still go to standard error

@@ -31,8 +31,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # font (without it "#000000" no longer fits the narrow border colour field). The browser
 # engine's helper process comes with the engine's library, which dpkg-shlibdeps finds.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core, fonts-dejavu-extra")
-# The generated documents are PHP; php-cli checks them.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS php-cli)
+# The generated documents are PHP; php-cli checks them. A ProxyJump of the ssh config runs
+# through the system's own ssh -W, which openssh-client brings.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "php-cli, openssh-client")
 
 # What Debian expects of every package: the copyright and a changelog, compressed the way
 # dpkg tools do it (no name or time stamp inside, so the package builds the same each time).

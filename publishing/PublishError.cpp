@@ -19,6 +19,10 @@ std::string FailureName(PublishFailure failure)
         return "host known only through a certificate authority";
     case PublishFailure::LoginFailed:
         return "login failed";
+    case PublishFailure::IdentityUnreadable:
+        return "key file unusable";
+    case PublishFailure::SshConfigUnreadable:
+        return "ssh config unusable";
     case PublishFailure::NoThemeFolder:
         return "no theme folder";
     case PublishFailure::Refused:

@@ -165,6 +165,7 @@ PublishTarget ParsePublishTarget(std::string_view address)
     }
     if (target.host.empty())
         throw fail(TargetProblem::NoHost);
+    target.portGiven = !portText.empty();
     if (!portText.empty()) {
         const auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), target.port);
         if (error != std::errc() || end != portText.data() + portText.size() || target.port < 1 || target.port > 65535)

@@ -12,6 +12,7 @@ struct PublishTarget {
     std::string user;  // empty: the local user's name
     std::string host;
     int port = 22;
+    bool portGiven = false;  // the address names the port; else the ssh config may
     std::string themeFolder;  // the server's path of the portal's theme folder, ".../theme"
     std::string name;  // the skin's folder in it, one folder name
 

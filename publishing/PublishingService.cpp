@@ -31,6 +31,13 @@ public:
     {
         return Guarded(std::optional<Secret>(), [&] { return questions_.Passphrase(keyFile); });
     }
+    void SettingsNotTaken(const std::vector<std::string>& settings) override
+    {
+        Guarded(false, [&] {
+            questions_.SettingsNotTaken(settings);
+            return true;
+        });
+    }
 
 private:
     template <typename Answer, typename Ask>

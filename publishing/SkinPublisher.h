@@ -37,6 +37,9 @@ public:
     virtual std::optional<Secret> Password(const PublishTarget& target) = 0;
     // The passphrase of a key file; nothing when the person declines.
     virtual std::optional<Secret> Passphrase(const std::filesystem::path& keyFile) = 0;
+    // Settings of the ssh config that would weaken the host key check, as written there
+    // ("StrictHostKeyChecking no"): they are not taken. Told once a connection, before it.
+    virtual void SettingsNotTaken(const std::vector<std::string>& settings) { (void)settings; }
 };
 
 // Why a publish or a step back did not happen. Whatever the kind, the live skin is as it was.
@@ -48,6 +51,8 @@ enum class PublishFailure {
     HostKeyRevoked,  // a known hosts line revokes the server's key: refused, always
     HostKeyCertifiedOnly,  // the server is known only through a certificate authority, which is not taken
     LoginFailed,  // no offered way of logging in worked
+    IdentityUnreadable,  // a key file given by name is missing, unreadable or no regular file; nothing contacted
+    SshConfigUnreadable,  // the ssh config is no regular file, cannot be read or does not parse; nothing contacted
     NoThemeFolder,  // the theme folder is not on the server
     Refused,  // the server refused to write: permissions
     DiskFull,  // the server's disk is full
@@ -95,6 +100,8 @@ struct PublishProgress {
 struct PublishOptions {
     std::filesystem::path knownHosts;  // empty: ~/.ssh/known_hosts in the user database's home
     std::filesystem::path systemKnownHosts = "/etc/ssh/ssh_known_hosts";  // read too, never written
+    // empty: ~/.ssh/config and /etc/ssh/ssh_config, as ssh reads them; else this file alone, as ssh -F
+    std::filesystem::path sshConfig;
     std::optional<bool> hashKnownHosts;  // a new host's name hashed; empty: as the ssh config's HashKnownHosts says
     std::vector<std::filesystem::path> keyFiles;  // empty: the usual ones in ~/.ssh
     bool useAgent = true;  // the ssh agent of SSH_AUTH_SOCK, where there is one

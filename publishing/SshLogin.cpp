@@ -1,15 +1,20 @@
 #include "publishing/SshLogin.h"
 
 #include "files/NamedFile.h"
+#include "publishing/HostKeySettings.h"
 #include "publishing/KnownHosts.h"
 
 #include <libssh/libssh.h>
+#include <libssh/callbacks.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -123,6 +128,8 @@ public:
 
     ssh_session Run()
     {
+        CheckKeyFiles();
+        Configure();
         const KnownHosts knownHosts = ReadKnownHosts();
         Connect(knownHosts);
         CheckHostKey(knownHosts);
@@ -134,6 +141,70 @@ private:
     fs::path UserKnownHosts() const
     {
         return options_.knownHosts.empty() ? home_ / ".ssh" / "known_hosts" : options_.knownHosts;
+    }
+
+    // A key file given by name that can't be used is bad input, found before any contact.
+    void CheckKeyFiles() const
+    {
+        for (const fs::path& keyFile : options_.keyFiles) {
+            const NamedFile file = OpenRegularFile(keyFile);
+            if (file.look.kind == FileKind::Regular)
+                continue;
+            const std::string_view kind = FileKindText(file.look.kind);
+            const std::string problem = !kind.empty()                              ? std::string(kind) + ", not a regular file"
+                                        : file.look.kind == FileKind::Missing ? std::string("no such file")
+                                                                               : std::strerror(file.look.error);
+            throw PublishError(PublishFailure::IdentityUnreadable, keyFile.string(), problem);
+        }
+    }
+
+    // The person's OpenSSH set-up, read by libssh's own parser: ~/.ssh/config and the system's,
+    // or the one file given, as ssh -F. What the address says comes after it and wins, as on
+    // ssh's command line; what would weaken the host key check is read first, and not taken.
+    void Configure()
+    {
+        const fs::path sshFolder = home_ / ".ssh";
+        const std::vector<fs::path> files = options_.sshConfig.empty()
+                                                ? std::vector<fs::path> {sshFolder / "config", "/etc/ssh/ssh_config"}
+                                                : std::vector<fs::path> {options_.sshConfig};
+        HostKeySettings settings;
+        try {
+            settings = ReadHostKeySettings(files, !options_.sshConfig.empty(),
+                                           {target_.host, target_.user, UserKnownHosts()}, sshFolder);
+        } catch (const SshConfigError& error) {
+            throw PublishError(PublishFailure::SshConfigUnreadable, error.File().string(), error.Why());
+        }
+        hashKnownHosts_ = options_.hashKnownHosts.value_or(settings.hashKnownHosts.value_or(false));
+        configKeyFiles_ = settings.identityFiles;
+        if (!settings.notTaken.empty())
+            questions_.SettingsNotTaken(settings.notTaken);
+
+        ssh_options_set(session_, SSH_OPTIONS_HOST, target_.host.c_str());
+        if (!home_.empty())
+            ssh_options_set(session_, SSH_OPTIONS_SSH_DIR, sshFolder.c_str());
+        if (ssh_options_parse_config(session_, options_.sshConfig.empty() ? nullptr : options_.sshConfig.c_str())
+            != SSH_OK)
+            throw PublishError(PublishFailure::SshConfigUnreadable, files.front().string(), ssh_get_error(session_));
+        if (target_.portGiven)
+            ssh_options_set(session_, SSH_OPTIONS_PORT, &target_.port);
+        if (!target_.user.empty())
+            ssh_options_set(session_, SSH_OPTIONS_USER, target_.user.c_str());
+        char* host = nullptr;
+        if (ssh_options_get(session_, SSH_OPTIONS_HOST, &host) == SSH_OK && host != nullptr)
+            host_ = host;
+        ssh_string_free_char(host);
+        unsigned int port = 22;
+        ssh_options_get_port(session_, &port);
+        port_ = static_cast<int>(port);
+    }
+
+    // libssh reads %d, %h and the like in a key file's name: a % of the name itself is doubled.
+    static std::string Escaped(const std::string& path)
+    {
+        std::string escaped;
+        for (const char c : path)
+            escaped += c == '%' ? std::string("%%") : std::string(1, c);
+        return escaped;
     }
 
     // Before any contact: a known hosts file that can't be read is found without a connection.
@@ -149,22 +220,12 @@ private:
     void Connect(const KnownHosts& knownHosts)
     {
         const long timeout = static_cast<long>(options_.timeout.count());
-        const int port = target_.port;
         const int noDelay = 1;
-        const bool noConfig = false;
-        ssh_options_set(session_, SSH_OPTIONS_HOST, target_.host.c_str());
-        ssh_options_set(session_, SSH_OPTIONS_PORT, &port);
-        if (!target_.user.empty())
-            ssh_options_set(session_, SSH_OPTIONS_USER, target_.user.c_str());
-        if (!home_.empty())
-            ssh_options_set(session_, SSH_OPTIONS_SSH_DIR, (home_ / ".ssh").c_str());
-        const std::string algorithms = HostKeyAlgorithms(knownHosts.KnownTypes(target_.host, target_.port));
+        const std::string algorithms = HostKeyAlgorithms(knownHosts.KnownTypes(host_, port_));
         ssh_options_set(session_, SSH_OPTIONS_HOSTKEYS, algorithms.c_str());
         ssh_options_set(session_, SSH_OPTIONS_TIMEOUT, &timeout);
         // Small requests answered one by one: without this each waits for the delayed ACK.
         ssh_options_set(session_, SSH_OPTIONS_NODELAY, &noDelay);
-        // What is asked for is what is done: no ~/.ssh/config redirects the host or drops checks.
-        ssh_options_set(session_, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
         if (ssh_connect(session_) != SSH_OK)
             throw PublishError(PublishFailure::CannotConnect, "", ssh_get_error(session_));
     }
@@ -176,9 +237,9 @@ private:
             throw PublishError(PublishFailure::CannotConnect, "", ssh_get_error(session_));
         const Key key(rawKey);
         const PublicKey publicKey = PublicKeyOf(key.get());
-        const KnownHosts::Finding finding = knownHosts.Check(target_.host, target_.port, publicKey);
-        const HostKey hostKey {publicKey.type, FingerprintOf(key.get()), KnownHosts::NameOf(target_.host, target_.port),
-                               finding.file, finding.line};
+        const KnownHosts::Finding finding = knownHosts.Check(host_, port_, publicKey);
+        const HostKey hostKey {publicKey.type, FingerprintOf(key.get()), KnownHosts::NameOf(host_, port_), finding.file,
+                               finding.line};
         switch (finding.verdict) {
         case KnownHosts::Verdict::Known:
             return;
@@ -195,8 +256,7 @@ private:
         if (!questions_.TrustNewHost(target_, hostKey))
             throw PublishError(PublishFailure::HostKeyUnknown, "", "", hostKey);
         try {
-            const bool hashed = options_.hashKnownHosts.value_or(false);
-            KnownHosts::Append(UserKnownHosts(), KnownHosts::LineFor(target_.host, target_.port, publicKey, hashed));
+            KnownHosts::Append(UserKnownHosts(), KnownHosts::LineFor(host_, port_, publicKey, hashKnownHosts_));
         } catch (const KnownHostsError& error) {
             throw PublishError(PublishFailure::KnownHostsUnreadable, error.File().string(), error.Why(), hostKey);
         }
@@ -224,12 +284,17 @@ private:
         throw PublishError(PublishFailure::LoginFailed, "", "");
     }
 
+    // The agent, then each key file: --identity and the config's IdentityFile, or the usual ones.
+    // libssh opens them itself, so each is looked at first; a passphrase is asked, naming the
+    // file, only for a key the server would take.
     bool LogInWithKey()
     {
         if (options_.useAgent && std::getenv("SSH_AUTH_SOCK") != nullptr
             && ssh_userauth_agent(session_, nullptr) == SSH_AUTH_SUCCESS)
             return true;
+        // As OpenSSH: --identity and the config's IdentityFile, or else the usual ones.
         std::vector<fs::path> keyFiles = options_.keyFiles;
+        keyFiles.insert(keyFiles.end(), configKeyFiles_.begin(), configKeyFiles_.end());
         if (keyFiles.empty()) {
             const fs::path folder = home_ / ".ssh";
             for (const char* name : {"id_ed25519", "id_ecdsa", "id_rsa"})
@@ -289,6 +354,10 @@ private:
     PublishQuestions& questions_;
     const fs::path home_;
     ssh_session session_ = nullptr;
+    std::string host_;  // as the config resolves the address's host
+    int port_ = 22;
+    bool hashKnownHosts_ = false;
+    std::vector<fs::path> configKeyFiles_;  // IdentityFile of the ssh config
 };
 
 }  // namespace

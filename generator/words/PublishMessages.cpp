@@ -59,6 +59,11 @@ QString PublishFailureMessage(const PublishError& error, const PublishTarget& ta
                  Utf8(error.Key().type), Utf8(error.Key().fingerprint));
     case PublishFailure::LoginFailed:
         return QStringLiteral("Nie udało się zalogować na serwer %1: nie przyjął klucza ani hasła.").arg(host);
+    case PublishFailure::IdentityUnreadable:
+        return QStringLiteral("Nie można użyć pliku klucza %1%2; nie nawiązano połączenia.").arg(path, Detail(error));
+    case PublishFailure::SshConfigUnreadable:
+        return QStringLiteral("Nie można użyć pliku konfiguracji ssh %1%2; nie nawiązano połączenia.")
+            .arg(path, Detail(error));
     case PublishFailure::NoThemeFolder:
         return QStringLiteral("Na serwerze nie ma folderu %1.").arg(path);
     case PublishFailure::Refused:

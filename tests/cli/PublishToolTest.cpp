@@ -124,8 +124,16 @@ TEST_F(PublishTool, ExitStatusesTellWhatWentWrong)
     EXPECT_NE(revoked.err.find("is revoked by " + unknown.string() + " line 1"), std::string::npos) << revoked.err;
     EXPECT_EQ(test::ReadBytes(unknown), "@revoked * " + key + "\n");
 
+    // A key file that is not there is bad input, found before any contact.
+    const std::string missingKey = (folder_ / "no_such_key").string();
+    test::ProcessResult noKey = Run({"--publish", site_.Address(), "--known-hosts", site_.options.knownHosts.string(),
+                                     "--identity", missingKey});
+    EXPECT_EQ(noKey.status, 2) << noKey.err;
+    EXPECT_NE(noKey.err.find("--identity " + missingKey + ": cannot use the key file"), std::string::npos) << noKey.err;
+
     test::ProcessResult noLogin = Run({"--publish", site_.Address(), "--known-hosts", site_.options.knownHosts.string(),
-                                       "--identity", (folder_ / "no_such_key").string()});
+                                       "--identity",
+                                       (site_.server.KnownHosts().parent_path() / "other_host_key").string()});
     EXPECT_EQ(noLogin.status, 5) << noLogin.err;
 
     // A key with a passphrase, and no terminal to ask it on.
@@ -137,6 +145,29 @@ TEST_F(PublishTool, ExitStatusesTellWhatWentWrong)
     test::ProcessResult nothingBefore = Run(With({"--rollback", site_.Address()}, Login()));
     EXPECT_EQ(nothingBefore.status, 1);
     EXPECT_NE(nothingBefore.err.find("no previous version"), std::string::npos) << nothingBefore.err;
+}
+
+TEST_F(PublishTool, TakesTheSshConfigAndSaysOnceWhatItDoesNotTake)
+{
+    const fs::path config = folder_ / "my_ssh_config";
+    test::WriteBytes(config, "Host myportal\n    HostName 127.0.0.1\n    Port " + std::to_string(site_.server.Port())
+                                 + "\n    User " + site_.server.User() + "\n    IdentityFile \""
+                                 + site_.server.UserKey().string()
+                                 + "\"\n    StrictHostKeyChecking no\n    UserKnownHostsFile /dev/null\n");
+    const std::string address = "sftp://myportal" + site_.theme.string() + "/my_skin";
+    test::ProcessResult published =
+        Run({"--publish", address, "--ssh-config", config.string(), "--known-hosts", site_.options.knownHosts.string()});
+    ASSERT_EQ(published.status, 0) << published.err;
+    EXPECT_EQ(test::FilesUnder(site_.Live()), test::FilesOf(test::SkinWith({})));
+    const std::string line = "kelvora-skin: the ssh config's StrictHostKeyChecking no, UserKnownHostsFile /dev/null: "
+                             "not taken; the server's key is always checked against the known hosts files\n";
+    EXPECT_NE(published.err.find(line), std::string::npos) << published.err;
+    EXPECT_EQ(published.err.find(line), published.err.rfind(line)) << "said once";
+
+    test::ProcessResult noConfig = Run({"--publish", address, "--ssh-config", (folder_ / "none").string()});
+    EXPECT_EQ(noConfig.status, 2) << noConfig.err;
+    EXPECT_NE(noConfig.err.find("cannot use the ssh config " + (folder_ / "none").string()), std::string::npos)
+        << noConfig.err;
 }
 
 TEST_F(PublishTool, ZipHoldsTheSkinFolder)

@@ -69,11 +69,15 @@ PublishedSite::PublishedSite(const fs::path& folder, const std::string& sftpOpti
     target.user = server.User();
     target.host = "127.0.0.1";
     target.port = server.Port();
+    target.portGiven = true;
     target.themeFolder = theme.string();
     target.name = "my_skin";
     options.knownHosts = server.KnownHosts();
     options.keyFiles = {server.UserKey()};
     options.useAgent = false;
+    // Neither the user's own ~/.ssh/config nor the system's: what ssh -F with an empty file reads.
+    options.sshConfig = folder / "ssh_config";
+    WriteBytes(options.sshConfig, "");
     options.timeout = std::chrono::seconds(10);
 }
 

@@ -31,10 +31,12 @@ public:
     HostKey shownKey;
     // Whether the process could be dumped when the last password or passphrase was asked.
     int dumpableWhenAsked = -1;
+    std::vector<std::vector<std::string>> notTaken;
 
     bool TrustNewHost(const PublishTarget&, const HostKey& key) override;
     std::optional<Secret> Password(const PublishTarget&) override;
     std::optional<Secret> Passphrase(const std::filesystem::path&) override;
+    void SettingsNotTaken(const std::vector<std::string>& settings) override { notTaken.push_back(settings); }
 };
 
 // A portal's theme folder served by a real OpenSSH server, and a target in it.
@@ -45,7 +47,7 @@ public:
     SshServer server;
     std::filesystem::path theme;
     PublishTarget target;
-    PublishOptions options;  // the server's known key and the login's key, no agent
+    PublishOptions options;  // the server's known key and the login's key, no agent, an empty ssh config
 
     std::filesystem::path Live() const { return theme / target.name; }
     std::filesystem::path Previous() const { return theme / ("." + target.name + ".previous"); }

@@ -226,8 +226,14 @@ TEST_F(Publishing, ChangedHostKeyIsRefusedWithoutAQuestion)
 
 TEST_F(Publishing, LoginsThatFail)
 {
+    // A key file given by name that is not there is bad input: nothing is asked.
     site_.options.keyFiles = {folder_ / "no_such_key"};
     questions_.password = "not the password";
+    EXPECT_EQ(FailureOf([&] { Publish(first_); }), PublishFailure::IdentityUnreadable);
+    EXPECT_EQ(questions_.passwordQuestions, 0);
+
+    // A key the server does not take.
+    site_.options.keyFiles = {site_.server.KnownHosts().parent_path() / "other_host_key"};
     EXPECT_EQ(FailureOf([&] { Publish(first_); }), PublishFailure::LoginFailed);
     EXPECT_EQ(questions_.passwordQuestions, 1);
     EXPECT_EQ(questions_.dumpableWhenAsked, 0) << "no core dump while a password is asked for and held";
