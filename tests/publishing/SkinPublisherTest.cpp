@@ -263,14 +263,15 @@ TEST_F(Publishing, PipesNamedAsLoginFilesAreNeverOpened)
     EXPECT_EQ(FailureOf([&] { Publish(first_); }), PublishFailure::KnownHostsUnreadable);
     site_.options.knownHosts = knownHosts;
 
+    // A key file given by name that is a pipe is refused before any contact, naming it.
     site_.options.keyFiles = {fifo};
-    EXPECT_EQ(FailureOf([&] { Publish(first_); }), PublishFailure::LoginFailed);
+    EXPECT_EQ(FailureOf([&] { Publish(first_); }), PublishFailure::IdentityUnreadable);
 
     // A key whose public half is a pipe is still tried, through its private half.
     const fs::path key = folder_ / "key";
     fs::copy_file(site_.server.UserKey(), key);
     ASSERT_EQ(::mkfifo((folder_ / "key.pub").c_str(), 0600), 0);
-    site_.options.keyFiles = {fifo, key};
+    site_.options.keyFiles = {key};
     const int passwordQuestions = questions_.passwordQuestions;
     Publish(first_);
     ExpectLive(first_);
