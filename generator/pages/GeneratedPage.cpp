@@ -49,6 +49,7 @@ void GeneratedPage::Build()
 {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("generatedTabs"));
+    tabs_->setAccessibleName(QStringLiteral("Wygenerowane dokumenty"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tabs_);
@@ -68,6 +69,7 @@ void GeneratedPage::AddEditors()
         const QString name = Utf8(KindOf(id).fileName);
         auto* editor = new CodeEditor(tabs_);
         editor->setObjectName(QStringLiteral("editor_") + name);
+        editor->setAccessibleName(QStringLiteral("Dokument ") + name);
         // The window's undo takes back edits, runs and settings alike, in their order.
         editor->setUndoRedoEnabled(false);
         editor->SetLines(session_.Document(id).lines);
@@ -94,6 +96,7 @@ void GeneratedPage::AddSavePage()
     skinResult_ = new ResultLabel(savePage, QStringLiteral("skinResult"), QRect(378, 12, 490, 17));
     targetFolder_ = new QLineEdit(savePage);
     targetFolder_->setObjectName(QStringLiteral("TargetFolder"));
+    targetFolder_->setAccessibleName(QStringLiteral("Folder skórki"));
     targetFolder_->setGeometry(8, 40, 233, 19);
     ShowTargetFolder();
     // What a save would write now is what goes to the server.

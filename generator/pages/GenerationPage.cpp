@@ -74,6 +74,7 @@ void GenerationPage::AddProgressList()
 {
     progress_ = new ProgressList(this);
     progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setAccessibleName(QStringLiteral("Postęp: co zrobiły polecenia"));
     progress_->setGeometry(8, 312, 473, 156);
     for (const LogEntry& entry : session_.Log()) {
         for (const ProgressRow& row : LogRows(entry))
@@ -96,6 +97,8 @@ void GenerationPage::AddPresetChoice()
     label->setGeometry(497, 100, 161, 13);
     presets_ = new QComboBox(this);
     presets_->setObjectName(QStringLiteral("presets"));
+    label->setBuddy(presets_);
+    presets_->setAccessibleName(QStringLiteral("Zacznij od"));
     presets_->setGeometry(497, 115, 161, 22);
     for (const Preset& preset : Presets())
         presets_->addItem(Utf8(preset.label));

@@ -95,10 +95,12 @@ QWidget* PreviewPage::MakeDesignChoice()
     row->setContentsMargins(0, 0, 0, 0);
     designMode_ = new QComboBox(choice);
     designMode_->setObjectName(QStringLiteral("designMode"));
+    designMode_->setAccessibleName(QStringLiteral("Projekt z koloru: tryb"));
     designMode_->setToolTip(QStringLiteral("Jasne tła i ciemny tekst albo odwrotnie"));
     designMode_->addItems({QStringLiteral("jasny"), QStringLiteral("ciemny")});
     designLevel_ = new QComboBox(choice);
     designLevel_->setObjectName(QStringLiteral("designLevel"));
+    designLevel_->setAccessibleName(QStringLiteral("Projekt z koloru: poziom czytelności"));
     designLevel_->setToolTip(QStringLiteral("AA: tekst 4,5:1, duży tekst 3:1; AAA: 7:1 i 4,5:1"));
     designLevel_->addItems({QStringLiteral("AA"), QStringLiteral("AAA")});
     row->addWidget(designMode_);

@@ -51,6 +51,19 @@ bool IsPickKey(const QEvent* event)
 
 }  // namespace
 
+void Name(QWidget* control, const QString& name, const QString& description)
+{
+    control->setAccessibleName(name);
+    if (!description.isEmpty())
+        control->setAccessibleDescription(description);
+    // A number field is read through its text, which takes the focus.
+    if (auto* number = qobject_cast<NumberField*>(control)) {
+        number->Edit()->setAccessibleName(name);
+        if (!description.isEmpty())
+            number->Edit()->setAccessibleDescription(description);
+    }
+}
+
 SettingFields::SettingFields(SkinSession& session, SessionSignals& sessionSignals, QObject* parent)
     : QObject(parent), session_(session), swatches_(session)
 {
@@ -68,6 +81,9 @@ QWidget* SettingFields::MakeField(QWidget* parent, const FieldPlace& place)
     int x = place.x;
     if (!caption.label.empty() && info.type != SettingType::Flag) {
         auto* label = new QLabel(Utf8(caption.label), parent);
+        // The label reads the field out, and a click on it goes to the field.
+        auto* number = qobject_cast<NumberField*>(control);
+        label->setBuddy(number ? static_cast<QWidget*>(number->Edit()) : control);
         if (place.label == LabelPlace::Above) {
             label->move(place.x, place.y - kLabelAbove);
         } else {
@@ -120,6 +136,8 @@ QWidget* SettingFields::MakeControl(QWidget* parent, SettingId id)
     control->setObjectName(Utf8(info.name));
     if (!caption.hint.empty())
         ApplyHint(control, Utf8(caption.hint));
+    // A screen reader says what the field sets, its page left out, and the hint at length.
+    Name(control, AccessibleCaption(id), AccessibleDescription(id));
     // A setting fixed at its default shows it, and the user cannot change it.
     control->setEnabled(!info.fixed);
     fields_[static_cast<std::size_t>(id)] = control;
@@ -134,6 +152,7 @@ void SettingFields::MakePickButton(QWidget* parent, SettingId id, const QRect& f
     button->setObjectName(QStringLiteral("pick_") + Utf8(InfoOf(id).name));
     button->setGeometry(fieldGeometry.right() + 5, fieldGeometry.top() + 1, isBorderColour ? 33 : 25, 17);
     connect(button, &QPushButton::clicked, this, [this, id] { emit pickRequested(id); });
+    Name(button, QStringLiteral("Zmień kolor: ") + AccessibleCaption(id));
 }
 
 void SettingFields::SettingChanged(SettingId id)

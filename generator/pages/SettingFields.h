@@ -51,6 +51,9 @@ private:
     std::optional<SettingId> typingInto_;
 };
 
+// Gives a control the name a screen reader says and, when there is one, a description.
+void Name(QWidget* control, const QString& name, const QString& description = {});
+
 // Makes a text field open the colour dialog on a click, or on Enter, Space or F4, as a pick
 // button does: the one event filter of this job.
 class ClickToPick : public QObject {

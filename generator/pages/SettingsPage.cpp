@@ -233,6 +233,7 @@ void SettingsPage::AddTextAreaSample(QGroupBox* group)
              QRect(8, kFormNoteTop, 201, 28));
     auto* sample = new QPlainTextEdit(group);
     sample->setObjectName(QStringLiteral("sampleTextArea"));
+    sample->setAccessibleName(QStringLiteral("Przykład pola TextArea"));
     sample->setFont(VerdanaFont(11));
     sample->setPlainText(QStringLiteral("to jest przykład komponentu \ntextarea"));
     sample->setGeometry(8, kFormSampleTop, 185, 89);
@@ -246,6 +247,7 @@ void SettingsPage::AddInputSample(QGroupBox* group)
              QRect(8, kFormNoteTop, 217, 28));
     auto* sample = new QLineEdit(QStringLiteral("przykład input'a"), group);
     sample->setObjectName(QStringLiteral("sampleInput"));
+    sample->setAccessibleName(QStringLiteral("Przykład pola Input"));
     sample->setGeometry(8, kFormSampleTop, 217, 19);
     swatches_.SetPreview(SettingId::InputText, sample, PreviewProperty::TextColour);
     swatches_.SetPreview(SettingId::InputBg, sample, PreviewProperty::BackgroundColour);

@@ -163,6 +163,8 @@ void LivePreview::BuildLists()
     messagesLabel_ = new QLabel(QStringLiteral("Komunikaty PHP:"), this);
     messages_ = new QListWidget(this);
     messages_->setObjectName(QStringLiteral("phpMessages"));
+    messages_->setAccessibleName(QStringLiteral("Komunikaty PHP"));
+    messagesLabel_->setBuddy(messages_);
     messages_->setWordWrap(true);
     connect(messages_, &QListWidget::itemClicked, this, &LivePreview::MessageClicked);
 
@@ -175,6 +177,8 @@ void LivePreview::BuildLists()
     connect(repair_, &QPushButton::clicked, this, &LivePreview::repairRequested);
     check_ = new QListWidget(this);
     check_->setObjectName(QStringLiteral("colourCheck"));
+    check_->setAccessibleName(QStringLiteral("Czytelność i wartości kolorów"));
+    checkLabel_->setBuddy(check_);
     check_->setWordWrap(true);
     check_->setIconSize(QSize(50, 16));
     check_->setTextElideMode(Qt::ElideNone);
@@ -188,6 +192,8 @@ void LivePreview::BuildVisionChoice()
     label->setGeometry(318, 10, 90, 13);
     visionChoice_ = new QComboBox(this);
     visionChoice_->setObjectName(QStringLiteral("colourVision"));
+    visionChoice_->setAccessibleName(QStringLiteral("Widzenie barw"));
+    label->setBuddy(visionChoice_);
     visionChoice_->setToolTip(QStringLiteral("Strona tak, jak widzą ją osoby z zaburzeniami widzenia barw"));
     visionChoice_->setGeometry(408, 6, 210, 22);
     for (ColourVision vision : kColourVisions)

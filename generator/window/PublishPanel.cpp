@@ -123,6 +123,8 @@ void PublishPanel::BuildControls()
     label->setGeometry(0, 0, 449, 15);
     address_ = new QLineEdit(this);
     address_->setObjectName(QStringLiteral("publishAddress"));
+    address_->setAccessibleName(QStringLiteral("Adres na serwerze"));
+    label->setBuddy(address_);
     address_->setGeometry(0, 16, 449, 19);
     address_->setPlaceholderText(QStringLiteral("sftp://anna@example.org/var/www/portal/theme/moja_skorka"));
     switchByLink_ = new QCheckBox(QStringLiteral("przełączaj dowiązaniem (tylko gdy serwer WWW podąża za dowiązaniami)"),

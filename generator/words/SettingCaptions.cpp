@@ -1,5 +1,6 @@
 #include "generator/words/SettingCaptions.h"
 
+#include "generator/controls/Hints.h"
 #include "generator/controls/Utf8.h"
 
 #include <QStringList>
@@ -134,6 +135,22 @@ std::string_view PageCaption(SettingPage page)
 const SettingCaption& CaptionOf(SettingId id)
 {
     return kCaptions[static_cast<std::size_t>(id)];
+}
+
+QString AccessibleCaption(SettingId id)
+{
+    const SettingCaption& caption = CaptionOf(id);
+    if (caption.label == "%")
+        return Utf8(caption.group) + QStringLiteral(": w procentach");
+    QString within = FieldCaption(id).section(QStringLiteral(" › "), 1);
+    return within.isEmpty() ? FieldCaption(id) : within;
+}
+
+QString AccessibleDescription(SettingId id)
+{
+    const SettingCaption& caption = CaptionOf(id);
+    const std::string_view hint = caption.hint.empty() ? caption.groupHint : caption.hint;
+    return hint.empty() ? QString() : LongHint(Utf8(hint));
 }
 
 QString FieldCaption(SettingId id)

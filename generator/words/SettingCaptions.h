@@ -37,5 +37,10 @@ const SettingCaption& CaptionOf(SettingId id);
 // A setting as the window names it to the user, the way to its field:
 // "Kolory › Wygląd bloków - lewe › Tło nagłówka". Never the setting's internal name.
 QString FieldCaption(SettingId id);
+// The same within its page, as a screen reader names the field: "Wygląd bloków - lewe › Tło
+// nagłówka", and a "%" box as "Szerokość TOPu: w procentach".
+QString AccessibleCaption(SettingId id);
+// What a setting's hint or its group's says at length, for a screen reader; empty when neither has one.
+QString AccessibleDescription(SettingId id);
 
 }  // namespace kelvora

@@ -160,6 +160,25 @@ TEST(PrintSettings, StartsFromThePreset)
     EXPECT_EQ(result.out, SettingsJsonText(expected));
 }
 
+// A design, built in or from a colour, gives colours and widths: the names stay the defaults'.
+TEST(PrintSettings, ADesignCarriesNoNames)
+{
+    const SkinSettings defaults;
+    for (const std::vector<std::string>& design :
+         {std::vector<std::string> {"--preset", "midnight"}, std::vector<std::string> {"--preset", "ocean"},
+          std::vector<std::string> {"--design", "#2A9D8F", "--mode", "dark"}}) {
+        std::vector<std::string> arguments {"--print-settings"};
+        arguments.insert(arguments.end(), design.begin(), design.end());
+        const test::ProcessResult result = test::RunToolInProcess(arguments);
+        ASSERT_EQ(result.status, 0) << design[1] << result.err;
+        SkinSettings printed;
+        ApplySettingsJson(result.out, "printed", printed);
+        EXPECT_EQ(printed.Text(SettingId::SkinName), defaults.Text(SettingId::SkinName)) << design[1];
+        EXPECT_EQ(printed.Text(SettingId::SiteName), defaults.Text(SettingId::SiteName)) << design[1];
+        EXPECT_NE(printed.Text(SettingId::PageBg), defaults.Text(SettingId::PageBg)) << design[1];
+    }
+}
+
 TEST(ListPresets, NamesEveryDesignWithItsLabel)
 {
     const test::ProcessResult result = test::RunToolInProcess({"--list-presets"});
