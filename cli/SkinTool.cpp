@@ -15,6 +15,7 @@
 #include "saving/FolderLock.h"
 #include "saving/SkinFolderWriter.h"
 #include "session/SkinSession.h"
+#include "settings/DesignCode.h"
 #include "settings/SettingsFile.h"
 #include "settings/ValueRules.h"
 
@@ -78,6 +79,10 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
                    "Start from a design made from one brand colour (#RRGGBB, #RGB, rgb() or a CSS name)\n"
                    "instead of the defaults: every pair passes the check at the --contrast level")
         ->type_name("COLOUR");
+    app.add_option("--design-code", options.designCode,
+                   "Start from the design of a code that --print-design-code printed (blanks and line\n"
+                   "breaks inside it are passed over) instead of the defaults; the names stay")
+        ->type_name("CODE");
     app.add_option("--accent", options.accentColour,
                    "With --design: the colour of links (default: taken from the brand colour)")
         ->type_name("COLOUR");
@@ -162,6 +167,9 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
     app.add_flag("--print-settings", options.printSettings,
                  "Print every setting as JSON, a start for FILE: the defaults, or what --from,\n"
                  "--settings and --set make of them; nothing is saved");
+    app.add_flag("--print-design-code", options.printDesignCode,
+                 "Print the design, every setting but SkinName and SiteName, as one short code to share\n"
+                 "(--design-code takes it); nothing is saved");
     app.set_version_flag("--version", std::string(kToolName) + " " + build::kVersion);
     app.footer("Settings go by name (PageBg, TopWidth, TopWidthPercent, ...); --print-settings lists\n"
                "all 62 with their defaults.\n"
@@ -219,6 +227,15 @@ void ApplySettingOptions(const SkinToolOptions& options, SkinSession& session)
             throw InputError(InputProblem::Of(InputFault::UnknownPreset, *options.preset),
                              "--preset: no design is called \"" + *options.preset + "\"; --list-presets lists them");
         session.ChoosePreset(static_cast<std::size_t>(preset - Presets().data()));
+    }
+    if (options.designCode) {
+        SkinSettings coded = session.Settings();
+        try {
+            ApplyDesignCode(*options.designCode, coded);
+        } catch (const DesignCodeError& error) {
+            throw InputError(InputProblem::Of(InputFault::BadDesignCode), std::string("--design-code: the code ") + error.what());
+        }
+        session.SetSettings(coded);
     }
     SkinSettings settings = session.Settings();
     if (options.settingsFile && *options.settingsFile == "-")
@@ -477,9 +494,9 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
     std::ostream silent(nullptr);
     std::ostream& info = options.quiet ? silent : err;
     if (options.listPresets) {
-        if (options.fromFolder || options.preset || options.designColour || options.fixContrast
+        if (options.fromFolder || options.preset || options.designColour || options.designCode || options.fixContrast
             || options.settingsFile || !options.setArguments.empty() || options.outputFolder || options.check
-            || options.previewFolder || options.printSettings)
+            || options.previewFolder || options.printSettings || options.printDesignCode)
             return Complain(err, "--list-presets lists the designs alone; it takes no other option",
                             ToolStatus::BadInput);
         for (const Preset& preset : Presets())
@@ -492,13 +509,14 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
         return Complain(err, "--print-settings prints the settings and saves nothing; it takes no --output",
                         ToolStatus::BadInput);
     }
-    const int tasks = (options.outputFolder ? 1 : 0) + (options.printSettings ? 1 : 0) + (options.check ? 1 : 0)
+    const int tasks = (options.outputFolder ? 1 : 0) + (options.printSettings ? 1 : 0) + (options.printDesignCode ? 1 : 0)
+        + (options.check ? 1 : 0)
         + (options.previewFolder ? 1 : 0) + (options.zipFile ? 1 : 0) + (options.publishAddress ? 1 : 0)
         + (options.rollbackAddress ? 1 : 0) + (options.listAddress ? 1 : 0);
     if (tasks > 1)
         return Complain(err,
-                        "--output, --print-settings, --check, --preview, --zip, --publish, --rollback and --list each "
-                        "do a task of their own; give one",
+                        "--output, --print-settings, --print-design-code, --check, --preview, --zip, --publish, "
+                        "--rollback and --list each do a task of their own; give one",
                         ToolStatus::BadInput);
     PublishCommand publish = PublishCommandOf(options);
     const bool fromServer = options.fromFolder && IsServerAddress(options.fromFolder->string());
@@ -511,13 +529,13 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
     if (options.dryRun && !options.publishAddress)
         return Complain(err, "--dry-run goes with --publish", ToolStatus::BadInput);
     if (options.listAddress) {
-        if (options.fromFolder || options.preset || options.designColour || options.fixContrast
+        if (options.fromFolder || options.preset || options.designColour || options.designCode || options.fixContrast
             || options.settingsFile || !options.setArguments.empty())
             return Complain(err, "--list lists the skins on the server; it takes no skin to build", ToolStatus::BadInput);
         return ListSkinsFromTool(publish, options.json, out, err);
     }
     if (options.rollbackAddress) {
-        if (options.fromFolder || options.preset || options.designColour || options.fixContrast
+        if (options.fromFolder || options.preset || options.designColour || options.designCode || options.fixContrast
             || options.settingsFile || !options.setArguments.empty())
             return Complain(err, "--rollback switches to the version on the server; it takes no skin to build",
                             ToolStatus::BadInput);
@@ -525,8 +543,10 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
     }
     if (options.json && !options.check)
         return Complain(err, "--json goes with --check or --list", ToolStatus::BadInput);
-    if ((options.fromFolder ? 1 : 0) + (options.preset ? 1 : 0) + (options.designColour ? 1 : 0) > 1)
-        return Complain(err, "--from, --preset and --design each give the design to start from; give one",
+    if ((options.fromFolder ? 1 : 0) + (options.preset ? 1 : 0) + (options.designColour ? 1 : 0)
+            + (options.designCode ? 1 : 0)
+        > 1)
+        return Complain(err, "--from, --preset, --design and --design-code each give the design to start from; give one",
                         ToolStatus::BadInput);
     if ((options.accentColour || options.designMode != "light") && !options.designColour)
         return Complain(err, "--accent and --mode go with --design", ToolStatus::BadInput);
@@ -596,6 +616,10 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
         out << SettingsJsonText(settings);
         return Status(ToolStatus::Success);
     }
+    if (options.printDesignCode) {
+        out << DesignCode(settings) << "\n";
+        return Status(ToolStatus::Success);
+    }
     if (options.check) {
         const CheckReport report = CheckSkin(settings, LevelOf(options));
         if (options.json)
@@ -637,6 +661,8 @@ const std::vector<std::string>& UsageForms()
         "[--from DIR | --preset NAME | --design COLOUR] ... --fix-contrast [--contrast aa|aaa] ...",
         "[--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --preview DIR",
         "[--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --print-settings",
+        "[--from DIR | --preset NAME | --design COLOUR] [--set NAME=VALUE]... --print-design-code",
+        "--design-code CODE [--settings FILE] [--set NAME=VALUE]... --output DIR",
         "[--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --zip FILE.zip",
         "[--from DIR | --preset NAME] [--settings FILE] [--set NAME=VALUE]... --publish URL",
         "--rollback URL",

@@ -27,6 +27,7 @@ struct SkinToolOptions {
     std::optional<std::filesystem::path> fromFolder;  // a saved skin to start from and keep the hand edits of
     std::optional<std::string> preset;  // a built-in design to start from instead
     std::optional<std::string> designColour;  // or a design made from this brand colour
+    std::optional<std::string> designCode;  // or the design of a code from --print-design-code
     std::optional<std::string> accentColour;  // its links' colour
     std::string designMode = "light";  // light or dark
     std::string contrastLevel = "aa";  // aa or aaa: of the design, the repair and the check
@@ -36,6 +37,7 @@ struct SkinToolOptions {
     std::optional<std::filesystem::path> outputFolder;
     bool force = false;  // replace documents in the output folder that are someone else's work
     bool printSettings = false;
+    bool printDesignCode = false;  // print the design as one short code instead of saving
     bool listPresets = false;
     bool check = false;  // rate the design instead of saving it
     bool json = false;  // the check as JSON

@@ -38,8 +38,9 @@ enum class InputFault {
     NotNameValue,  // --set without "="
     UnknownPreset,  // --preset
     NotAColour,  // a colour option of the tool that no CSS colour reads as
+    BadDesignCode,  // --design-code: a code that gives no design (DesignCodeError tells why)
 };
-inline constexpr InputFault kLastInputFault = InputFault::NotAColour;
+inline constexpr InputFault kLastInputFault = InputFault::BadDesignCode;
 
 // The facts of one fault, for each front end to word in its own language.
 struct InputProblem {

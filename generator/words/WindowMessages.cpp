@@ -258,6 +258,8 @@ QString InputProblemText(const InputProblem& problem)
     case InputFault::NotAColour:
         return QStringLiteral("%1 nie jest kolorem; podaj #RRGGBB, #RGB, rgb() albo nazwę koloru CSS")
             .arg(Quoted(problem.name));
+    case InputFault::BadDesignCode:
+        return QStringLiteral("Kod wyglądu jest uszkodzony albo nie pochodzi z tego programu; nic nie zmieniono");
     }
     return source;
 }

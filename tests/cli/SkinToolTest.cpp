@@ -44,6 +44,33 @@ TEST_P(SkinToolBadInputTest, RefusesWithMessageBeforeWritingAnything)
 INSTANTIATE_TEST_SUITE_P(Cases, SkinToolBadInputTest, testing::ValuesIn(test::BadInputCases()),
                          [](const auto& info) { return info.param.name; });
 
+// --print-design-code and --design-code carry a design from one run to another: every built-in
+// design there and back, --set on top of either, the names of the run that reads it.
+TEST(SkinToolDesignCodeTest, CarriesTheDesignBetweenRuns)
+{
+    for (const std::string preset : {"defaults", "ocean", "midnight"}) {
+        SCOPED_TRACE(preset);
+        const test::ProcessResult coded = test::RunToolInProcess(
+            {"--preset", preset, "--set", "TopWidth=-7", "--set", "SiteName=Stary", "--print-design-code"});
+        ASSERT_EQ(coded.status, 0) << coded.err;
+        EXPECT_EQ(coded.err, "");
+        ASSERT_TRUE(coded.out.ends_with("\n"));
+        const std::string code = coded.out.substr(0, coded.out.size() - 1);
+        EXPECT_LE(code.size(), 160u);
+
+        const test::ProcessResult fromCode =
+            test::RunToolInProcess({"--design-code", code, "--set", "SiteName=Nowy", "--print-settings"});
+        const test::ProcessResult fromPreset = test::RunToolInProcess(
+            {"--preset", preset, "--set", "TopWidth=-7", "--set", "SiteName=Nowy", "--print-settings"});
+        ASSERT_EQ(fromCode.status, 0) << fromCode.err;
+        EXPECT_EQ(fromCode.out, fromPreset.out);
+
+        // A mail that wrapped the code.
+        const std::string wrapped = code.substr(0, 40) + "\n   " + code.substr(40);
+        EXPECT_EQ(test::RunToolInProcess({"--design-code", wrapped, "--print-design-code"}).out, coded.out);
+    }
+}
+
 TEST(SkinToolPrintSettingsTest, PrintsEverySettingInRecordOrderWithItsDefaultAndJsonType)
 {
     const test::ProcessResult result = test::RunToolInProcess({"--print-settings"});
