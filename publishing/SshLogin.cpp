@@ -5,7 +5,6 @@
 #include "publishing/KnownHosts.h"
 
 #include <libssh/libssh.h>
-#include <libssh/callbacks.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -56,6 +55,13 @@ int AskPassphrase(const char*, char* buffer, size_t length, int, int, void* data
     }
     std::memcpy(buffer, passphrase->CString(), passphrase->Text().size() + 1);
     return 0;
+}
+
+// Declines, noting that the key wants a passphrase: whether one is needed is found out first.
+int NotePassphraseWanted(const char*, char*, size_t, int, int, void* data)
+{
+    *static_cast<bool*>(data) = true;
+    return -1;
 }
 
 // The host key algorithms of each key type known_hosts names, in libssh's order of preference;
@@ -266,11 +272,14 @@ private:
     {
         // From the first question for a passphrase or password until the last secret is gone.
         const NoCoreDumps noCoreDumps;
-        if (ssh_userauth_none(session_, nullptr) == SSH_AUTH_SUCCESS)
+        // Straight to the keys: the server's answer to a key tells its ways of logging in as
+        // well as a "none" request would, one round trip later. Only when no request has been
+        // made is "none" asked.
+        if (LogInWithKey())
+            return;
+        if (ssh_userauth_list(session_, nullptr) == 0 && ssh_userauth_none(session_, nullptr) == SSH_AUTH_SUCCESS)
             return;
         const int methods = ssh_userauth_list(session_, nullptr);
-        if ((methods & SSH_AUTH_METHOD_PUBLICKEY) && LogInWithKey())
-            return;
         if (methods & SSH_AUTH_METHOD_PASSWORD) {
             if (std::optional<Secret> password = questions_.Password(target_)) {
                 if (ssh_userauth_password(session_, nullptr, password->CString()) == SSH_AUTH_SUCCESS)
@@ -285,8 +294,10 @@ private:
     }
 
     // The agent, then each key file: --identity and the config's IdentityFile, or the usual ones.
-    // libssh opens them itself, so each is looked at first; a passphrase is asked, naming the
-    // file, only for a key the server would take.
+    // libssh opens them itself, so each is looked at first. A key without a passphrase is signed
+    // and sent at once, a round trip for its answer; for one with a passphrase the server is
+    // asked first whether it would take it, so that the person is asked only for a key that
+    // counts, naming its file.
     bool LogInWithKey()
     {
         if (options_.useAgent && std::getenv("SSH_AUTH_SOCK") != nullptr
@@ -304,7 +315,17 @@ private:
             // libssh opens a key file itself, and would wait for ever on a pipe.
             if (LookAtNamedFile(keyFile).kind != FileKind::Regular || ::access(keyFile.c_str(), R_OK) != 0)
                 continue;
-            // Asking for a passphrase is worth it only for a key the server would take.
+            bool wantsPassphrase = false;
+            ssh_key rawOpen = nullptr;
+            if (ssh_pki_import_privkey_file(keyFile.c_str(), nullptr, NotePassphraseWanted, &wantsPassphrase, &rawOpen)
+                == SSH_OK) {
+                const Key openKey(rawOpen);
+                if (ssh_userauth_publickey(session_, nullptr, openKey.get()) == SSH_AUTH_SUCCESS)
+                    return true;
+                continue;
+            }
+            if (!wantsPassphrase)
+                continue;  // no key libssh can read
             ssh_key rawPublic = nullptr;
             const fs::path publicKeyFile = keyFile.string() + ".pub";
             if (LookAtNamedFile(publicKeyFile).kind == FileKind::Regular
