@@ -1,4 +1,4 @@
-// One whole generation run next to copying its finished lines into fresh strings, the
+// One whole generation run next to copying its finished lines into fresh documents, the
 // least a run can cost: the ratio of the two says what filling the templates adds.
 #include "generation/GenerationRun.h"
 
@@ -27,9 +27,9 @@ void CopyFinishedLines(benchmark::State& state)
         kelvora::SkinDocumentSet documents;
         kelvora::ProgressLog log;
         for (std::size_t i = 0; i < documents.documents.size(); ++i) {
-            std::vector<std::string>& lines = documents.documents[i].lines;
+            kelvora::DocumentLines& lines = documents.documents[i].lines;
             lines.reserve(finished.documents[i].lines.size());
-            for (const std::string& line : finished.documents[i].lines)
+            for (const std::string_view line : finished.documents[i].lines)
                 lines.emplace_back(line);
         }
         for (const std::string& line : finishedLog)

@@ -46,13 +46,21 @@ public:
         SkinDocumentSet documents;
         ProgressLog log;
         RunGeneration(Designed(), documents, log);
-        std::vector<std::string>& style = documents[DocumentId::Style].lines;
-        style.insert(style.begin() + 137, {"  /* moja linia */", "  cursor: default;"});
-        style.at(17) = "  color: #000000; /* mine */";
-        documents[DocumentId::Index].lines.at(6) = "header_open(); // mine";
-        documents[DocumentId::Normal].lines.erase(documents[DocumentId::Normal].lines.begin() + 3);
-        std::string& footer = documents[DocumentId::FunctionsInc].lines.at(293);
-        footer.replace(footer.find("Powered by"), 10, "Napędzane przez");
+        const auto edit = [&](DocumentId id, auto change) {
+            std::vector<std::string> lines = documents[id].lines;
+            change(lines);
+            documents[id].lines = lines;
+        };
+        edit(DocumentId::Style, [](std::vector<std::string>& style) {
+            style.insert(style.begin() + 137, {"  /* moja linia */", "  cursor: default;"});
+            style.at(17) = "  color: #000000; /* mine */";
+        });
+        edit(DocumentId::Index, [](std::vector<std::string>& index) { index.at(6) = "header_open(); // mine"; });
+        edit(DocumentId::Normal, [](std::vector<std::string>& normal) { normal.erase(normal.begin() + 3); });
+        edit(DocumentId::FunctionsInc, [](std::vector<std::string>& functions) {
+            std::string& footer = functions.at(293);
+            footer.replace(footer.find("Powered by"), 10, "Napędzane przez");
+        });
         (void)SaveSkin(documents, folder_, folder_ / "no-pictures");  // the pictures do not matter here
     }
     ~SavedSkin() { fs::remove_all(folder_.parent_path()); }

@@ -152,8 +152,7 @@ void Fill(SkinDocument& document, const FillPlan& plan, const InsertionValues& v
         std::size_t size = 0;
         for (const TemplateSegment& piece : pieces)
             size += TextOf(piece, values).size();
-        std::string& line = document.lines.emplace_back(size, '\0');
-        char* end = line.data();
+        char* end = document.lines.Append(size).data();
         for (const TemplateSegment& piece : pieces) {
             const std::string_view text = TextOf(piece, values);
             end = std::copy(text.begin(), text.end(), end);

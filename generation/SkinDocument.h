@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/DocumentLines.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -11,7 +13,7 @@ namespace kelvora {
 // line's end belong to the line.
 struct SkinDocument {
     std::string name;
-    std::vector<std::string> lines;  // UTF-8
+    DocumentLines lines;  // UTF-8
 
     bool operator==(const SkinDocument&) const = default;
 };

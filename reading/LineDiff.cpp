@@ -268,9 +268,4 @@ std::vector<Hunk> MiddleHunks(std::size_t fromCount, std::size_t toCount, Common
     return hunks;
 }
 
-std::vector<Hunk> Hunks(const std::vector<std::string>& from, const std::vector<std::string>& to)
-{
-    return Hunks(from.size(), to.size(), [&](std::size_t i, std::size_t j) { return from[i] == to[j]; });
-}
-
 }  // namespace kelvora::linediff

@@ -66,7 +66,10 @@ template <typename Same> std::vector<Hunk> Hunks(std::size_t fromCount, std::siz
         &same);
 }
 
-// The same for lines compared as text.
-std::vector<Hunk> Hunks(const std::vector<std::string>& from, const std::vector<std::string>& to);
+// The same for lines compared as text: of a document, or any list of lines.
+template <typename Lines> std::vector<Hunk> Hunks(const Lines& from, const Lines& to)
+{
+    return Hunks(from.size(), to.size(), [&](std::size_t i, std::size_t j) { return from[i] == to[j]; });
+}
 
 }  // namespace kelvora::linediff

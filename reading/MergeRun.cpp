@@ -19,7 +19,7 @@ constexpr std::size_t kValueContext = 8;
 // The person's line with the settings' change made in it, when both changed one line: the
 // part of the line the settings change, with kValueContext bytes of the line around it, must
 // stand in the person's line exactly once, unchanged. Nothing when it does not: a conflict.
-std::optional<std::string> MergedInLine(const std::string& base, const std::string& mine, const std::string& theirs)
+std::optional<std::string> MergedInLine(std::string_view base, std::string_view mine, std::string_view theirs)
 {
     const std::size_t shorter = std::min(base.size(), theirs.size());
     std::size_t head = 0;
@@ -30,31 +30,32 @@ std::optional<std::string> MergedInLine(const std::string& base, const std::stri
         ++tail;
     const std::size_t from = head - std::min(head, kValueContext);
     const std::size_t right = std::min(tail, kValueContext);
-    const std::string_view around = std::string_view(base).substr(from, base.size() - tail + right - from);
+    const std::string_view around = base.substr(from, base.size() - tail + right - from);
     if (around.empty())
         return std::nullopt;
     const std::size_t at = mine.find(around);
     if (at == std::string::npos || mine.find(around, at + 1) != std::string::npos)
         return std::nullopt;
-    std::string merged = mine;
-    merged.replace(at, around.size(), theirs, from, theirs.size() - tail + right - from);
+    std::string merged(mine);
+    merged.replace(at, around.size(), theirs.substr(from, theirs.size() - tail + right - from));
     return merged;
 }
 
 // Merges one document: the person's edits are the hunks between base and mine; the
 // settings' changes are those between base and theirs, which share their template and so
 // match line for line.
-void MergeDocument(DocumentId id, const std::vector<std::string>& base, const std::vector<std::string>& mine,
-                   const std::vector<linediff::Hunk>& hunks, std::vector<std::string>& theirs, MergedRun& merged)
+void MergeDocument(DocumentId id, const DocumentLines& base, const DocumentLines& mine,
+                   const std::vector<linediff::Hunk>& hunks, DocumentLines& theirs, MergedRun& merged)
 {
     if (hunks.empty())
         return;
-    std::vector<std::string> lines;
+    DocumentLines lines;
     lines.reserve(mine.size() + 8);
+    lines.ReserveText(std::max(mine.TextBytes(), theirs.TextBytes()) + 256);
     std::size_t baseLine = 0;
     const auto takeTheirsUpTo = [&](std::size_t end) {
         for (; baseLine < end; ++baseLine)
-            lines.push_back(std::move(theirs[baseLine]));
+            lines.push_back(theirs[baseLine]);
     };
     const auto settingsChanged = [&](std::size_t line) { return theirs[line] != base[line]; };
 
@@ -64,7 +65,7 @@ void MergeDocument(DocumentId id, const std::vector<std::string>& base, const st
         const std::size_t added = hunk.toEnd - hunk.toBegin;
         const std::size_t changed = std::min(removed, added);
         for (std::size_t k = 0; k < added; ++k) {
-            const std::string& kept = mine[hunk.toBegin + k];
+            const std::string_view kept = mine[hunk.toBegin + k];
             if (k >= changed) {
                 lines.push_back(kept);
                 ++merged.keptEdits;
@@ -79,17 +80,17 @@ void MergeDocument(DocumentId id, const std::vector<std::string>& base, const st
             if (!settingsChanged(line)) {
                 lines.push_back(kept);
             } else if (std::optional<std::string> both = MergedInLine(base[line], kept, theirs[line])) {
-                lines.push_back(std::move(*both));  // the person's edit and the new value, both
+                lines.push_back(*both);  // the person's edit and the new value, both
             } else {
                 lines.push_back(kept);
-                merged.conflicts.push_back({id, lines.size(), kept, theirs[line]});
+                merged.conflicts.push_back({id, lines.size(), std::string(kept), std::string(theirs[line])});
             }
         }
         for (std::size_t k = changed; k < removed; ++k) {
             const std::size_t line = hunk.fromBegin + k;
             ++merged.keptEdits;
             if (settingsChanged(line))
-                merged.conflicts.push_back({id, lines.size() + 1, {}, theirs[line]});
+                merged.conflicts.push_back({id, lines.size() + 1, {}, std::string(theirs[line])});
         }
         baseLine = hunk.fromEnd;
     }
@@ -121,10 +122,10 @@ MergedRun MergeRun(const SkinDocumentSet& base, const SkinDocumentSet& current, 
     MergedRun merged;
     RunGeneration(next, merged.documents, log, addresses);
     for (std::size_t i = 0; i < merged.documents.documents.size(); ++i) {
-        const std::vector<std::string>& mine = current.documents[i].lines;
+        const DocumentLines& mine = current.documents[i].lines;
         if (mine.empty())
             continue;  // a document not made yet has nothing to keep
-        const std::vector<std::string>& baseLines = base.documents[i].lines;
+        const DocumentLines& baseLines = base.documents[i].lines;
         MergeDocument(static_cast<DocumentId>(i), baseLines, mine, linediff::Hunks(baseLines, mine),
                       merged.documents.documents[i].lines, merged);
     }
@@ -137,7 +138,7 @@ MergedRun MergeRun(const SkinReading& reading, const SkinSettings& next, Progres
     MergedRun merged;
     RunGeneration(next, merged.documents, log, addresses);
     for (std::size_t i = 0; i < merged.documents.documents.size(); ++i) {
-        const std::vector<std::string>& mine = reading.documents.documents[i].lines;
+        const DocumentLines& mine = reading.documents.documents[i].lines;
         if (mine.empty())
             continue;
         std::vector<linediff::Hunk> hunks;

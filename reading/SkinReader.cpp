@@ -245,7 +245,7 @@ struct Alignment {
 // that match their template line. The lines alike at both ends are read while they are
 // matched, so most lines are matched once; only the part between the first and the last
 // difference goes to the diff.
-Alignment CollectPlaces(DocumentId id, const std::vector<std::string>& lines,
+Alignment CollectPlaces(DocumentId id, const DocumentLines& lines,
                         std::array<SettingReading, kSettingCount>& readings)
 {
     const Pattern& pattern = Patterns()[static_cast<std::size_t>(id)];
@@ -357,8 +357,8 @@ template <typename Same> bool KeepsItsCommonLines(const Alignment& alignment, co
 // template line matches the template line too, so where the lines the reading kept in common
 // are still the same (the usual case: the values read back fill the template as they stood)
 // its alignment is a shortest one here too, and is taken instead of diffing again.
-std::vector<linediff::Hunk> FilledTemplateHunks(const std::vector<std::string>& lines,
-                                                const std::vector<std::string>& generated, const Alignment* known)
+std::vector<linediff::Hunk> FilledTemplateHunks(const DocumentLines& lines,
+                                                const DocumentLines& generated, const Alignment* known)
 {
     const auto same = [&](std::size_t i, std::size_t j) { return generated[i] == lines[j]; };
     const linediff::CommonEnds ends = linediff::CommonEndsOf(generated.size(), lines.size(), same);
@@ -373,8 +373,8 @@ std::vector<linediff::Hunk> FilledTemplateHunks(const std::vector<std::string>& 
         &same);
 }
 
-std::vector<HandEditRange> HandEditRangesOf(const std::vector<std::string>& lines,
-                                            const std::vector<std::string>& generated, const Alignment* known)
+std::vector<HandEditRange> HandEditRangesOf(const DocumentLines& lines,
+                                            const DocumentLines& generated, const Alignment* known)
 {
     std::vector<HandEditRange> ranges;
     for (const linediff::Hunk& hunk : FilledTemplateHunks(lines, generated, known))
@@ -382,8 +382,8 @@ std::vector<HandEditRange> HandEditRangesOf(const std::vector<std::string>& line
     return ranges;
 }
 
-std::vector<HandEdit> ExpandedHandEdits(const std::vector<HandEditRange>& ranges, const std::vector<std::string>& lines,
-                                        const std::vector<std::string>& generated)
+std::vector<HandEdit> ExpandedHandEdits(const std::vector<HandEditRange>& ranges, const DocumentLines& lines,
+                                        const DocumentLines& generated)
 {
     std::vector<HandEdit> edits;
     for (const HandEditRange& range : ranges) {
@@ -393,14 +393,14 @@ std::vector<HandEdit> ExpandedHandEdits(const std::vector<HandEditRange>& ranges
         const std::size_t changed = std::min(removed, added);
         for (std::size_t k = 0; k < changed; ++k) {
             edits.push_back({HandEditKind::Changed, hunk.toBegin + k + 1, hunk.fromBegin + k + 1,
-                             lines[hunk.toBegin + k], generated[hunk.fromBegin + k]});
+                             std::string(lines[hunk.toBegin + k]), std::string(generated[hunk.fromBegin + k])});
         }
         for (std::size_t k = changed; k < added; ++k)
             edits.push_back(
-                {HandEditKind::Inserted, hunk.toBegin + k + 1, hunk.fromBegin + changed, lines[hunk.toBegin + k], {}});
+                {HandEditKind::Inserted, hunk.toBegin + k + 1, hunk.fromBegin + changed, std::string(lines[hunk.toBegin + k]), {}});
         for (std::size_t k = changed; k < removed; ++k)
             edits.push_back(
-                {HandEditKind::Removed, hunk.toEnd + 1, hunk.fromBegin + k + 1, generated[hunk.fromBegin + k], {}});
+                {HandEditKind::Removed, hunk.toEnd + 1, hunk.fromBegin + k + 1, std::string(generated[hunk.fromBegin + k]), {}});
     }
     return edits;
 }
@@ -408,7 +408,7 @@ std::vector<HandEdit> ExpandedHandEdits(const std::vector<HandEditRange>& ranges
 // --- Files ---
 
 struct DocumentFile {
-    std::vector<std::string> lines;  // decoded to UTF-8, line ends taken off
+    DocumentLines lines;  // decoded to UTF-8, line ends taken off
     LineEnds lineEnds = LineEnds::None;
     std::uint64_t fingerprint = 0;  // of the bytes as read
 };
@@ -476,6 +476,7 @@ std::optional<DocumentFile> DecodeDocument(std::string_view bytes, std::size_t e
 
     DocumentFile file;
     // Room for every line at once: growing a vector of a million lines moves it many times.
+    file.lines.ReserveText(text.size());
     file.lines.reserve(std::max<std::size_t>(expectedLines, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1));
     bool crLf = false;
     bool lf = false;

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 std::string OnDiskForm(const SkinDocument& document)
 {
     std::string bytes;
-    for (const std::string& line : document.lines) {
+    for (const std::string_view line : document.lines) {
         bytes += EncodeIso88592(line);
         bytes += "\r\n";
     }
@@ -101,7 +101,7 @@ std::string DocumentFileBytes(const SkinDocument& document)
 std::size_t DocumentFileSize(const SkinDocument& document)
 {
     std::size_t bytes = 0;
-    for (const std::string& line : document.lines)
+    for (const std::string_view line : document.lines)
         bytes += EncodeIso88592(line).size() + 2;
     return bytes;
 }

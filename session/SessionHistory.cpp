@@ -16,11 +16,7 @@ std::size_t HeapBytes(const std::string& text)
 
 std::size_t BytesOf(const SkinDocument& document)
 {
-    std::size_t bytes =
-        sizeof(SkinDocument) + HeapBytes(document.name) + document.lines.capacity() * sizeof(std::string);
-    for (const std::string& line : document.lines)
-        bytes += HeapBytes(line);
-    return bytes;
+    return sizeof(SkinDocument) + HeapBytes(document.name) + document.lines.HeapBytes();
 }
 
 // What settings hold beyond their own object: the texts too long to sit inside their strings.

@@ -297,7 +297,7 @@ RunResult SkinSession::RunInto(SessionState& next, KeepHandEdits keep) const
     return result;
 }
 
-void SkinSession::EditDocument(DocumentId id, std::vector<std::string> lines, StepKind kind)
+void SkinSession::EditDocument(DocumentId id, DocumentLines lines, StepKind kind)
 {
     const std::size_t index = static_cast<std::size_t>(id);
     if (Now().documents[index]->lines == lines)

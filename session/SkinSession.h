@@ -188,7 +188,7 @@ public:
     RunResult Run(KeepHandEdits keep);
     RunResult Run() { return Run(keepHandEdits_); }
     // The person's text of one document.
-    void EditDocument(DocumentId id, std::vector<std::string> lines, StepKind kind = StepKind::Typing);
+    void EditDocument(DocumentId id, DocumentLines lines, StepKind kind = StepKind::Typing);
     void EndTyping() { history_.CloseStep(); }
     // Writes the skin into folder, which must exist: first a run keeping the hand edits when the
     // documents are not up to date, so a save never writes empty documents or old settings.

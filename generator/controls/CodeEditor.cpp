@@ -118,25 +118,28 @@ void CodeEditor::ApplyEditorFont()
     setFont(EditorFont());
 }
 
-std::vector<std::string> CodeEditor::Lines() const
+DocumentLines CodeEditor::Lines() const
 {
     const QTextDocument* text = document();
     if (text->isEmpty())
         return {};
-    std::vector<std::string> lines;
+    DocumentLines lines;
     lines.reserve(static_cast<std::size_t>(text->blockCount()));
+    lines.ReserveText(static_cast<std::size_t>(text->characterCount()));
     for (QTextBlock block = text->begin(); block.isValid(); block = block.next())
-        lines.push_back(block.text().toStdString());
+        lines.push_back(block.text().toUtf8().toStdString());
     return lines;
 }
 
-void CodeEditor::SetLines(const std::vector<std::string>& lines)
+void CodeEditor::SetLines(const DocumentLines& lines)
 {
     QString all;
+    all.reserve(static_cast<qsizetype>(lines.TextBytes() + lines.size()));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
             all += QLatin1Char('\n');
-        all += QString::fromStdString(lines[i]);
+        const std::string_view line = lines[i];
+        all += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
     }
     setPlainText(all);
 }

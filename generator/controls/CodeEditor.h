@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/DocumentLines.h"
+
 #include <QPlainTextEdit>
 
 #include <array>
@@ -20,9 +22,9 @@ public:
     explicit CodeEditor(QWidget* parent = nullptr);
 
     // The document as UTF-8 lines without line breaks; an empty editor holds no lines.
-    std::vector<std::string> Lines() const;
+    DocumentLines Lines() const;
     // Replaces the whole text; no lines empty the editor.
-    void SetLines(const std::vector<std::string>& lines);
+    void SetLines(const DocumentLines& lines);
 
     // The line (block number) a bookmark is on, or nothing when it is not set.
     std::optional<int> BookmarkLine(int bookmark) const;

@@ -128,7 +128,7 @@ void GeneratedPage::ShowSkinResult(const QString& result)
 void GeneratedPage::ShowDocument(DocumentId id)
 {
     CodeEditor* editor = editors_[static_cast<std::size_t>(id)];
-    const std::vector<std::string>& lines = session_.Document(id).lines;
+    const DocumentLines& lines = session_.Document(id).lines;
     if (editor->Lines() == lines)
         return;
     // An undone edit leaves the cursor where it was, as far as the text still reaches.

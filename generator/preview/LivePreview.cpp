@@ -374,8 +374,8 @@ bool LivePreview::ComesWithEverySkin(const PreviewMessage& message) const
     }();
     if (!message.document || message.line < 1 || !haveDocuments_)
         return false;
-    const std::vector<std::string>& shown = documents_[*message.document].lines;
-    const std::vector<std::string>& every = defaults[*message.document].lines;
+    const DocumentLines& shown = documents_[*message.document].lines;
+    const DocumentLines& every = defaults[*message.document].lines;
     const auto index = static_cast<std::size_t>(message.line - 1);
     return index < shown.size() && index < every.size() && shown[index] == every[index];
 }

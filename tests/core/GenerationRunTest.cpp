@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{DocumentId::FunctionsInc, 2, "$color[1] = '<?php';   // kolor uzytkownika - nagłówek"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-std::size_t Characters(const std::string& utf8)
+std::size_t Characters(std::string_view utf8)
 {
     return static_cast<std::size_t>(
         std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));

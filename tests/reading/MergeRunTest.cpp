@@ -7,6 +7,14 @@
 namespace kelvora {
 namespace {
 
+// A document with one of its lines typed over, as in an editor.
+void TypeLine(SkinDocument& document, std::size_t index, const std::string& text)
+{
+    std::vector<std::string> lines = document.lines;
+    lines.at(index) = text;
+    document.lines = lines;
+}
+
 using test::Generated;
 
 TEST(MergeRun, WithoutHandEditsIsAPlainRun)
@@ -39,17 +47,20 @@ TEST(MergeRun, KeepsLinesTypedIntoTheEditors)
 {
     const SkinSettings base;
     SkinDocumentSet typed = Generated(base);
-    std::vector<std::string>& style = typed[DocumentId::Style].lines;
+    std::vector<std::string> style = typed[DocumentId::Style].lines.ToStrings();
     style.at(17) = "  color:#000000; /* mine */";  // CalendarTitleText's line
     style.insert(style.begin(), "/* moja skórka */");
-    typed[DocumentId::Index].lines.pop_back();
+    typed[DocumentId::Style].lines = style;
+    std::vector<std::string> index = typed[DocumentId::Index].lines.ToStrings();
+    index.pop_back();
+    typed[DocumentId::Index].lines = index;
 
     SkinSettings next = base;
     next.SetText(SettingId::CalendarTitleText, "#FF0000");
     next.SetText(SettingId::CalendarDayText, "#00FF00");
     const MergedRun run = MergeRun(base, typed, next);
 
-    const std::vector<std::string>& merged = run.documents[DocumentId::Style].lines;
+    const DocumentLines& merged = run.documents[DocumentId::Style].lines;
     ASSERT_EQ(merged.size(), 229u);
     EXPECT_EQ(merged[0], "/* moja skórka */");
     EXPECT_EQ(merged[18], "  color:#000000; /* mine */");
@@ -80,7 +91,7 @@ TEST(MergeRun, PutsANewValueIntoALineEditedBesideIt)
     next.SetText(SettingId::PageBg, "#0A0B0C");
     for (const auto& [typed, merged] : cases) {
         SkinDocumentSet documents = Generated(base);
-        documents[DocumentId::Style].lines.at(136) = typed;
+        TypeLine(documents[DocumentId::Style], 136, typed);
         const MergedRun run = MergeRun(base, documents, next);
         EXPECT_EQ(run.documents[DocumentId::Style].lines.at(136), merged.value_or(typed)) << typed;
         EXPECT_EQ(run.conflicts.size(), merged ? 0u : 1u) << typed;
@@ -92,7 +103,7 @@ TEST(MergeRun, LineChangedToWhatTheSettingsGiveIsNoConflict)
 {
     const SkinSettings base;
     SkinDocumentSet typed = Generated(base);
-    typed[DocumentId::Style].lines.at(136) = "  background-color: #0A0B0C;";
+    TypeLine(typed[DocumentId::Style], 136, "  background-color: #0A0B0C;");
     SkinSettings next = base;
     next.SetText(SettingId::PageBg, "#0A0B0C");
     const MergedRun run = MergeRun(base, typed, next);

@@ -135,7 +135,7 @@ TEST_P(HandEditTest, ReadsBackAndKeepsTheEdits)
     c.change(next);
     const MergedRun run = MergeRun(reading.settings, reading.documents, next);
     for (const ExpectedLine& line : c.merged) {
-        const Lines& lines = run.documents[line.document].lines;
+        const DocumentLines& lines = run.documents[line.document].lines;
         ASSERT_LE(line.line, lines.size());
         EXPECT_EQ(lines[line.line - 1], line.text) << run.documents[line.document].name << " line " << line.line;
     }

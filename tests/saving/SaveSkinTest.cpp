@@ -77,9 +77,10 @@ TEST_F(SaveSkinInto, SaveBeforeAnyRunGivesFiveEmptyFilesAndThePictures)
 TEST_F(SaveSkinInto, DocumentTooLargeToReadBackWritesNothing)
 {
     SkinDocumentSet documents = GeneratedDocuments();
-    std::vector<std::string>& style = documents[DocumentId::Style].lines;
+    std::vector<std::string> style = documents[DocumentId::Style].lines.ToStrings();
     const std::size_t bytes = DocumentFileSize(documents[DocumentId::Style]);
     style.back() += std::string(kMaxDocumentBytes - bytes + 1, 'x');
+    documents[DocumentId::Style].lines = style;
     try {
         (void)SaveSkin(documents, target_, kProgramFolder);
         ADD_FAILURE() << "saved";
@@ -90,6 +91,7 @@ TEST_F(SaveSkinInto, DocumentTooLargeToReadBackWritesNothing)
     EXPECT_TRUE(EntriesOf(target_).empty());
 
     style.back().pop_back();
+    documents[DocumentId::Style].lines = style;
     EXPECT_TRUE(SaveSkin(documents, target_, kProgramFolder).missingPictures.empty());
     EXPECT_EQ(fs::file_size(target_ / "style.css"), kMaxDocumentBytes);
 }

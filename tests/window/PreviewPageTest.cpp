@@ -219,8 +219,9 @@ private slots:
         SkinDocumentSet documents;
         ProgressLog log;
         RunGeneration(settings, documents, log);
-        std::vector<std::string>& index = documents[DocumentId::Index].lines;
+        std::vector<std::string> index = documents[DocumentId::Index].lines;
         index.insert(index.end() - 1, "<p>Licznik odwiedzin dopisany ręcznie</p>");
+        documents[DocumentId::Index].lines = index;
         QTemporaryDir skin;
         (void)SaveSkin(documents, skin.path().toStdU16String(), ProgramFolder());
 

@@ -105,7 +105,7 @@ private slots:
         settings.SetText(SettingId::SiteName, "Moja");
         const SkinDocumentSet run = Generated(settings);
         const SkinDocumentSet edited = InEditors(ui);
-        QCOMPARE(edited[DocumentId::Index].lines.front(), run[DocumentId::Index].lines.front() + "xyz");
+        QCOMPARE(edited[DocumentId::Index].lines.front(), std::string(run[DocumentId::Index].lines.front()) + "xyz");
 
         // Three keys typed into the editor are one step; the editor's own undo plays no part.
         Undo(index);

@@ -93,12 +93,15 @@ bool SaveEditedSkin(const QString& folder)
     kelvora::SkinDocumentSet documents;
     kelvora::ProgressLog log;
     kelvora::RunGeneration(settings, documents, log);
-    auto& index = documents[kelvora::DocumentId::Index].lines;
+    std::vector<std::string> index = documents[kelvora::DocumentId::Index].lines;
     index.insert(index.begin() + 1, "<!-- licznik odwiedzin: dopisany ręcznie -->");
-    for (std::string& line : documents[kelvora::DocumentId::Style].lines) {
+    documents[kelvora::DocumentId::Index].lines = index;
+    std::vector<std::string> style = documents[kelvora::DocumentId::Style].lines;
+    for (std::string& line : style) {
         if (line.rfind("  scrollbar-face-color:", 0) == 0)
             line = "  scrollbar-face-color: #2F5D8A; /* poprawione ręcznie */";
     }
+    documents[kelvora::DocumentId::Style].lines = style;
     QDir().mkpath(folder);
     const kelvora::SaveReport report =
         kelvora::SaveSkin(documents, std::filesystem::path(folder.toStdU16String()), kelvora::ProgramFolder());
