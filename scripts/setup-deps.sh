@@ -21,6 +21,7 @@ test_packages=(
     dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
     dpkg-dev file help2man appstream man-db lintian git faketime
     openssh-server unzip
+    at-spi2-core python3-pyatspi dbus-daemon
 )
 
 packages=("${run_packages[@]}")
