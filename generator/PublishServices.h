@@ -40,6 +40,7 @@ struct PublishServices {
     std::unique_ptr<PublishDialogs> dialogs;  // empty: the real ones
     std::unique_ptr<PublishAddressStore> address;  // empty: the program's settings of this user
     QString knownHostsFile;  // empty: ~/.ssh/known_hosts of the user's home
+    QString sshConfigFile;  // empty: ~/.ssh/config and /etc/ssh/ssh_config, as ssh reads them
     QString keyFile;  // empty: the ssh agent, then the usual keys of ~/.ssh
     bool useAgent = true;
 };

@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <string.h>
+#include <utility>
 
 namespace kelvora {
 namespace {
@@ -74,6 +75,9 @@ public:
         OnWindow([&] { passphrase = panel_.services_.dialogs->Passphrase(&panel_, Utf8(keyFile.string())); });
         return passphrase ? std::optional<Secret>(TakeSecret(*passphrase)) : std::nullopt;
     }
+    // Told on the publish's own thread, and taken there when it ends.
+    void SettingsNotTaken(const std::vector<std::string>& settings) override { notTaken_ = settings; }
+    std::vector<std::string> TakeSettingsNotTaken() { return std::exchange(notTaken_, {}); }
 
 private:
     // A window that is closing asks nothing: every question is declined.
@@ -89,6 +93,7 @@ private:
     }
 
     PublishPanel& panel_;
+    std::vector<std::string> notTaken_;
 };
 
 PublishPanel::PublishPanel(QWidget* parent, PublishServices services, ErrorReporter& errors,
@@ -170,6 +175,8 @@ PublishOptions PublishPanel::Options() const
     if (!services_.keyFile.isEmpty())
         options.keyFiles = {PathOf(services_.keyFile)};
     options.useAgent = services_.useAgent;
+    if (!services_.sshConfigFile.isEmpty())
+        options.sshConfig = PathOf(services_.sshConfigFile);
     options.switchByLink = switchByLink_->isChecked();
     return options;
 }
@@ -277,7 +284,8 @@ void PublishPanel::Start(std::function<Outcome()> job)
     status_->setText(QStringLiteral("Łączenie z serwerem…"));
     ClearProgress();
     worker_ = QThread::create([this, job = std::move(job)] {
-        const Outcome outcome = job();
+        Outcome outcome = job();
+        outcome.status += SettingsNotTakenMessage(questions_->TakeSettingsNotTaken());
         QMetaObject::invokeMethod(this, [this, outcome] { Finish(outcome); }, Qt::QueuedConnection);
     });
     worker_->start();

@@ -2,6 +2,8 @@
 
 #include "generator/controls/Utf8.h"
 
+#include <QStringList>
+
 namespace kelvora {
 namespace {
 
@@ -176,6 +178,18 @@ QString PublishingUnavailableMessage(const PublishingUnavailable& error)
     return QStringLiteral("Publikowanie i zapis jako zip są niedostępne: brakuje części programu albo jest uszkodzona (%1). "
                           "Zainstaluj program ponownie.")
         .arg(Utf8(error.what()));
+}
+
+QString SettingsNotTakenMessage(const std::vector<std::string>& settings)
+{
+    if (settings.empty())
+        return {};
+    QStringList texts;
+    for (const std::string& setting : settings)
+        texts << Utf8(setting);
+    return QStringLiteral(" Z konfiguracji ssh nie przyjęto: %1; klucz serwera jest zawsze sprawdzany w plikach "
+                          "znanych serwerów.")
+        .arg(texts.join(QStringLiteral(", ")));
 }
 
 QString ProgressText(const PublishProgress& progress)

@@ -12,6 +12,9 @@ QString PublishFailureMessage(const PublishError& error, const PublishTarget& ta
 QString TargetProblemMessage(const TargetError& error);
 QString PublishedMessage(const PublishReport& report);
 QString RolledBackMessage(const RollbackReport& report);
+// The settings of the ssh config that were not taken, as a sentence to add to what a publish
+// or a step back tells; empty when there were none.
+QString SettingsNotTakenMessage(const std::vector<std::string>& settings);
 // The program's publishing part is missing or broken.
 QString PublishingUnavailableMessage(const PublishingUnavailable& error);
 // "12 z 39 plików, 3,5 kB z 17,9 kB"

@@ -89,6 +89,8 @@ private:
         services.publish.keyFile =
             QString::fromStdString((keyFile.empty() ? site_->server.UserKey() : keyFile).string());
         services.publish.useAgent = false;
+        // The test's own ssh config, empty unless a test writes one: neither the user's nor the system's.
+        services.publish.sshConfigFile = QString::fromStdString(site_->options.sshConfig.string());
         window_ = std::make_unique<TForm4>(std::move(services));
         window_->BuildAllPages();
         window_->show();
@@ -305,6 +307,22 @@ private slots:
         QTRY_COMPARE(address->mapTo(page, QPoint(address->width(), 0)).x(), page->width() - 8);
         window_->resize(1200, 700);
         QTRY_COMPARE(address->mapTo(page, QPoint(address->width(), 0)).x(), page->width() - 8);
+    }
+
+    // What the ssh config holds that would weaken the host key check is named after the publish.
+    void settingsOfTheSshConfigNotTakenAreTold()
+    {
+        test::WriteBytes(site_->options.sshConfig, "Host 127.0.0.1\n    StrictHostKeyChecking no\n");
+        OpenWindow(QString::fromStdString(site_->options.knownHosts.string()));
+        Run(QStringLiteral("#FFFFFF"));
+        Find<QLineEdit>(QStringLiteral("publishAddress"))->setText(QString::fromStdString(site_->Address()));
+        ClickAndWait(QStringLiteral("publishSkin"));
+        QCOMPARE(errors_->errors, QStringList());
+        const QString status = Find<QLabel>(QStringLiteral("publishStatus"))->text();
+        QVERIFY2(status.startsWith(QStringLiteral("Opublikowano")), qPrintable(status));
+        QVERIFY2(status.endsWith(QStringLiteral(" Z konfiguracji ssh nie przyjęto: StrictHostKeyChecking no; klucz "
+                                                "serwera jest zawsze sprawdzany w plikach znanych serwerów.")),
+                 qPrintable(status));
     }
 
     void savesTheSkinAsAZip()
