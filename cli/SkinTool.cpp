@@ -235,7 +235,7 @@ void ApplySettingOptions(const SkinToolOptions& options, SkinSession& session)
         } catch (const DesignCodeError& error) {
             throw InputError(InputProblem::Of(InputFault::BadDesignCode), std::string("--design-code: the code ") + error.what());
         }
-        session.SetSettings(coded);
+        session.SetSettings(coded, SessionAction::DesignCode);
     }
     SkinSettings settings = session.Settings();
     if (options.settingsFile && *options.settingsFile == "-")

@@ -31,6 +31,7 @@ enum class SessionAction {
     EditDocument,
     DesignFromColour,  // every colour from a design made from one colour
     RepairContrast,  // the colours a contrast repair changed
+    DesignCode,  // every setting but the names from a design code
 };
 
 // Whether a step joins the typing step before it.

@@ -41,6 +41,7 @@ void GenerationPage::Build()
     AddProgressList();
     AddPresetChoice();
     AddDesignFromColour();
+    AddDesignCode();
     connect(&signals_, &SessionSignals::stateChanged, this, &GenerationPage::ShowOptions);
     connect(&signals_, &SessionSignals::logAppended, this, &GenerationPage::ShowNewLogEntry);
 }
@@ -128,6 +129,23 @@ void GenerationPage::AddDesignFromColour()
     connect(pick, &QPushButton::clicked, this, &GenerationPage::designFromColourRequested);
 }
 
+void GenerationPage::AddDesignCode()
+{
+    // Under the design from a colour: the design as a short code to share, and one taken in.
+    auto* label = new QLabel(QStringLiteral("albo kod wyglądu:"), this);
+    label->setGeometry(497, 194, 161, 13);
+    QPushButton* copy = MakeButton(this, QStringLiteral("kopiuj kod wyglądu"), QRect(497, 209, 161, 24),
+                                   QStringLiteral("copyDesignCode"));
+    copy->setToolTip(QStringLiteral("Kopiuje do schowka krótki kod wszystkich ustawień oprócz nazw skórki i "
+                                    "strony; wklejony tutaj albo podany kelvora-skin --design-code odtwarza wygląd"));
+    connect(copy, &QPushButton::clicked, this, &GenerationPage::copyDesignCodeRequested);
+    QPushButton* paste = MakeButton(this, QStringLiteral("wklej kod wyglądu"), QRect(497, 239, 161, 24),
+                                    QStringLiteral("pasteDesignCode"));
+    paste->setToolTip(QStringLiteral("Bierze wszystkie ustawienia oprócz nazw z kodu wyglądu, który jest w schowku"));
+    connect(paste, &QPushButton::clicked, this, &GenerationPage::pasteDesignCodeRequested);
+    designCodeResult_ = new ResultLabel(this, QStringLiteral("designCodeResult"), QRect(666, 209, 206, 54));
+}
+
 void GenerationPage::ShowOptions()
 {
     ShowDesign();
@@ -146,6 +164,12 @@ void GenerationPage::ShowSaveSettingsResult(const QString& result)
 {
     if (saveSettingsResult_)
         saveSettingsResult_->ShowResult(result);
+}
+
+void GenerationPage::ShowDesignCodeResult(const QString& result)
+{
+    if (designCodeResult_)
+        designCodeResult_->ShowResult(result);
 }
 
 void GenerationPage::ShowLoadSettingsResult(const QString& result)

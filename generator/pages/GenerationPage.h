@@ -27,6 +27,7 @@ public:
     // What the settings files' commands did, beside their buttons.
     void ShowSaveSettingsResult(const QString& result);
     void ShowLoadSettingsResult(const QString& result);
+    void ShowDesignCodeResult(const QString& result);
 
 signals:
     void startRequested();
@@ -34,6 +35,8 @@ signals:
     void loadSettingsRequested();
     void presetChosen(int index);
     void designFromColourRequested();
+    void copyDesignCodeRequested();
+    void pasteDesignCodeRequested();
 
 protected:
     void Build() override;
@@ -42,6 +45,7 @@ private:
     void AddCommands();
     void AddPresetChoice();
     void AddDesignFromColour();
+    void AddDesignCode();
     void AddProgressList();
     void ShowNewLogEntry();
     void ShowOptions();
@@ -54,6 +58,7 @@ private:
     ProgressList* progress_ = nullptr;
     ResultLabel* saveSettingsResult_ = nullptr;
     ResultLabel* loadSettingsResult_ = nullptr;
+    ResultLabel* designCodeResult_ = nullptr;
 };
 
 }  // namespace kelvora

@@ -193,6 +193,8 @@ void TForm4::ConnectPages()
     connect(generationPage_, &GenerationPage::loadSettingsRequested, commands_, &WindowCommands::LoadSettings);
     connect(generationPage_, &GenerationPage::presetChosen, commands_, &WindowCommands::StartFromPreset);
     connect(generationPage_, &GenerationPage::designFromColourRequested, this, &TForm4::DesignFromColour);
+    connect(generationPage_, &GenerationPage::copyDesignCodeRequested, commands_, &WindowCommands::CopyDesignCode);
+    connect(generationPage_, &GenerationPage::pasteDesignCodeRequested, commands_, &WindowCommands::PasteDesignCode);
     connect(generatedPage_, &GeneratedPage::saveRequested, this, &TForm4::SaveSkinClick);
     connect(generatedPage_, &GeneratedPage::openRequested, commands_, &WindowCommands::OpenSkin);
     connect(generatedPage_, &GeneratedPage::publishTold, this,
@@ -221,6 +223,8 @@ void TForm4::ConnectResults()
                     return generationPage_->ShowSaveSettingsResult(result);
                 case WindowCommands::Command::LoadSettings:
                     return generationPage_->ShowLoadSettingsResult(result);
+                case WindowCommands::Command::DesignCode:
+                    return generationPage_->ShowDesignCodeResult(result);
                 }
             });
 }

@@ -14,9 +14,12 @@
 #include "presets/Presets.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/ColourText.h"
+#include "settings/DesignCode.h"
 
+#include <QClipboard>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProgressDialog>
 #include <QThread>
 
@@ -260,6 +263,31 @@ void WindowCommands::StartFromPreset(int index)
     if (!session_.SettingsAreChosenDesign() && !MaySetWorkAside())
         return;
     Run([&] { session_.ChoosePreset(static_cast<std::size_t>(index)); });
+}
+
+void WindowCommands::CopyDesignCode()
+{
+    RunTelling(Command::DesignCode, [&] {
+        const QString code = QString::fromLatin1(DesignCode(session_.Settings()));
+        QGuiApplication::clipboard()->setText(code);
+        emit resultTold(Command::DesignCode, QStringLiteral("Skopiowano kod wyglądu do schowka"));
+    });
+}
+
+void WindowCommands::PasteDesignCode()
+{
+    RunTelling(Command::DesignCode, [&] {
+        SkinSettings coded = session_.Settings();
+        ApplyDesignCode(QGuiApplication::clipboard()->text().toStdString(), coded);
+        if (coded == session_.Settings()) {
+            emit resultTold(Command::DesignCode, QStringLiteral("Kod wyglądu daje ustawienia, które już są"));
+            return;
+        }
+        if (!session_.SettingsAreChosenDesign() && !MaySetWorkAside())
+            return;
+        session_.SetSettings(coded, SessionAction::DesignCode);
+        emit resultTold(Command::DesignCode, QStringLiteral("Wklejono kod wyglądu"));
+    });
 }
 
 std::optional<QColor> WindowCommands::PickColour(SettingId id)

@@ -26,7 +26,7 @@ class WindowCommands : public QObject {
 
 public:
     // The commands whose results are told beside their buttons.
-    enum class Command { SaveSkin, OpenSkin, SaveSettings, LoadSettings };
+    enum class Command { SaveSkin, OpenSkin, SaveSettings, LoadSettings, DesignCode };
     Q_ENUM(Command)
 
     WindowCommands(SkinSession& session, WindowServices& services, QWidget* owner);
@@ -47,6 +47,11 @@ public:
     void OpenDropped(const QString& path);
     // Every field from a starting design, asking first over settings of one's own.
     void StartFromPreset(int index);
+    // The design's short code onto the clipboard; every setting but the names from the code
+    // on the clipboard, asking first over settings of one's own. A code that gives no design
+    // changes nothing and asks nothing.
+    void CopyDesignCode();
+    void PasteDesignCode();
     // The colour dialog for a setting; the accepted colour, now in the session.
     std::optional<QColor> PickColour(SettingId id);
     void Undo();

@@ -103,6 +103,8 @@ QString SessionActionCaption(SessionAction action)
         return QStringLiteral("projekt z koloru");
     case SessionAction::RepairContrast:
         return QStringLiteral("poprawa kontrastu");
+    case SessionAction::DesignCode:
+        return QStringLiteral("wklejenie kodu wyglądu");
     case SessionAction::EditDocument:
         return QStringLiteral("zmiana dokumentu");
     }

@@ -288,8 +288,32 @@ QString SaveErrorText(const SaveError& error)
     return path;
 }
 
+QString DesignCodeErrorText(const DesignCodeError& error)
+{
+    const DesignCodeProblem& problem = error.Problem();
+    switch (problem.fault) {
+    case DesignCodeFault::Empty:
+        return QStringLiteral("W schowku nie ma kodu wyglądu; skopiuj najpierw kod, na przykład z wiadomości");
+    case DesignCodeFault::Foreign:
+        return QStringLiteral("Tekst w schowku nie jest kodem wyglądu tego programu: kod zaczyna się od K1");
+    case DesignCodeFault::OtherVersion:
+        return QStringLiteral("Kod wyglądu jest w wersji %1, a ten program czyta wersję %2")
+            .arg(problem.version)
+            .arg(kDesignCodeVersion);
+    case DesignCodeFault::BadCharacter:
+        return QStringLiteral("Kod wyglądu zawiera znak „%1”, którego w kodzie nie ma: kod składa się z liter, cyfr, - i _")
+            .arg(Utf8(WithVisibleControls(problem.character)));
+    case DesignCodeFault::Damaged:
+    case DesignCodeFault::Unreadable:
+        break;
+    }
+    return QStringLiteral("Kod wyglądu jest uszkodzony: jakiegoś znaku brakuje, jest zbędny albo inny; nic nie zmieniono");
+}
+
 QString ErrorText(const std::exception& error)
 {
+    if (const auto* code = dynamic_cast<const DesignCodeError*>(&error))
+        return DesignCodeErrorText(*code);
     if (const auto* read = dynamic_cast<const SkinReadError*>(&error))
         return ReadErrorText(*read);
     if (const auto* input = dynamic_cast<const InputError*>(&error))

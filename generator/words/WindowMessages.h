@@ -4,6 +4,7 @@
 #include "preview/PhpMessage.h"
 #include "reading/SkinReader.h"
 #include "saving/SkinFolderWriter.h"
+#include "settings/DesignCode.h"
 #include "settings/SettingsFile.h"
 
 #include <QString>
@@ -24,6 +25,7 @@ QString ReadErrorText(const SkinReadError& error);
 QString ReadProblemText(const ReadProblem& problem);
 QString InputProblemText(const InputProblem& problem);
 QString SaveErrorText(const SaveError& error);
+QString DesignCodeErrorText(const DesignCodeError& error);
 // The system's error number in the window's words: "brak miejsca na dysku" and the like.
 QString SystemErrorText(int error);
 

@@ -8,8 +8,11 @@
 #include "design/ContrastRepair.h"
 #include "generator/preview/LivePreview.h"
 #include "settings/ColourText.h"
+#include "settings/DesignCode.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -97,6 +100,47 @@ private slots:
         ui.window->UndoClick();
         QCOMPARE(ui.window->Settings(), SkinSettings());
         QVERIFY(!ui.window->Session().CanUndo());
+    }
+
+    // "kopiuj kod wyglądu" puts the design's code on the clipboard; "wklej kod wyglądu" takes
+    // every setting but the names from one there, in one step that undo takes back, asking
+    // first over settings of one's own; a damaged code changes nothing and says why.
+    void aDesignCodeIsCopiedAndPastedIn()
+    {
+        DesignWindow ui;
+        ui.window->Session().ChoosePreset(3);
+        const SkinSettings design = ui.window->Settings();
+        ui.Click(ui.Button("copyDesignCode"));
+        const QString code = QGuiApplication::clipboard()->text();
+        QCOMPARE(code, QString::fromLatin1(DesignCode(design)));
+        QCOMPARE(ui.Find<QLabel>(QStringLiteral("designCodeResult"))->text(),
+                 QStringLiteral("Skopiowano kod wyglądu do schowka"));
+
+        ui.window->Session().ChoosePreset(0);
+        ui.window->Session().SetText(SettingId::SiteName, "Mój serwis");
+        ui.window->Session().SetText(SettingId::PageBg, "#102030");  // settings of one's own
+        const SkinSettings own = ui.window->Settings();
+        ui.questions->saveAnswer = SaveAnswer::Cancel;
+        QGuiApplication::clipboard()->setText(QStringLiteral("  ") + code.left(30) + QStringLiteral("\n ") + code.mid(30));
+        ui.Click(ui.Button("pasteDesignCode"));
+        QCOMPARE(ui.questions->saveQuestions.size(), 1);
+        QCOMPARE(ui.window->Settings(), own);
+
+        ui.questions->saveAnswer = SaveAnswer::Discard;
+        ui.Click(ui.Button("pasteDesignCode"));
+        SkinSettings expected = design;
+        expected.SetText(SettingId::SiteName, "Mój serwis");
+        QCOMPARE(ui.window->Settings(), expected);
+        QCOMPARE(ui.Field("PageBg")->text(), QString::fromStdString(design.Text(SettingId::PageBg)));
+        ui.window->Session().Undo();
+        QCOMPARE(ui.window->Settings(), own);
+
+        QGuiApplication::clipboard()->setText(code.left(code.size() - 1) + (code.endsWith(u'A') ? u'B' : u'A'));
+        ui.Click(ui.Button("pasteDesignCode"));
+        QCOMPARE(ui.window->Settings(), own);
+        QCOMPARE(ui.errorBox->errors.size(), 1);
+        QCOMPARE(ui.errorBox->errors.front(),
+                 QStringLiteral("Kod wyglądu jest uszkodzony: jakiegoś znaku brakuje, jest zbędny albo inny; nic nie zmieniono"));
     }
 
     void aDesignLeftOrNeverPickedChangesNothing()
