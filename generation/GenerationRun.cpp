@@ -83,6 +83,7 @@ struct FillPlan {
     std::vector<Line> lines;
     std::vector<TemplateSegment> pieces;
     std::vector<std::size_t> slots;  // every value the template inserts, once
+    std::size_t wholeLineBytes = 0;  // of the lines without pieces
 };
 
 FillPlan PlanOf(const Template& from)
@@ -94,6 +95,7 @@ FillPlan PlanOf(const Template& from)
             plan.lines.push_back({});
         } else if (line.size() == 1 && line.front().kind == TemplateSegment::Kind::Literal) {
             plan.lines.push_back({line.front().literal});
+            plan.wholeLineBytes += line.front().literal.size();
         } else {
             plan.lines.push_back({{}, plan.pieces.size(), line.size()});
             plan.pieces.insert(plan.pieces.end(), line.begin(), line.end());
@@ -142,7 +144,12 @@ std::string_view TextOf(const TemplateSegment& segment, const InsertionValues& v
 // size: appending them one by one would grow most lines several times over.
 void Fill(SkinDocument& document, const FillPlan& plan, const InsertionValues& values)
 {
+    // The document's text is measured first too, so that it is one allocation.
+    std::size_t textBytes = plan.wholeLineBytes;
+    for (const TemplateSegment& piece : plan.pieces)
+        textBytes += TextOf(piece, values).size();
     document.lines.reserve(plan.lines.size());
+    document.lines.ReserveText(textBytes);
     for (const FillPlan::Line& planned : plan.lines) {
         if (planned.pieceCount == 0) {
             document.lines.emplace_back(planned.text);

@@ -236,6 +236,7 @@ void ApplyValue(SkinSettings& settings, SettingId id, const std::string& value)
 
 // How a document lined up with its template: the common ends and the hunks between them.
 struct Alignment {
+    const Pattern* pattern = nullptr;
     std::size_t templateLines = 0;
     linediff::CommonEnds ends;
     std::vector<linediff::Hunk> hunks;
@@ -290,7 +291,7 @@ Alignment CollectPlaces(DocumentId id, const DocumentLines& lines,
         ++ends.tail;
     }
 
-    Alignment alignment {pattern.size(), ends, {}};
+    Alignment alignment {&pattern, pattern.size(), ends, {}};
     const auto same = [&](std::size_t i, std::size_t j) { return Matches(pattern[i], lines[j]); };
     alignment.hunks = linediff::MiddleHunks(
         pattern.size(), lines.size(), ends,
@@ -331,12 +332,12 @@ Alignment CollectPlaces(DocumentId id, const DocumentLines& lines,
     return alignment;
 }
 
-// Whether every pair of lines the alignment keeps in common between its ends is the same by
-// same too.
+// Whether every pair of lines the alignment keeps in common, its ends included, is the same
+// by same too.
 template <typename Same> bool KeepsItsCommonLines(const Alignment& alignment, const Same& same)
 {
-    std::size_t i = alignment.ends.head;
-    std::size_t j = alignment.ends.head;
+    std::size_t i = 0;
+    std::size_t j = 0;
     const auto commonUpTo = [&](std::size_t end) {
         for (; i < end; ++i, ++j) {
             if (!same(i, j))
@@ -350,21 +351,25 @@ template <typename Same> bool KeepsItsCommonLines(const Alignment& alignment, co
         i = hunk.fromEnd;
         j = hunk.toEnd;
     }
-    return commonUpTo(alignment.templateLines - alignment.ends.tail);
+    return commonUpTo(alignment.templateLines);
 }
 
 // The hunks between a document and its filled template. A line the same as its filled
 // template line matches the template line too, so where the lines the reading kept in common
 // are still the same (the usual case: the values read back fill the template as they stood)
-// its alignment is a shortest one here too, and is taken instead of diffing again.
+// its alignment is a shortest one here too, with the same ends, and is taken instead of
+// diffing again. A template line without values is its own filled line, which the reading
+// matched already: only the lines with values are compared.
 std::vector<linediff::Hunk> FilledTemplateHunks(const DocumentLines& lines,
                                                 const DocumentLines& generated, const Alignment* known)
 {
     const auto same = [&](std::size_t i, std::size_t j) { return generated[i] == lines[j]; };
-    const linediff::CommonEnds ends = linediff::CommonEndsOf(generated.size(), lines.size(), same);
-    if (known && known->templateLines == generated.size() && known->ends.head == ends.head
-        && known->ends.tail == ends.tail && KeepsItsCommonLines(*known, same))
+    if (known && known->templateLines == generated.size()
+        && KeepsItsCommonLines(*known, [&](std::size_t i, std::size_t j) {
+               return !(*known->pattern)[i].hasSlots || same(i, j);
+           }))
         return known->hunks;
+    const linediff::CommonEnds ends = linediff::CommonEndsOf(generated.size(), lines.size(), same);
     return linediff::MiddleHunks(
         generated.size(), lines.size(), ends,
         [](const void* context, std::size_t i, std::size_t j) {
