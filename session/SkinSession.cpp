@@ -247,22 +247,33 @@ SkinSession::OpenedSkin SkinSession::ReadSkinFolder(const std::filesystem::path&
 
 SkinReading SkinSession::TakeOpenedSkin(const std::filesystem::path& folder, OpenedSkin opened)
 {
-    SkinReading reading = std::move(opened.reading);
     stamped_ = Stamped {folder, opened.stamp};
+    targetFolder_ = folder;
+    return TakeReading(folder.string(), std::move(opened));
+}
+
+SkinReading SkinSession::TakeLiveSkin(const std::string& address, LiveSkinStamp stamp, OpenedSkin opened)
+{
+    serverRead_ = ServerRead {address, std::move(stamp)};
+    return TakeReading(address, std::move(opened));
+}
+
+SkinReading SkinSession::TakeReading(const std::string& origin, OpenedSkin opened)
+{
+    SkinReading reading = std::move(opened.reading);
     SessionState next = Now();
     next.settings = reading.settings;
     // The documents move into the session: a skin of a million lines is held once.
     next.documents = Share(std::move(reading.documents));
     next.madeFrom = std::make_shared<const MadeFrom>(reading.settings, Share(reading.generated));
     next.origin = SessionOrigin::SkinFolder;
-    next.originName = folder.string();
-    targetFolder_ = folder;
-    // What is on disk now is what the session holds.
+    next.originName = origin;
+    // What is where it came from now is what the session holds.
     Commit(std::move(next), SessionAction::OpenSkin, std::nullopt, Saved::Yes);
     SkinReading told = reading;
     told.documents = {};
     told.generated = {};
-    Append(OpenedEntry {folder, std::move(told)});
+    Append(OpenedEntry {origin, std::move(told)});
     return reading;
 }
 

@@ -2,6 +2,7 @@
 
 #include "design/BrandDesign.h"
 #include "design/ContrastRepair.h"
+#include "publishing/LiveSkin.h"
 #include "generation/SkinDocument.h"
 #include "reading/MergeRun.h"
 #include "reading/SkinReader.h"
@@ -183,6 +184,19 @@ public:
     };
     static OpenedSkin ReadSkinFolder(const std::filesystem::path& folder, const ReadWatch& watch = {});
     SkinReading TakeOpenedSkin(const std::filesystem::path& folder, OpenedSkin opened);
+    // A live skin read from a server, read back from a folder it was written into, taken as a
+    // folder's would be; the next save still goes where it went before. The fingerprints of
+    // the very bytes read are kept, so a publish to address can refuse a live skin changed since.
+    SkinReading TakeLiveSkin(const std::string& address, LiveSkinStamp stamp, OpenedSkin opened);
+    // The live skin this session read from a server or published to last; nothing before. Not undone:
+    // it tells what the server held, whatever the person did since.
+    struct ServerRead {
+        std::string address;
+        LiveSkinStamp stamp;
+    };
+    const std::optional<ServerRead>& LastServerRead() const { return serverRead_; }
+    // After a publish the live skin is what was sent.
+    void NoteServerRead(ServerRead read) { serverRead_ = std::move(read); }
     // The generation run, merging with the documents as they stand when keep says so and
     // there are documents to keep; without keep, as the option says.
     RunResult Run(KeepHandEdits keep);
@@ -234,6 +248,7 @@ private:
     RunResult RunInto(SessionState& next, KeepHandEdits keep) const;
     void Append(LogEntry entry);
     void MakeProposal(ProposalRequest request);
+    SkinReading TakeReading(const std::string& origin, OpenedSkin opened);
     // What this session last read from or wrote into folder, if it did.
     const FolderStamp* KnownStamp(const std::filesystem::path& folder) const;
 
@@ -255,6 +270,7 @@ private:
         FolderStamp stamp;
     };
     std::optional<Stamped> stamped_;
+    std::optional<ServerRead> serverRead_;
     Observer* observer_ = nullptr;
 };
 

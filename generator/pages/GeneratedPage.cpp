@@ -100,13 +100,13 @@ void GeneratedPage::AddSavePage()
     targetFolder_->setGeometry(8, 40, 233, 19);
     ShowTargetFolder();
     // What a save would write now is what goes to the server.
-    publishPanel_ = new PublishPanel(savePage, std::move(publish_), errors_,
-                                     [this] { return session_.DocumentsToSave(); });
+    publishPanel_ = new PublishPanel(savePage, std::move(publish_), errors_, session_);
     publishPanel_->move(8, 76);
     connect(publishPanel_, &PublishPanel::told, this, [this](const PublishEntry& entry, const QString& status) {
         session_.NotePublish(entry);
         emit publishTold(status);
     });
+    connect(publishPanel_, &PublishPanel::liveSkinRead, this, &GeneratedPage::liveSkinRead);
     publishPanel_->setMinimumWidth(publishPanel_->width());
     savePage->Stretch(publishPanel_);
     savePage->Stretch(skinResult_);

@@ -6,6 +6,7 @@
 #include "generator/pages/WindowPage.h"
 
 #include <array>
+#include <memory>
 
 class QLineEdit;
 class QTabWidget;
@@ -13,6 +14,7 @@ class QTabWidget;
 namespace kelvora {
 
 class CodeEditor;
+struct LiveSkinRead;
 class PublishPanel;
 class ResultLabel;
 class SessionSignals;
@@ -38,6 +40,8 @@ signals:
     void openRequested();
     // What a publish, a step back or a zip did, in a few words, for the status bar.
     void publishTold(const QString& status);
+    // The live skin read from the server, to be opened once unsaved work is seen to.
+    void liveSkinRead(std::shared_ptr<kelvora::LiveSkinRead> read);
 
 protected:
     void Build() override;

@@ -4,6 +4,9 @@
 
 #include "generator/controls/PublishDialogBoxes.h"
 #include "generator/controls/Utf8.h"
+#include "generator/window/LiveSkinDialogBoxes.h"
+#include "generator/window/LiveSkinRead.h"
+#include "generator/words/LiveSkinWords.h"
 #include "generator/words/PublishMessages.h"
 #include "publishing/PublishingService.h"
 #include "saving/SkinFolderWriter.h"
@@ -42,6 +45,15 @@ Secret TakeSecret(QString& text)
     ::explicit_bzero(utf8.data(), static_cast<std::size_t>(utf8.size()));
     WipeEverywhere(text);
     return secret;
+}
+
+// What the live skin holds once files are published: those very bytes.
+LiveSkinStamp StampOf(const std::vector<SkinFile>& files)
+{
+    LiveSkinStamp stamp;
+    for (const SkinFile& file : files)
+        stamp.files[file.path] = BytesFingerprint(file.bytes);
+    return stamp;
 }
 
 }  // namespace
@@ -96,12 +108,13 @@ private:
     std::vector<std::string> notTaken_;
 };
 
-PublishPanel::PublishPanel(QWidget* parent, PublishServices services, ErrorReporter& errors,
-                           std::function<SkinDocumentSet()> documents)
-    : QWidget(parent), services_(std::move(services)), errors_(errors), documents_(std::move(documents))
+PublishPanel::PublishPanel(QWidget* parent, PublishServices services, ErrorReporter& errors, SkinSession& session)
+    : QWidget(parent), services_(std::move(services)), errors_(errors), session_(session)
 {
     if (!services_.dialogs)
         services_.dialogs = std::make_unique<PublishDialogBoxes>();
+    if (!services_.live)
+        services_.live = std::make_unique<LiveSkinDialogBoxes>();
     if (!services_.address)
         services_.address = std::make_unique<SettingsAddressStore>();
     questions_ = std::make_unique<Questions>(*this);
@@ -165,6 +178,9 @@ void PublishPanel::BuildControls()
 
     saveZip_ = button(QStringLiteral("zapisz jako zip"), QRect(0, 172, 177, 25), QStringLiteral("saveZip"));
     connect(saveZip_, &QPushButton::clicked, this, &PublishPanel::SaveZipClick);
+    openFromServer_ = button(QStringLiteral("otwórz z serwera"), QRect(185, 172, 177, 25), QStringLiteral("openFromServer"));
+    openFromServer_->setAccessibleName(QStringLiteral("otwórz skórkę z serwera spod adresu powyżej"));
+    connect(openFromServer_, &QPushButton::clicked, this, &PublishPanel::OpenFromServerClick);
     resize(449, 197);
 }
 
@@ -181,45 +197,171 @@ PublishOptions PublishPanel::Options() const
     return options;
 }
 
+std::optional<PublishTarget> PublishPanel::Target()
+{
+    try {
+        return ParsePublishTarget(Local(address_->text().trimmed()));
+    } catch (const TargetError& error) {
+        errors_.ShowError(TargetProblemMessage(error));
+        return std::nullopt;
+    }
+}
+
+PublishOptions PublishPanel::WorkOptions(const PublishTarget& target)
+{
+    PublishOptions options = Options();
+    options.cancel = &cancel_;
+    options.progress = [this](const PublishProgress& progress) {
+        QMetaObject::invokeMethod(this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
+    };
+    // Reading an address and publishing to it is one session: edits made there since are not lost unseen.
+    const std::optional<SkinSession::ServerRead>& read = session_.LastServerRead();
+    try {
+        if (read && SameSkinAddress(ParsePublishTarget(read->address), target))
+            options.unchangedSince = read->stamp;
+    } catch (const TargetError&) {
+    }
+    return options;
+}
+
+namespace {
+
+// The outcome's words for a publish that did not happen.
+template <typename Outcome>
+Outcome Refused(const PublishError& error, const PublishTarget& target, const std::string& where, const QString& notDone)
+{
+    Outcome outcome;
+    outcome.entry = PublishEntry {PublishEntry::Kind::NotDone, where};
+    outcome.status = notDone;
+    if (error.Failure() == PublishFailure::LiveChanged) {
+        outcome.status = PublishFailureMessage(error, target);
+        outcome.liveChanged = target;
+    } else if (IsPersonsOwnAnswer(error)) {
+        outcome.status = PublishFailureMessage(error, target);
+    } else {
+        outcome.error = PublishFailureMessage(error, target);
+    }
+    return outcome;
+}
+
+}  // namespace
+
 void PublishPanel::PublishClick()
 {
     if (Busy())
         return;
-    PublishTarget target;
+    const std::optional<PublishTarget> target = Target();
+    if (!target)
+        return;
     std::vector<SkinFile> files;
     try {
-        target = ParsePublishTarget(Local(address_->text().trimmed()));
-        files = SkinFiles(documents_(), AssetFolder(ProgramFolder()));
-    } catch (const TargetError& error) {
-        errors_.ShowError(TargetProblemMessage(error));
-        return;
+        files = SkinFiles(session_.DocumentsToSave(), AssetFolder(ProgramFolder()));
     } catch (const std::exception& error) {
         errors_.ShowError(ErrorText(error));
         return;
     }
     // Where the skin went is worth keeping; how the person logged in never is.
     services_.address->Save(address_->text().trimmed());
-    PublishOptions options = Options();
-    options.cancel = &cancel_;
-    options.progress = [this](const PublishProgress& progress) {
-        QMetaObject::invokeMethod(this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
-    };
+    // First what the publish would change, for the person to see before anything changes.
+    PublishOptions options = WorkOptions(*target);
+    options.dryRun = true;
     const std::string where = Local(address_->text().trimmed());
-    Start([this, target, options, where, files = std::move(files)]() -> Outcome {
-        const PublishEntry notDone {PublishEntry::Kind::NotDone, where};
-        try {
-            const PublishReport report = ProgramPublishing().Publish(files, target, options, *questions_);
-            const PublishEntry entry {report.unchanged ? PublishEntry::Kind::AlreadyThere : PublishEntry::Kind::Published,
-                                      where, report.filesSent, report.filesKept, report.bytesSent};
-            return {PublishedMessage(report), {}, entry};
-        } catch (const PublishError& error) {
-            if (IsPersonsOwnAnswer(error))
-                return {PublishFailureMessage(error, target), {}, notDone};
-            return {QStringLiteral("Nie opublikowano."), PublishFailureMessage(error, target), notDone};
-        } catch (const PublishingUnavailable& error) {
-            return {QStringLiteral("Nie opublikowano."), PublishingUnavailableMessage(error), notDone};
-        }
-    });
+    Start(
+        [this, target = *target, options, where, files = std::move(files)]() mutable -> Outcome {
+            try {
+                const PublishReport report = ProgramPublishing().Publish(files, target, options, *questions_);
+                Outcome outcome;
+                outcome.changes = std::make_shared<PublishChanges>(PublishChanges {target, report.plan, std::move(files)});
+                return outcome;
+            } catch (const PublishError& error) {
+                return Refused<Outcome>(error, target, where, QStringLiteral("Nie opublikowano."));
+            } catch (const PublishingUnavailable& error) {
+                return Told(QStringLiteral("Nie opublikowano."), PublishingUnavailableMessage(error),
+                        PublishEntry {PublishEntry::Kind::NotDone, where});
+            }
+        },
+        QStringLiteral("Sprawdzanie, co się zmieni…"));
+}
+
+void PublishPanel::ConfirmChanges(const PublishChanges& changes)
+{
+    if (services_.live->ConfirmChanges(this, changes))
+        return Publish(changes);
+    status_->setText(QStringLiteral("Nie opublikowano: publikację anulowano w oknie „Co się zmieni”; na serwerze nic "
+                                    "się nie zmieniło."));
+    emit told({PublishEntry::Kind::NotDone, changes.target.Address()}, status_->text());
+}
+
+void PublishPanel::Publish(const PublishChanges& confirmed)
+{
+    const PublishOptions options = WorkOptions(confirmed.target);
+    const std::string where = Local(address_->text().trimmed());
+    Start(
+        [this, target = confirmed.target, options, where, files = confirmed.files]() -> Outcome {
+            try {
+                const PublishReport report = ProgramPublishing().Publish(files, target, options, *questions_);
+                const PublishEntry entry {report.unchanged ? PublishEntry::Kind::AlreadyThere
+                                                           : PublishEntry::Kind::Published,
+                                          where, report.filesSent, report.filesKept, report.bytesSent};
+                Outcome outcome = Told(PublishedMessage(report), {}, entry);
+                outcome.published = StampOf(files);
+                return outcome;
+            } catch (const PublishError& error) {
+                return Refused<Outcome>(error, target, where, QStringLiteral("Nie opublikowano."));
+            } catch (const PublishingUnavailable& error) {
+                return Told(QStringLiteral("Nie opublikowano."), PublishingUnavailableMessage(error),
+                        PublishEntry {PublishEntry::Kind::NotDone, where});
+            }
+        },
+        QStringLiteral("Łączenie z serwerem…"));
+}
+
+void PublishPanel::OpenFromServerClick()
+{
+    if (Busy())
+        return;
+    if (const std::optional<PublishTarget> target = Target()) {
+        services_.address->Save(address_->text().trimmed());
+        OpenFromServer(*target);
+    }
+}
+
+void PublishPanel::OpenFromServer(const PublishTarget& target)
+{
+    const PublishOptions options = WorkOptions(target);
+    const std::string where = target.Address();
+    Start(
+        [this, target, options, where]() -> Outcome {
+            const QString notOpened = QStringLiteral("Nie otwarto skórki z serwera.");
+            try {
+                Outcome outcome;
+                outcome.live = std::make_shared<LiveSkinRead>(ReadLiveSkinAside(where, target, options, *questions_));
+                outcome.status = LiveReadMessage(outcome.live->opened.reading, outcome.live->linksLeft);
+                return outcome;
+            } catch (const PublishError& error) {
+                if (IsPersonsOwnAnswer(error))
+                    return Told(notOpened + QLatin1Char(' ') + PublishFailureMessage(error, target), {}, {});
+                return Told(notOpened, PublishFailureMessage(error, target), {});
+            } catch (const PublishingUnavailable& error) {
+                return Told(notOpened, PublishingUnavailableMessage(error), {});
+            } catch (const std::exception& error) {
+                return Told(notOpened, ErrorText(error), {});
+            }
+        },
+        QStringLiteral("Łączenie z serwerem…"));
+    // How long a read takes the panel cannot tell: the bar only shows that it goes on.
+    progress_->setRange(0, 0);
+}
+
+void PublishPanel::TakePublished(const std::string& where, const LiveSkinStamp& stamp)
+{
+    // A publish over the skin read keeps guarding it: the live skin is now what was sent.
+    const std::optional<SkinSession::ServerRead>& read = session_.LastServerRead();
+    try {
+        if (read && SameSkinAddress(ParsePublishTarget(read->address), ParsePublishTarget(where)))
+            session_.NoteServerRead({read->address, stamp});
+    } catch (const TargetError&) {
+    }
 }
 
 void PublishPanel::RollBackClick()
@@ -241,16 +383,16 @@ void PublishPanel::RollBackClick()
     Start([this, target, options, where]() -> Outcome {
         const PublishEntry notDone {PublishEntry::Kind::NotDone, where};
         try {
-            return {RolledBackMessage(ProgramPublishing().RollBack(target, options, *questions_)), {},
-                    {PublishEntry::Kind::RolledBack, where}};
+            return Told(RolledBackMessage(ProgramPublishing().RollBack(target, options, *questions_)), {},
+                    PublishEntry {PublishEntry::Kind::RolledBack, where});
         } catch (const PublishError& error) {
             if (IsPersonsOwnAnswer(error))
-                return {PublishFailureMessage(error, target), {}, notDone};
-            return {QStringLiteral("Nie cofnięto publikacji."), PublishFailureMessage(error, target), notDone};
+                return Told(PublishFailureMessage(error, target), {}, notDone);
+            return Told(QStringLiteral("Nie cofnięto publikacji."), PublishFailureMessage(error, target), notDone);
         } catch (const PublishingUnavailable& error) {
-            return {QStringLiteral("Nie cofnięto publikacji."), PublishingUnavailableMessage(error), notDone};
+            return Told(QStringLiteral("Nie cofnięto publikacji."), PublishingUnavailableMessage(error), notDone);
         }
-    });
+    }, QStringLiteral("Łączenie z serwerem…"));
 }
 
 void PublishPanel::CancelClick()
@@ -266,7 +408,7 @@ void PublishPanel::SaveZipClick()
         return;
     lastZip_ = *file;
     try {
-        ProgramPublishing().WriteZip(SkinFiles(documents_(), AssetFolder(ProgramFolder())), PathOf(*file));
+        ProgramPublishing().WriteZip(SkinFiles(session_.DocumentsToSave(), AssetFolder(ProgramFolder())), PathOf(*file));
         status_->setText(QStringLiteral("Zapisano %1 z folderem %2.")
                              .arg(*file, Utf8(ZipFolderName(PathOf(*file)))));
         emit told({PublishEntry::Kind::Zipped, Local(*file)}, status_->text());
@@ -277,11 +419,11 @@ void PublishPanel::SaveZipClick()
     }
 }
 
-void PublishPanel::Start(std::function<Outcome()> job)
+void PublishPanel::Start(std::function<Outcome()> job, const QString& status)
 {
     cancel_ = false;
     SetBusy(true);
-    status_->setText(QStringLiteral("Łączenie z serwerem…"));
+    status_->setText(status);
     ClearProgress();
     worker_ = QThread::create([this, job = std::move(job)] {
         Outcome outcome = job();
@@ -300,11 +442,29 @@ void PublishPanel::Finish(const Outcome& outcome)
     worker_ = nullptr;
     SetBusy(false);
     ClearProgress();
+    // A read or a dry run cancelled on its way is dropped, whatever it found.
+    if ((outcome.changes || outcome.live) && cancel_) {
+        status_->setText(outcome.live ? QStringLiteral("Otwieranie z serwera anulowane.")
+                                      : QStringLiteral("Publikacja anulowana. Skórka na serwerze jest taka jak była."));
+        emit finished();
+        return;
+    }
     status_->setText(outcome.status);
-    emit told(outcome.entry, outcome.status);
+    if (outcome.entry)
+        emit told(*outcome.entry, outcome.status);
+    if (outcome.published && outcome.entry)
+        TakePublished(outcome.entry->where, *outcome.published);
     if (!outcome.error.isEmpty())
         errors_.ShowError(outcome.error);
-    emit finished();
+    if (outcome.liveChanged && services_.live->OpenChangedLive(this, LiveChangedQuestion(*outcome.liveChanged)))
+        OpenFromServer(*outcome.liveChanged);
+    else if (outcome.changes)
+        ConfirmChanges(*outcome.changes);
+    else if (outcome.live)
+        emit liveSkinRead(outcome.live);
+    // Whatever comes next was started anew and tells its own end.
+    if (!Busy())
+        emit finished();
 }
 
 void PublishPanel::ClearProgress()
@@ -339,6 +499,7 @@ void PublishPanel::SetBusy(bool busy)
     rollBack_->setEnabled(!busy);
     address_->setEnabled(!busy);
     switchByLink_->setEnabled(!busy);
+    openFromServer_->setEnabled(!busy);
     cancelButton_->setEnabled(busy);
 }
 

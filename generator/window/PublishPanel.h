@@ -1,6 +1,5 @@
 #pragma once
 
-#include "generation/SkinDocument.h"
 #include "generator/PublishServices.h"
 #include "generator/WindowServices.h"
 #include "publishing/SkinPublisher.h"
@@ -11,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -21,22 +21,26 @@ class QThread;
 
 namespace kelvora {
 
+struct LiveSkinRead;
+
 // The part of the page "Zapisywanie skórki" that puts the skin on the portal's server over
-// SFTP, steps back to the version before, or writes the skin as a zip. A publish runs off the
-// window's thread, which shows its progress and asks its questions; cancelled, it leaves the
-// live skin as it was.
+// SFTP, steps back to the version before, opens the live skin from the server, or writes the
+// skin as a zip. A publish shows what it would change first ("Co się zmieni") and goes ahead
+// once the person confirms; over a live skin this session read, it refuses when someone
+// changed that since. The work runs off the window's thread, which shows its progress and
+// asks its questions; cancelled, it leaves the live skin as it was.
 class PublishPanel : public QWidget {
     Q_OBJECT
 
 public:
-    // documents gives the skin as a save would write it now.
-    PublishPanel(QWidget* parent, PublishServices services, ErrorReporter& errors,
-                 std::function<SkinDocumentSet()> documents);
+    // What goes to the server is what a save of session would write now.
+    PublishPanel(QWidget* parent, PublishServices services, ErrorReporter& errors, SkinSession& session);
     ~PublishPanel() override;
 
     void PublishClick();
     void RollBackClick();
     void CancelClick();
+    void OpenFromServerClick();
     void SaveZipClick();
     bool Busy() const { return worker_ != nullptr; }
 
@@ -45,6 +49,9 @@ signals:
     void finished();
     // What a publish, a step back or a zip did: for the session's log, and in a few words.
     void told(const kelvora::PublishEntry& entry, const QString& status);
+    // The live skin was read from the server, for the session to take once unsaved work is
+    // seen to.
+    void liveSkinRead(std::shared_ptr<kelvora::LiveSkinRead> read);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -54,13 +61,33 @@ private:
     struct Outcome {
         QString status;
         QString error;  // empty when it went well
-        PublishEntry entry;  // for the session's log
+        std::optional<PublishEntry> entry;  // for the session's log
+        std::shared_ptr<PublishChanges> changes;  // a dry run's, to be confirmed
+        std::shared_ptr<LiveSkinRead> live;  // the live skin read, to be opened
+        std::optional<PublishTarget> liveChanged;  // refused: the live skin there changed since it was read
+        std::optional<LiveSkinStamp> published;  // what the live skin holds now
     };
+    static Outcome Told(QString status, QString error = {}, std::optional<PublishEntry> entry = {})
+    {
+        Outcome outcome;
+        outcome.status = std::move(status);
+        outcome.error = std::move(error);
+        outcome.entry = std::move(entry);
+        return outcome;
+    }
 
     void BuildControls();
     PublishOptions Options() const;
+    // Options for the work on target, with progress and cancel.
+    PublishOptions WorkOptions(const PublishTarget& target);
+    // Whether the address field names a skin, said in the error box when not.
+    std::optional<PublishTarget> Target();
+    void Publish(const PublishChanges& confirmed);
+    void OpenFromServer(const PublishTarget& target);
+    void ConfirmChanges(const PublishChanges& changes);
+    void TakePublished(const std::string& where, const LiveSkinStamp& stamp);
     // Runs job on a thread of its own; its outcome comes back to the window's thread.
-    void Start(std::function<Outcome()> job);
+    void Start(std::function<Outcome()> job, const QString& status);
     void Finish(const Outcome& outcome);
     void ShowProgress(const PublishProgress& progress);
     void SetBusy(bool busy);
@@ -68,7 +95,7 @@ private:
 
     PublishServices services_;
     ErrorReporter& errors_;
-    std::function<SkinDocumentSet()> documents_;
+    SkinSession& session_;
     std::unique_ptr<Questions> questions_;
     std::atomic<bool> cancel_ = false;
     std::atomic<bool> closing_ = false;
@@ -81,6 +108,7 @@ private:
     QPushButton* rollBack_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* saveZip_ = nullptr;
+    QPushButton* openFromServer_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
 };

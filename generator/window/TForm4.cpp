@@ -197,6 +197,7 @@ void TForm4::ConnectPages()
     connect(generationPage_, &GenerationPage::pasteDesignCodeRequested, commands_, &WindowCommands::PasteDesignCode);
     connect(generatedPage_, &GeneratedPage::saveRequested, this, &TForm4::SaveSkinClick);
     connect(generatedPage_, &GeneratedPage::openRequested, commands_, &WindowCommands::OpenSkin);
+    connect(generatedPage_, &GeneratedPage::liveSkinRead, commands_, &WindowCommands::OpenLiveSkin);
     connect(generatedPage_, &GeneratedPage::publishTold, this,
             [this](const QString& status) { statusBar()->showMessage(status, kResultShownMs); });
     connect(previewPage_, &PreviewPage::settingChosen, this, &TForm4::BringSettingToFront);

@@ -8,6 +8,7 @@
 #include "generator/controls/QuestionBox.h"
 #include "generator/controls/TFolderBrowse.h"
 #include "generator/controls/Utf8.h"
+#include "generator/window/LiveSkinRead.h"
 #include "generator/words/SaveMessages.h"
 #include "generator/words/SessionMessages.h"
 #include "generator/words/WindowMessages.h"
@@ -150,6 +151,16 @@ void WindowCommands::OpenSkinFolder(const QString& folder)
     RunTelling(Command::OpenSkin, [&] {
         if (MaySetWorkAside())
             OpenSkinIn(FolderPathOf(folder));
+    });
+}
+
+void WindowCommands::OpenLiveSkin(std::shared_ptr<LiveSkinRead> read)
+{
+    RunTelling(Command::OpenSkin, [&] {
+        if (!MaySetWorkAside())
+            return;
+        (void)session_.TakeLiveSkin(read->address, read->stamp, std::move(read->opened));
+        emit resultTold(Command::OpenSkin, OpenedSkinResult(read->address));
     });
 }
 

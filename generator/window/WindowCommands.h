@@ -17,6 +17,8 @@ class QWidget;
 
 namespace kelvora {
 
+struct LiveSkinRead;
+
 // The commands a person starts from the pages: start, save, open, the settings files, the
 // starting designs, a colour picked, undo and redo. Each runs on the session with the
 // window's dialogs and questions; an error escaping one goes to the error box, and the
@@ -40,6 +42,8 @@ public:
     // Asks for a skin folder and opens it, asking first about unsaved changes.
     void OpenSkin();
     void OpenSkinFolder(const QString& folder);
+    // Opens a live skin read from its server, asking first about unsaved changes.
+    void OpenLiveSkin(std::shared_ptr<kelvora::LiveSkinRead> read);
     void SaveSettings();
     void LoadSettings();
     void LoadSettingsFile(const QString& file);

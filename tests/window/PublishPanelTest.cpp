@@ -84,6 +84,7 @@ private:
         dialogs_ = dialogs.get();
         services.errorBox = std::move(errors);
         services.publish.dialogs = std::move(dialogs);
+        services.publish.live = std::make_unique<kelvora::testing::FakeLiveSkinDialogs>();
         services.publish.address = std::make_unique<MemoryAddressStore>(&keptAddress_);
         services.publish.knownHostsFile = knownHosts;
         services.publish.keyFile =

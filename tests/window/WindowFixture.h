@@ -123,6 +123,27 @@ public:
     QStringList replaceQuestions;
 };
 
+// The questions of a publish over the live skin, answered from a script; what "Co się zmieni"
+// was shown is kept.
+class FakeLiveSkinDialogs : public LiveSkinDialogs {
+public:
+    bool ConfirmChanges(QWidget*, const PublishChanges& changes) override
+    {
+        shownChanges.push_back(changes);
+        return confirm;
+    }
+    bool OpenChangedLive(QWidget*, const QString& question) override
+    {
+        changedQuestions.push_back(question);
+        return openChanged;
+    }
+
+    bool confirm = true;
+    bool openChanged = false;
+    std::vector<PublishChanges> shownChanges;
+    QStringList changedQuestions;
+};
+
 // The preview's browser without an engine: it keeps every page it is given and reports each
 // as loaded from the event loop, as a browser does.
 class FakePreviewBrowser : public PreviewBrowser {

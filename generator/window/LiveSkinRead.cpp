@@ -1,0 +1,82 @@
+#include "generator/window/LiveSkinRead.h"
+
+#include <fstream>
+#include <system_error>
+
+#include <stdlib.h>
+
+namespace kelvora {
+namespace {
+
+// A private folder under the temporary folder, removed with what it holds.
+class PrivateFolder {
+public:
+    PrivateFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kelvora-live-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::system_error(errno, std::generic_category(), "cannot make a temporary folder");
+        path_ = pattern;
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    ~PrivateFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void WriteFilesInto(const std::filesystem::path& folder, const std::vector<SkinFile>& files)
+{
+    std::filesystem::create_directories(folder);
+    for (const SkinFile& file : files) {
+        const std::filesystem::path path = folder / file.path;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream stream(path, std::ios::binary);
+        stream.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
+        if (!stream.flush())
+            throw std::system_error(EIO, std::generic_category(), "cannot write " + path.string());
+    }
+}
+
+// The reader's complaint about the private folder, told of the address instead.
+SkinReadError OfAddress(const SkinReadError& error, const std::string& address)
+{
+    std::vector<ReadProblem> problems = error.Problems();
+    for (ReadProblem& problem : problems)
+        problem.file = problem.file == error.Folder() ? std::filesystem::path(address)
+                                                      : std::filesystem::path(address) / problem.file.filename();
+    return SkinReadError(address, std::move(problems));
+}
+
+}  // namespace
+
+LiveSkinRead ReadLiveSkinAside(const std::string& address, const PublishTarget& target,
+                               const PublishOptions& options, PublishQuestions& questions)
+{
+    LiveSkin live = ProgramPublishing().ReadLive(target, SkinFilePaths(), options, questions);
+    const PrivateFolder root;
+    // Named as on the server, so the skin's name reads back where it comes from the folder's.
+    const std::filesystem::path folder = root.Path() / target.name;
+    WriteFilesInto(folder, live.files);
+    LiveSkinRead read {address, std::move(live.stamp), std::move(live.linksLeft), {}};
+    try {
+        read.opened = SkinSession::ReadSkinFolder(folder);
+    } catch (const SkinReadError& error) {
+        throw OfAddress(error, address);
+    }
+    return read;
+}
+
+bool SameSkinAddress(const PublishTarget& one, const PublishTarget& other)
+{
+    return one.user == other.user && one.host == other.host && one.port == other.port
+        && one.themeFolder == other.themeFolder && one.name == other.name;
+}
+
+}  // namespace kelvora

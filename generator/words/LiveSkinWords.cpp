@@ -1,0 +1,186 @@
+#include "generator/words/LiveSkinWords.h"
+
+#include "generator/controls/Utf8.h"
+#include "reading/LineDiff.h"
+#include "saving/Iso88592.h"
+#include "settings/ValueRules.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace kelvora {
+namespace {
+
+constexpr std::size_t kContext = 3;
+
+bool IsDocument(const std::string& path)
+{
+    return path.find('/') == std::string::npos;
+}
+
+// A document's lines, decoded, without their line ends.
+std::vector<std::string> TextLines(const std::string& bytes)
+{
+    const std::string text = DecodeIso88592(bytes);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        if (line.ends_with('\r'))
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+QString Shown(const std::string& line)
+{
+    return Utf8(WithVisibleControls(line)).toHtmlEscaped();
+}
+
+QString Row(QChar mark, const std::string& line, std::size_t number, const char* background)
+{
+    const QString cell = QStringLiteral("<td style=\"background:%1\">").arg(QLatin1String(background));
+    return QStringLiteral("<tr><td align=\"right\" style=\"color:#707070\">%1</td>%2%3</td>%2%4</td></tr>")
+        .arg(number)
+        .arg(cell, QString(mark), Shown(line).isEmpty() ? QStringLiteral("&nbsp;") : Shown(line));
+}
+
+// The changed lines of one document with their context, one table row a line; the numbers
+// are the lines' in the live document for lines removed or kept, in the new one for lines added.
+QString DiffRows(const std::vector<std::string>& from, const std::vector<std::string>& to)
+{
+    const std::vector<linediff::Hunk> hunks = linediff::Hunks(from, to);
+    if (hunks.empty())
+        return QStringLiteral("<tr><td></td><td></td><td>(te same wiersze; różnią się tylko końce wierszy)</td></tr>");
+    QString rows;
+    for (std::size_t i = 0; i < hunks.size();) {
+        std::size_t j = i;
+        while (j + 1 < hunks.size() && hunks[j + 1].fromBegin - hunks[j].fromEnd <= 2 * kContext)
+            ++j;
+        const std::size_t start = hunks[i].fromBegin >= kContext ? hunks[i].fromBegin - kContext : 0;
+        const std::size_t stop = std::min(from.size(), hunks[j].fromEnd + kContext);
+        if (i > 0)
+            rows += QStringLiteral("<tr><td></td><td></td><td style=\"color:#707070\">…</td></tr>");
+        std::size_t line = start;
+        for (std::size_t k = i; k <= j; ++k) {
+            for (; line < hunks[k].fromBegin; ++line)
+                rows += Row(QLatin1Char(' '), from[line], line + 1, "#ffffff");
+            for (std::size_t x = hunks[k].fromBegin; x < hunks[k].fromEnd; ++x)
+                rows += Row(QLatin1Char('-'), from[x], x + 1, "#ffdcdc");
+            for (std::size_t x = hunks[k].toBegin; x < hunks[k].toEnd; ++x)
+                rows += Row(QLatin1Char('+'), to[x], x + 1, "#d8f5d8");
+            line = hunks[k].fromEnd;
+        }
+        for (; line < stop; ++line)
+            rows += Row(QLatin1Char(' '), from[line], line + 1, "#ffffff");
+        i = j + 1;
+    }
+    return rows;
+}
+
+QString PictureList(const QStringList& pictures)
+{
+    return pictures.join(QStringLiteral(", ")).toHtmlEscaped();
+}
+
+QString SkinName(const PublishTarget& target)
+{
+    return QStringLiteral("„%1”").arg(Utf8(WithVisibleControls(target.name)));
+}
+
+}  // namespace
+
+QString LiveReadMessage(const SkinReading& reading, const std::vector<std::string>& linksLeft)
+{
+    QString text = QStringLiteral("Odczytano skórkę „%1” z serwera.").arg(Utf8(reading.settings.Text(SettingId::SkinName)));
+    if (!linksLeft.empty()) {
+        QStringList links;
+        for (const std::string& link : linksLeft)
+            links << Utf8(WithVisibleControls(link));
+        text += QStringLiteral(" Dowiązań zrobionych na serwerze nie odczytano: %1.").arg(links.join(QStringLiteral(", ")));
+    }
+    return text;
+}
+
+QString ChangesSummary(const PublishChanges& changes)
+{
+    const QString where = QStringLiteral("Publikacja skórki %1 na serwerze %2")
+                              .arg(SkinName(changes.target), Utf8(changes.target.host));
+    if (changes.plan.unchanged)
+        return where + QStringLiteral(" niczego nie zmieni: na serwerze jest już ta skórka.");
+    int documents = 0;
+    int pictures = 0;
+    for (const PublishPlan::File& file : changes.plan.files) {
+        if (file.change == PublishPlan::Change::Same)
+            continue;
+        ++(IsDocument(file.path) ? documents : pictures);
+    }
+    return where + QStringLiteral(" zmieni dokumenty: %1, obrazki: %2.").arg(documents).arg(pictures);
+}
+
+QString ChangesHtml(const PublishChanges& changes)
+{
+    const PublishPlan& plan = changes.plan;
+    if (plan.unchanged)
+        return QStringLiteral("<p>Nic się nie zmieni: na serwerze jest już ta sama skórka.</p>");
+    QString html;
+    QStringList added;
+    QStringList replaced;
+    QStringList same;
+    int samePictures = 0;
+    for (std::size_t i = 0; i < plan.files.size() && i < changes.files.size(); ++i) {
+        const PublishPlan::File& planned = plan.files[i];
+        const QString name = Utf8(planned.path).toHtmlEscaped();
+        if (!IsDocument(planned.path)) {
+            if (planned.change == PublishPlan::Change::Added)
+                added << Utf8(planned.path);
+            else if (planned.change == PublishPlan::Change::Replaced)
+                replaced << Utf8(planned.path);
+            else
+                ++samePictures;
+            continue;
+        }
+        if (planned.change == PublishPlan::Change::Same) {
+            same << name;
+            continue;
+        }
+        const bool isNew = planned.change == PublishPlan::Change::Added;
+        html += QStringLiteral("<h3>%1 – %2</h3>")
+                    .arg(name, isNew ? QStringLiteral("nowy dokument") : QStringLiteral("zmienione wiersze"));
+        html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\" style=\"font-family:monospace\">");
+        html += DiffRows(isNew ? std::vector<std::string>() : TextLines(planned.liveBytes), TextLines(changes.files[i].bytes));
+        html += QStringLiteral("</table>");
+    }
+    if (!same.isEmpty())
+        html += QStringLiteral("<p>Bez zmian: %1.</p>").arg(same.join(QStringLiteral(", ")));
+    html += QStringLiteral("<h3>Obrazki</h3>");
+    if (!added.isEmpty())
+        html += QStringLiteral("<p>Dodane (%1): %2.</p>").arg(added.size()).arg(PictureList(added));
+    if (!replaced.isEmpty())
+        html += QStringLiteral("<p>Zastąpione (%1): %2.</p>").arg(replaced.size()).arg(PictureList(replaced));
+    html += QStringLiteral("<p>Bez zmian: %1.</p>").arg(samePictures);
+    html += QStringLiteral("<h3>Poprzednia wersja</h3>");
+    if (plan.liveKept)
+        html += QStringLiteral("<p>Wersja widoczna teraz zostanie zachowana jako .%1.previous, więc „cofnij "
+                               "publikację” do niej wróci%2.</p>")
+                    .arg(Utf8(WithVisibleControls(changes.target.name)).toHtmlEscaped(),
+                         plan.previousDropped ? QStringLiteral("; zastąpi zachowaną dotąd poprzednią wersję, która zniknie")
+                                              : QString());
+    else
+        html += QStringLiteral("<p>Żadna wersja nie zostanie zachowana: na serwerze nie ma jeszcze skórki %1.</p>")
+                    .arg(Utf8(WithVisibleControls(changes.target.LivePath())).toHtmlEscaped());
+    return html;
+}
+
+QString LiveChangedQuestion(const PublishTarget& target)
+{
+    return QStringLiteral("Skórka %1 na serwerze %2 zmieniła się od jej otwarcia, więc jej nie opublikowano, żeby nie "
+                          "zastąpić cudzych zmian.\n\nOtworzyć z serwera jej nową wersję? Przed otwarciem program "
+                          "zapyta, czy zapisać niezapisane zmiany.")
+        .arg(SkinName(target), Utf8(target.host));
+}
+
+}  // namespace kelvora
