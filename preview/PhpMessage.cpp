@@ -52,7 +52,8 @@ std::optional<Place> PlaceOf(std::string_view write)
     const std::string_view number = write.substr(at + onLine.size());
     Place place;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), place.line);
-    if (number.empty() || error != std::errc() || end != number.data() + number.size())
+    if (number.empty() || number.front() < '0' || number.front() > '9' || error != std::errc()
+        || end != number.data() + number.size())
         return std::nullopt;
     place.file = std::string(write.substr(0, at));
     return place;

@@ -89,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {{Error, "Fatal error", "Uncaught Exception: e in /etc/x:9\nStack trace:\n#0 {main}\n  thrown",
                        "skin/index.php", DocumentId::Index, 4}}},
         MessageCase {"cut off before its place", {"Warning: ", "half"},
-                     {{Warning, "Warning", "half", "", std::nullopt, 0}}}),
+                     {{Warning, "Warning", "half", "", std::nullopt, 0}}},
+        MessageCase {"a line that is no number is no place",
+                     {"Warning: ", "x", " in /tmp/kelvora-preview-abc123/portal.php on line -5\n"},
+                     {{Warning, "Warning", "x", "", std::nullopt, 0}}}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)
