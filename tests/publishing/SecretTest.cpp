@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <elf.h>
 #include <optional>
@@ -17,6 +18,8 @@ namespace kelvora {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kNoCores = 3;  // a child's exit status: no core can be written here
 
 // The passwords live in the test only masked, so that no copy of the test's own is found.
 constexpr char kMask = 0x2A;
@@ -110,9 +113,12 @@ protected:
         fs::create_directories(folder);
         const pid_t child = ::fork();
         if (child == 0) {
-            const rlimit unlimited {RLIM_INFINITY, RLIM_INFINITY};
-            if (::chdir(folder.c_str()) != 0 || ::setrlimit(RLIMIT_CORE, &unlimited) != 0)
-                ::_exit(3);
+            // Ample for this process; bounded, since a sanitizer's shadow memory would make a huge one.
+            rlimit limit {};
+            ::getrlimit(RLIMIT_CORE, &limit);
+            limit.rlim_cur = std::min<rlim_t>(rlim_t {512} << 20, limit.rlim_max);
+            if (limit.rlim_cur == 0 || ::chdir(folder.c_str()) != 0 || ::setrlimit(RLIMIT_CORE, &limit) != 0)
+                ::_exit(kNoCores);
             {
                 const NoCoreDumps guard;
                 for (const std::string& masked : passwords_)
@@ -137,6 +143,8 @@ protected:
 TEST_F(SecretInCore, NoCoreWhileAPasswordIsHeld)
 {
     const auto [status, core] = AbortedChild(true);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoCores)
+        GTEST_SKIP() << "core files are limited to nothing here";
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGABRT);
     EXPECT_FALSE(WCOREDUMP(status));
@@ -146,6 +154,8 @@ TEST_F(SecretInCore, NoCoreWhileAPasswordIsHeld)
 TEST_F(SecretInCore, TheCoreAfterHoldsNoByteOfIt)
 {
     const auto [status, core] = AbortedChild(false);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoCores)
+        GTEST_SKIP() << "core files are limited to nothing here";
     ASSERT_TRUE(WIFSIGNALED(status));
     if (!WCOREDUMP(status) || !core)
         GTEST_SKIP() << "no core file was written here, so there is nothing to read";
