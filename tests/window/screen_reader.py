@@ -135,6 +135,11 @@ def pages_pane(tab_list):
     raise SystemExit("the window's pages are not in the accessibility tree")
 
 
+# The rows of a list or a table are what it shows, not controls of their own: the list is
+# the control, and its rows come and go with the data.
+CONTENT_HOLDERS = {Atspi.Role.LIST, Atspi.Role.LIST_BOX, Atspi.Role.TABLE, Atspi.Role.TREE, Atspi.Role.TREE_TABLE}
+
+
 def showing_controls(accessible, found):
     """The focusable controls under accessible that are on screen, in the tree's order."""
     for index in range(accessible.get_child_count()):
@@ -143,12 +148,20 @@ def showing_controls(accessible, found):
             continue
         if has_state(child, Atspi.StateType.FOCUSABLE):
             found.append(child)
-        showing_controls(child, found)
+        if child.get_role() not in CONTENT_HOLDERS:
+            showing_controls(child, found)
     return found
 
 
-def describe(control):
-    return f"{control.get_role_name()} „{control.get_name()}”"
+def where(control, page):
+    """The control's role, and the names of what holds it inside the page, so it can be found."""
+    holders = []
+    holder = control.get_parent()
+    while holder is not None and holder != page:
+        if holder.get_name():
+            holders.append(f"„{holder.get_name()}”")
+        holder = holder.get_parent()
+    return " in ".join([control.get_role_name()] + holders)
 
 
 def look_at_page(waiter, tab, page):
@@ -170,6 +183,7 @@ def look_at_page(waiter, tab, page):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--report-only", action="store_true", help="list the faults, but exit 0")
+    parser.add_argument("--list", action="store_true", help="list every control found, with its name")
     parser.add_argument("program")
     arguments = parser.parse_args()
 
@@ -208,14 +222,19 @@ def main():
         for index, caption in enumerate(PAGES):
             if caption not in tabs:
                 raise SystemExit(f"no tab „{caption}”")
-            controls, unnamed, shared = look_at_page(waiter, tabs[caption], pane.get_child_at_index(index))
+            page = pane.get_child_at_index(index)
+            controls, unnamed, shared = look_at_page(waiter, tabs[caption], page)
             sharing = sum(len(found) for found in shared.values())
             print(f"{caption:20}{len(controls):10}{len(unnamed):9}{sharing:8}")
             totals = [totals[0] + len(controls), totals[1] + len(unnamed), totals[2] + sharing]
+            if arguments.list:
+                for control in controls:
+                    details.append(f"{caption}: {where(control, page)}: „{control.get_name()}”"
+                                   f" ({control.get_description()})")
             for control in unnamed:
-                details.append(f"{caption}: no name: {control.get_role_name()}")
+                details.append(f"{caption}: no name: {where(control, page)}")
             for name, found_controls in shared.items():
-                roles = ", ".join(control.get_role_name() for control in found_controls)
+                roles = "; ".join(where(control, page) for control in found_controls)
                 details.append(f"{caption}: {len(found_controls)} controls named „{name}”: {roles}")
         print(f"{'all pages':20}{totals[0]:10}{totals[1]:9}{totals[2]:8}")
         for line in details:
