@@ -58,6 +58,7 @@ void ApplyHint(QWidget* widget, const QString& storedHint)
     widget->setProperty(HintProperty, storedHint);
     widget->setToolTip(ShortHint(storedHint));
     widget->setStatusTip(LongHint(storedHint));
+    widget->setAccessibleDescription(LongHint(storedHint));
 }
 
 QString StoredHint(const QWidget* widget)

@@ -13,7 +13,8 @@ QString ShortHint(const QString& storedHint);
 // The status bar part: the text after the first "|", or the whole hint without one.
 QString LongHint(const QString& storedHint);
 
-// Gives widget its hint: the short part as tooltip, the long part as status tip; the stored
+// Gives widget its hint: the short part as tooltip, the long part as status tip and as what a
+// screen reader says after its name; the stored
 // hint is kept on the widget so enclosed controls without a hint can find it.
 void ApplyHint(QWidget* widget, const QString& storedHint);
 // The stored hint of widget itself.

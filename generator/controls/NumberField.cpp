@@ -111,7 +111,9 @@ void NumberField::BuildLayout()
     setFocusProxy(edit_);
 
     upButton_ = MakeArrowButton(Qt::UpArrow);
+    upButton_->setAccessibleName(QStringLiteral("Zwiększ o 1"));
     downButton_ = MakeArrowButton(Qt::DownArrow);
+    downButton_->setAccessibleName(QStringLiteral("Zmniejsz o 1"));
 
     auto* arrows = new QVBoxLayout;
     arrows->setContentsMargins(0, 0, 0, 0);

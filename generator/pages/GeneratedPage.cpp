@@ -93,7 +93,8 @@ void GeneratedPage::AddSavePage()
     open->setObjectName(QStringLiteral("openSkin"));
     open->setGeometry(193, 8, 177, 25);
     connect(open, &QPushButton::clicked, this, &GeneratedPage::openRequested);
-    skinResult_ = new ResultLabel(savePage, QStringLiteral("skinResult"), QRect(378, 12, 490, 17));
+    skinResult_ = new ResultLabel(savePage, QStringLiteral("skinResult"), QRect(378, 12, 490, 17),
+                                  QStringLiteral("Wynik zapisu i otwarcia skórki"));
     targetFolder_ = new QLineEdit(savePage);
     targetFolder_->setObjectName(QStringLiteral("TargetFolder"));
     targetFolder_->setAccessibleName(QStringLiteral("Folder skórki"));

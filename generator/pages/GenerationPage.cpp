@@ -42,6 +42,8 @@ void GenerationPage::Build()
     AddPresetChoice();
     AddDesignFromColour();
     AddDesignCode();
+    // Tab goes down the left column, the list included, then down the right one.
+    setTabOrder(keepHandEdits_, progress_);
     connect(&signals_, &SessionSignals::stateChanged, this, &GenerationPage::ShowOptions);
     connect(&signals_, &SessionSignals::logAppended, this, &GenerationPage::ShowNewLogEntry);
 }
@@ -67,8 +69,10 @@ void GenerationPage::AddCommands()
     QPushButton* loadSettings =
         MakeButton(this, QStringLiteral("&wczytaj ustawienia"), QRect(497, 63, 161, 25), QStringLiteral("loadSettings"));
     connect(loadSettings, &QPushButton::clicked, this, &GenerationPage::loadSettingsRequested);
-    saveSettingsResult_ = new ResultLabel(this, QStringLiteral("saveSettingsResult"), QRect(666, 21, 206, 25));
-    loadSettingsResult_ = new ResultLabel(this, QStringLiteral("loadSettingsResult"), QRect(666, 63, 206, 25));
+    saveSettingsResult_ = new ResultLabel(this, QStringLiteral("saveSettingsResult"), QRect(666, 21, 206, 25),
+                                          QStringLiteral("Wynik zapisu ustawień"));
+    loadSettingsResult_ = new ResultLabel(this, QStringLiteral("loadSettingsResult"), QRect(666, 63, 206, 25),
+                                          QStringLiteral("Wynik wczytania ustawień"));
 }
 
 void GenerationPage::AddProgressList()
@@ -126,6 +130,9 @@ void GenerationPage::AddDesignFromColour()
     pick->setToolTip(QStringLiteral("Cały projekt z jednego koloru, czytelny na wybranym poziomie; "
                                     "zobaczysz go w podglądzie, zanim go przyjmiesz"));
     pick->setGeometry(497, 161, 161, 24);
+    label->setBuddy(pick);
+    pick->setAccessibleName(QStringLiteral("Projekt z koloru marki: wybierz kolor"));
+    pick->setAccessibleDescription(pick->toolTip());
     connect(pick, &QPushButton::clicked, this, &GenerationPage::designFromColourRequested);
 }
 
@@ -143,7 +150,8 @@ void GenerationPage::AddDesignCode()
                                     QStringLiteral("pasteDesignCode"));
     paste->setToolTip(QStringLiteral("Bierze wszystkie ustawienia oprócz nazw z kodu wyglądu, który jest w schowku"));
     connect(paste, &QPushButton::clicked, this, &GenerationPage::pasteDesignCodeRequested);
-    designCodeResult_ = new ResultLabel(this, QStringLiteral("designCodeResult"), QRect(666, 209, 206, 54));
+    designCodeResult_ = new ResultLabel(this, QStringLiteral("designCodeResult"), QRect(666, 209, 206, 54),
+                                        QStringLiteral("Wynik kopiowania i wklejania kodu wyglądu"));
 }
 
 void GenerationPage::ShowOptions()

@@ -2,9 +2,11 @@
 
 namespace kelvora {
 
-ResultLabel::ResultLabel(QWidget* parent, const QString& name, const QRect& geometry) : QLabel(parent)
+ResultLabel::ResultLabel(QWidget* parent, const QString& name, const QRect& geometry, const QString& spokenName)
+    : QLabel(parent)
 {
     setObjectName(name);
+    setAccessibleName(spokenName);
     setGeometry(geometry);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setTextInteractionFlags(Qt::TextSelectableByMouse);

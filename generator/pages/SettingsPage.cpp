@@ -170,12 +170,14 @@ void SettingsPage::AddNewsPosterBar(QGroupBox* group)
 void SettingsPage::AddUnusedBorderField(QGroupBox* group, const QPoint& at, const QString& name)
 {
     // Shown like the left group's border field, but no setting stands behind it.
-    MakeLabel(group, QStringLiteral("Obramowanie:"), at - QPoint(0, kLabelAbove));
+    QLabel* label = MakeLabel(group, QStringLiteral("Obramowanie:"), at - QPoint(0, kLabelAbove));
     auto* field = new NumberField(group);
     field->setObjectName(name);
     field->SetText(QStringLiteral("0"));
     field->setGeometry(QRect(at, QSize(73, kNumberFieldHeight)));
     field->setEnabled(false);
+    label->setBuddy(field->Edit());
+    Name(field, group->title() + QStringLiteral(" › Obramowanie"));
 }
 
 void SettingsPage::AddScrollbarPicture(QGroupBox* group, const QPoint& at)

@@ -100,6 +100,7 @@ LivePreview::LivePreview(BrowserMaker makeBrowser, QWidget* parent)
     notice_->setAlignment(Qt::AlignCenter);
     notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     notice_->setMargin(24);
+    notice_->setAccessibleName(QStringLiteral("Podgląd skórki"));
     stack_->addWidget(notice_);
     BuildLists();
     BuildVisionChoice();
@@ -337,20 +338,26 @@ void LivePreview::MakeBrowser()
     });
 }
 
+void LivePreview::ShowNotice(const QString& notice)
+{
+    notice_->setText(notice);
+    // The view is named for a screen reader, which says what the notice tells after its name.
+    notice_->setAccessibleDescription(notice);
+    stack_->setCurrentWidget(notice_);
+}
+
 void LivePreview::Show(const PreviewOutcome& outcome)
 {
     shown_ = outcome;
     ShowMessages(outcome);
     if (!outcome.notice.isEmpty()) {
-        notice_->setText(outcome.notice);
-        stack_->setCurrentWidget(notice_);
+        ShowNotice(outcome.notice);
         emit previewShown();
         return;
     }
     if (noBrowser_) {
-        notice_->setText(
+        ShowNotice(
             QStringLiteral("Podglądu nie można pokazać: brak przeglądarki programu (wtyczki kelvora-webview)."));
-        stack_->setCurrentWidget(notice_);
         emit previewShown();
         return;
     }

@@ -99,6 +99,7 @@ private:
     void LayOutCheckColumn();
     void MakeBrowser();
     void Show(const PreviewOutcome& outcome);
+    void ShowNotice(const QString& notice);
     void ShowMessages(const PreviewOutcome& outcome);
     void MessageClicked(QListWidgetItem* item);
     // Whether a message comes from a line every skin has alike.

@@ -140,17 +140,33 @@ def pages_pane(tab_list):
 CONTENT_HOLDERS = {Atspi.Role.LIST, Atspi.Role.LIST_BOX, Atspi.Role.TABLE, Atspi.Role.TREE, Atspi.Role.TREE_TABLE}
 
 
+# A tab list hands the focus to its selected tab, and Qt names it after that tab: the tabs
+# are the controls.
+PASSING_ON_FOCUS = {Atspi.Role.PAGE_TAB_LIST}
+
+
 def showing_controls(accessible, found):
     """The focusable controls under accessible that are on screen, in the tree's order."""
     for index in range(accessible.get_child_count()):
         child = accessible.get_child_at_index(index)
         if child is None or not has_state(child, Atspi.StateType.SHOWING):
             continue
-        if has_state(child, Atspi.StateType.FOCUSABLE):
+        if has_state(child, Atspi.StateType.FOCUSABLE) and child.get_role() not in PASSING_ON_FOCUS:
             found.append(child)
         if child.get_role() not in CONTENT_HOLDERS:
             showing_controls(child, found)
     return found
+
+
+def name_of(control):
+    """What a screen reader calls the control. Qt names a combo box on this platform after
+    the item it shows, and tells what it sets by the label it is labelled by, as the reader
+    says it: that label is its name here."""
+    if control.get_role() == Atspi.Role.COMBO_BOX:
+        for relation in control.get_relation_set():
+            if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY and relation.get_n_targets():
+                return relation.get_target(0).get_name().strip()
+    return control.get_name().strip()
 
 
 def where(control, page):
@@ -171,11 +187,11 @@ def look_at_page(waiter, tab, page):
     # What the page made when first shown is read afresh, not from what was known before.
     page.clear_cache()
     controls = showing_controls(page, [])
-    unnamed = [control for control in controls if not control.get_name().strip()]
+    unnamed = [control for control in controls if not name_of(control)]
     by_name = collections.defaultdict(list)
     for control in controls:
-        if control.get_name().strip():
-            by_name[control.get_name()].append(control)
+        if name_of(control):
+            by_name[name_of(control)].append(control)
     shared = {name: found for name, found in by_name.items() if len(found) > 1}
     return controls, unnamed, shared
 
@@ -229,7 +245,7 @@ def main():
             totals = [totals[0] + len(controls), totals[1] + len(unnamed), totals[2] + sharing]
             if arguments.list:
                 for control in controls:
-                    details.append(f"{caption}: {where(control, page)}: „{control.get_name()}”"
+                    details.append(f"{caption}: {where(control, page)}: „{name_of(control)}”"
                                    f" ({control.get_description()})")
             for control in unnamed:
                 details.append(f"{caption}: no name: {where(control, page)}")
