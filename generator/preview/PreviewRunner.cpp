@@ -107,7 +107,9 @@ void PreviewRunner::Render(const SkinDocumentSet& documents, PreviewLayout layou
     errorNotifier_ = new QSocketNotifier(errorChannel_->Fd(), QSocketNotifier::Read, process);
     connect(errorNotifier_, &QSocketNotifier::activated, this, [this] { TakeErrors(); });
     process->start();
-    errorChannel_->CloseChildEnd();
+    // A process that could not start at all is finished already, its channel with it.
+    if (errorChannel_)
+        errorChannel_->CloseChildEnd();
 }
 
 void PreviewRunner::Abandon()
