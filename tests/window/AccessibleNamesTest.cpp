@@ -3,6 +3,8 @@
 // after it, its hint its description. Read through Qt's accessibility interfaces, which a
 // screen reader's bridge passes on.
 #include "WindowFixture.h"
+#include "generator/controls/NumberField.h"
+#include "generator/pages/SettingsLayouts.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -63,6 +65,54 @@ private slots:
                     named.insert(name, where);
                 }
             }
+        }
+    }
+
+    // Tab goes through a page as it reads: on a settings page group by group, each group's
+    // fields in the order of its layout table; on "Generowanie Skina" down the left column,
+    // then down the right one.
+    void tabGoesInReadingOrder()
+    {
+        WindowUnderTest ui;
+        QTabWidget* pages = ui.Pages();
+        for (int index = 0; index < 6; ++index) {
+            pages->setCurrentIndex(index);
+            QWidget* page = pages->widget(index);
+            QStringList expected;
+            if (index < 5) {
+                for (const GroupPlace& group : SettingsLayoutOf(static_cast<SettingPage>(index)).groups) {
+                    for (const FieldPlace& field : group.fields) {
+                        if (!InfoOf(field.id).fixed)
+                            expected << QString::fromUtf8(InfoOf(field.id).name.data());
+                    }
+                }
+            } else {
+                expected = {QStringLiteral("SkinName"),     QStringLiteral("SiteName"),
+                            QStringLiteral("start"),        QStringLiteral("keepHandEdits"),
+                            QStringLiteral("progress"),     QStringLiteral("saveSettings"),
+                            QStringLiteral("loadSettings"), QStringLiteral("presets"),
+                            QStringLiteral("designFromColour"), QStringLiteral("copyDesignCode"),
+                            QStringLiteral("pasteDesignCode")};
+            }
+            // What Tab reaches, named as the setting or command it stands for; pick buttons
+            // and the samples aside.
+            const auto nameOf = [](QWidget* control) {
+                QWidget* field = qobject_cast<NumberField*>(control->parentWidget()) ? control->parentWidget() : control;
+                return field->objectName();
+            };
+            QStringList tabbed;
+            QWidget* control = page->findChild<QWidget*>(expected.front());
+            if (auto* number = qobject_cast<NumberField*>(control))
+                control = number->Edit();
+            for (int step = 0; step < 200 && tabbed.size() < expected.size(); ++step) {
+                const QString name = nameOf(control);
+                if (page->isAncestorOf(control) && control->isVisible() && control->isEnabled()
+                    && (control->focusPolicy() & Qt::TabFocus) && !name.startsWith(QStringLiteral("pick_"))
+                    && !name.startsWith(QStringLiteral("sample")))
+                    tabbed << name;
+                control = control->nextInFocusChain();
+            }
+            QCOMPARE(tabbed, expected);
         }
     }
 
