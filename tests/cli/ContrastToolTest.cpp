@@ -88,6 +88,41 @@ TEST(FixContrastOption, PutsTheChangesIntoTheJsonOfTheCheck)
     EXPECT_EQ(first["mends"], nlohmann::json::parse(R"([{"text": "TitleText", "background": "CommentHeadColor"}])"));
 }
 
+// At AAA this design leaves TitleText no colour: it must stay dark on the fixed #C0C0C0 of the
+// block titles and LinkText light on the black ListRowColor2, while PageBg carries both. The
+// one background that passed with all its texts and moved all the same is marked, and said so.
+TEST(FixContrastOption, NamesABackgroundMovedOnlyBecauseNoRepairKeepsIt)
+{
+    const std::string design = KELVORA_TEST_DATA_DIR "/contrast/no-repair-keeps-every-background.json";
+    const test::ProcessResult told =
+        test::RunToolInProcess({"--settings", design, "--fix-contrast", "--contrast", "aaa", "--check"});
+    EXPECT_EQ(told.status, 0) << told.out;
+    EXPECT_NE(told.err.find("kelvora-skin: contrast: ListRowColor2 \"black\" -> #FFFFFF (moved 1.000 in OKLab; passed "
+                            "with all its texts; moved because no repair that keeps it exists)\n"),
+              std::string::npos)
+        << told.err;
+
+    const test::ProcessResult json =
+        test::RunToolInProcess({"--settings", design, "--fix-contrast", "--contrast", "aaa", "--check", "--json"});
+    const nlohmann::json document = nlohmann::json::parse(json.out);
+    EXPECT_TRUE(document["passed"].get<bool>());
+    std::vector<std::string> forced;
+    for (const nlohmann::json& change : document["contrastChanges"]) {
+        if (change["forced"].get<bool>())
+            forced.push_back(change["setting"].get<std::string>());
+    }
+    EXPECT_EQ(forced, std::vector<std::string>({"ListRowColor2"}));
+
+    // At AA a grey passes on black and white alike: nothing in no failing pair moves, and the
+    // black ListRowColor2, which the repair once turned white here, stays.
+    const test::ProcessResult aa = test::RunToolInProcess({"--settings", design, "--fix-contrast", "--check", "--json"});
+    EXPECT_EQ(aa.status, 0);
+    for (const nlohmann::json& change : nlohmann::json::parse(aa.out)["contrastChanges"]) {
+        EXPECT_FALSE(change["forced"].get<bool>()) << change["setting"];
+        EXPECT_NE(change["setting"], "ListRowColor2");
+    }
+}
+
 TEST(FixContrastOption, SavesTheRepairedDesign)
 {
     const test::TestFolder folder;
