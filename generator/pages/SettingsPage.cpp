@@ -238,6 +238,8 @@ void SettingsPage::AddTextAreaSample(QGroupBox* group)
     sample->setAccessibleName(QStringLiteral("Przykład pola TextArea"));
     sample->setFont(VerdanaFont(11));
     sample->setPlainText(QStringLiteral("to jest przykład komponentu \ntextarea"));
+    // Tab goes on to the next control, as everywhere on the page: the sample holds no tabs.
+    sample->setTabChangesFocus(true);
     sample->setGeometry(8, kFormSampleTop, 185, 89);
     swatches_.SetPreview(SettingId::TextAreaText, sample, PreviewProperty::TextColour);
     swatches_.SetPreview(SettingId::TextAreaBg, sample, PreviewProperty::BackgroundColour);

@@ -105,6 +105,8 @@ LivePreview::LivePreview(BrowserMaker makeBrowser, QWidget* parent)
     BuildLists();
     BuildVisionChoice();
     BuildProposalBar();
+    // Tab reads the top row, layouts and colour vision, before the lists under it.
+    setTabOrder(layoutButtons_.back(), visionChoice_);
     SetGrowth({});
     connect(&runner_, &PreviewRunner::rendered, this, &LivePreview::Show);
 }
@@ -330,6 +332,8 @@ void LivePreview::MakeBrowser()
         return;
     }
     stack_->addWidget(browser_->Widget());
+    // The view comes under the top row, before PHP's messages.
+    setTabOrder(visionChoice_, browser_->Widget());
     connect(browser_.get(), &PreviewBrowser::loaded, this, [this] {
         if (waitingForBrowser_) {
             waitingForBrowser_ = false;
