@@ -490,6 +490,8 @@ int PublishFromTool(const SkinDocumentSet& documents, const PublishCommand& comm
     try {
         const PublishReport report = ProgramPublishing().Publish(files, prepared->target, prepared->options, questions);
         ReportLinksLeft(report.linksLeft, err);
+        if (command.fileLines)
+            err << kToolName << ": " << report.roundTrips << " round trips to the server after the login\n";
         if (report.unchanged) {
             info << kToolName << ": already published: " << prepared->target.Address()
                 << " holds this skin; nothing switched, and --rollback still returns to the version before\n";
@@ -534,6 +536,8 @@ int DryRunFromTool(const SkinDocumentSet& documents, const PublishCommand& comma
     try {
         const PublishReport report = ProgramPublishing().Publish(files, prepared->target, prepared->options, questions);
         ReportLinksLeft(report.linksLeft, err);
+        if (command.fileLines)
+            err << kToolName << ": " << report.roundTrips << " round trips to the server after the login\n";
         PrintPlan(report.plan, files, prepared->target, out);
         return static_cast<int>(ToolStatus::Success);
     } catch (const PublishError& error) {

@@ -107,6 +107,7 @@ constexpr unsigned char kSftpLinkStatus = sftp::kLinkStatus;
 constexpr unsigned char kSftpRemove = sftp::kRemove;
 constexpr unsigned char kSftpRemoveFolder = sftp::kRemoveFolder;
 constexpr unsigned char kSftpRename = sftp::kRename;
+constexpr unsigned char kSftpMkdir = sftp::kMakeFolder;
 constexpr unsigned char kSftpExtended = sftp::kExtended;
 constexpr unsigned char kSftpHandle = sftp::kHandle;
 constexpr unsigned char kSftpData = sftp::kData;
@@ -187,6 +188,7 @@ void SftpConnection::Fail(const std::string& path)
         throw PublishError(PublishFailure::Refused, path, detail);
     // SFTP 3 has no word for a full disk; the file system's free space tells.
     const std::string folder = path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
+    ++roundTrips_;
     if (sftp_statvfs_t space = sftp_statvfs(sftp_, folder.empty() ? "." : folder.c_str())) {
         const bool full = space->f_bavail == 0 || space->f_favail == 0;
         sftp_statvfs_free(space);
@@ -198,6 +200,7 @@ void SftpConnection::Fail(const std::string& path)
 
 std::optional<SftpConnection::Entry> SftpConnection::LinkStatus(const std::string& path)
 {
+    ++roundTrips_;
     const Attributes attributes(sftp_lstat(sftp_, path.c_str()));
     if (!attributes) {
         if (sftp_get_error(sftp_) == SSH_FX_NO_SUCH_FILE && ssh_is_connected(session_))
@@ -211,11 +214,12 @@ std::optional<SftpConnection::Entry> SftpConnection::LinkStatus(const std::strin
 
 std::vector<SftpConnection::Entry> SftpConnection::List(const std::string& folder)
 {
+    roundTrips_ += 2;  // opened, then closed
     sftp_dir dir = sftp_opendir(sftp_, folder.c_str());
     if (dir == nullptr)
         Fail(folder);
     std::vector<Entry> entries;
-    while (const Attributes attributes {sftp_readdir(sftp_, dir)}) {
+    while (const Attributes attributes {(++roundTrips_, sftp_readdir(sftp_, dir))}) {
         Entry entry = EntryOf(*attributes);
         if (entry.name != "." && entry.name != "..")
             entries.push_back(std::move(entry));
@@ -229,30 +233,35 @@ std::vector<SftpConnection::Entry> SftpConnection::List(const std::string& folde
 
 void SftpConnection::MakeFolder(const std::string& path)
 {
+    ++roundTrips_;
     if (sftp_mkdir(sftp_, path.c_str(), 0755) != SSH_OK)
         Fail(path);
 }
 
 void SftpConnection::Rename(const std::string& from, const std::string& to)
 {
+    ++roundTrips_;
     if (sftp_rename(sftp_, from.c_str(), to.c_str()) != SSH_OK)
         Fail(to);
 }
 
 void SftpConnection::Remove(const std::string& path)
 {
+    ++roundTrips_;
     if (sftp_unlink(sftp_, path.c_str()) != SSH_OK)
         Fail(path);
 }
 
 void SftpConnection::RemoveFolder(const std::string& path)
 {
+    ++roundTrips_;
     if (sftp_rmdir(sftp_, path.c_str()) != SSH_OK)
         Fail(path);
 }
 
 std::string SftpConnection::ReadLink(const std::string& path)
 {
+    ++roundTrips_;
     char* target = sftp_readlink(sftp_, path.c_str());
     if (target == nullptr)
         Fail(path);
@@ -263,6 +272,7 @@ std::string SftpConnection::ReadLink(const std::string& path)
 
 void SftpConnection::MakeLink(const std::string& target, const std::string& link)
 {
+    ++roundTrips_;
     if (sftp_symlink(sftp_, target.c_str(), link.c_str()) != SSH_OK)
         Fail(link);
 }
@@ -287,13 +297,24 @@ void SftpConnection::SendRequest(unsigned char type, std::uint32_t id, const std
 
 std::vector<SftpReply> SftpConnection::Batch(unsigned char type, const std::vector<std::string>& fields)
 {
+    std::vector<Request> requests;
+    for (const std::string& one : fields)
+        requests.push_back({type, one});
+    return Send(requests);
+}
+
+std::vector<SftpReply> SftpConnection::Send(const std::vector<Request>& requests)
+{
+    if (requests.empty())
+        return {};
+    ++roundTrips_;
     const std::uint32_t first = nextBatchId_;
-    nextBatchId_ += static_cast<std::uint32_t>(fields.size());
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        SendRequest(type, first + static_cast<std::uint32_t>(i), fields[i]);
+    nextBatchId_ += static_cast<std::uint32_t>(requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i)
+        SendRequest(requests[i].type, first + static_cast<std::uint32_t>(i), requests[i].fields);
     ChannelSource channel(session_, sftp_->channel, timeoutMs_);
     try {
-        return SftpReplyReader(channel).Batch(first, fields.size());
+        return SftpReplyReader(channel).Batch(first, requests.size());
     } catch (const SftpProtocolError& error) {
         // Nothing after a broken answer can be read as an answer.
         throw PublishError(PublishFailure::ConnectionLost, "", error.what());
@@ -347,6 +368,7 @@ void SftpConnection::FailWith(int status, const std::string& path)
     if (status == SSH_FX_PERMISSION_DENIED || status == SSH_FX_WRITE_PROTECT)
         throw PublishError(PublishFailure::Refused, path, "Permission denied");
     const std::string folder = path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
+    ++roundTrips_;
     if (sftp_statvfs_t space = sftp_statvfs(sftp_, folder.empty() ? "." : folder.c_str())) {
         const bool full = space->f_bavail == 0 || space->f_favail == 0;
         sftp_statvfs_free(space);
@@ -356,72 +378,97 @@ void SftpConnection::FailWith(int status, const std::string& path)
     throw PublishError(PublishFailure::ServerFailed, path, status == SSH_FX_NO_SUCH_FILE ? "No such file" : "Failure");
 }
 
-void SftpConnection::WriteNewFiles(const std::vector<NewFile>& files)
+namespace {
+
+std::string PathField(const std::string& path)
 {
-    std::vector<std::string> opens;
-    for (const NewFile& file : files) {
-        opens.emplace_back();
-        PutString(opens.back(), file.temporary);
-        PutU32(opens.back(), SSH_FXF_WRITE | SSH_FXF_CREAT | SSH_FXF_EXCL);
-        PutU32(opens.back(), SSH_FILEXFER_ATTR_PERMISSIONS);
-        PutU32(opens.back(), 0644);
+    std::string fields;
+    PutString(fields, path);
+    return fields;
+}
+
+std::string RenameFields(const std::string& from, const std::string& to)
+{
+    std::string fields;
+    PutString(fields, from);
+    PutString(fields, to);
+    return fields;
+}
+
+}  // namespace
+
+std::vector<bool> SftpConnection::WriteNewFiles(const NewFiles& upload)
+{
+    // The server does each request in the order sent, so a folder is there before the files
+    // in it are opened, and a file is written whole before its close.
+    std::vector<Request> first;
+    for (const std::string& folder : upload.folders) {
+        first.push_back({kSftpMkdir, PathField(folder)});
+        PutU32(first.back().fields, SSH_FILEXFER_ATTR_PERMISSIONS);
+        PutU32(first.back().fields, 0755);
     }
-    std::vector<std::optional<std::string>> handles;
+    for (const auto& [from, to] : upload.links)
+        first.push_back({kSftpExtended, Extended("hardlink@openssh.com", from, to)});
+    for (const NewFile& file : upload.files) {
+        first.push_back({kSftpOpen, PathField(file.name)});
+        PutU32(first.back().fields, SSH_FXF_WRITE | SSH_FXF_CREAT | SSH_FXF_EXCL);
+        PutU32(first.back().fields, SSH_FILEXFER_ATTR_PERMISSIONS);
+        PutU32(first.back().fields, 0644);
+    }
+    const std::vector<SftpReply> answered = Send(first);
     std::optional<std::pair<int, std::string>> failed;
-    const std::vector<SftpReply> opened = Batch(kSftpOpen, opens);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        handles.push_back(opened[i].type == kSftpHandle ? opened[i].Text() : std::nullopt);
+    for (std::size_t i = 0; i < upload.folders.size() && !failed; ++i) {
+        if (answered[i].Status() != SSH_FX_OK)
+            failed.emplace(answered[i].Status(), upload.folders[i]);
+    }
+    std::vector<bool> linked;
+    for (std::size_t i = 0; i < upload.links.size(); ++i)
+        linked.push_back(answered[upload.folders.size() + i].Status() == SSH_FX_OK);
+    const std::size_t opensAt = upload.folders.size() + upload.links.size();
+    std::vector<std::optional<std::string>> handles;
+    for (std::size_t i = 0; i < upload.files.size(); ++i) {
+        const SftpReply& opened = answered[opensAt + i];
+        handles.push_back(opened.type == kSftpHandle ? opened.Text() : std::nullopt);
         if (!handles.back() && !failed)
-            failed.emplace(opened[i].Status(), files[i].temporary);
+            failed.emplace(opened.Status(), upload.files[i].name);
     }
-    if (!failed) {
-        std::vector<std::string> writes;
-        std::vector<std::size_t> ofFile;
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const std::string& bytes = *files[i].bytes;
-            for (std::size_t offset = 0; offset < bytes.size(); offset += kWriteChunk) {
-                writes.emplace_back();
-                PutString(writes.back(), *handles[i]);
-                PutU64(writes.back(), offset);
-                PutString(writes.back(), std::string_view(bytes).substr(offset, kWriteChunk));
-                ofFile.push_back(i);
-            }
-        }
-        const std::vector<SftpReply> written = Batch(kSftpWrite, writes);
-        for (std::size_t k = 0; k < written.size() && !failed; ++k) {
-            if (written[k].Status() != SSH_FX_OK)
-                failed.emplace(written[k].Status(), files[ofFile[k]].temporary);
-        }
-    }
-    // The server reports a write that did not reach its disk at the latest when it closes.
-    std::vector<std::string> closes;
-    std::vector<std::size_t> closing;
-    for (std::size_t i = 0; i < files.size(); ++i) {
+
+    // Written and closed in one batch; the server reports a write that did not reach its disk
+    // at the latest when it closes. After a failure the files opened are only closed.
+    std::vector<Request> second;
+    std::vector<std::size_t> ofFile;
+    for (std::size_t i = 0; i < upload.files.size(); ++i) {
         if (!handles[i])
             continue;
-        closes.emplace_back();
-        PutString(closes.back(), *handles[i]);
-        closing.push_back(i);
+        const std::string& bytes = *upload.files[i].bytes;
+        for (std::size_t offset = 0; offset < bytes.size() && !failed; offset += kWriteChunk) {
+            second.push_back({kSftpWrite, PathField(*handles[i])});
+            PutU64(second.back().fields, offset);
+            PutString(second.back().fields, std::string_view(bytes).substr(offset, kWriteChunk));
+            ofFile.push_back(i);
+        }
+        second.push_back({kSftpClose, PathField(*handles[i])});
+        ofFile.push_back(i);
     }
-    const std::vector<SftpReply> closed = Batch(kSftpClose, closes);
-    for (std::size_t k = 0; k < closed.size() && !failed; ++k) {
-        if (closed[k].Status() != SSH_FX_OK)
-            failed.emplace(closed[k].Status(), files[closing[k]].temporary);
+    const std::vector<SftpReply> written = Send(second);
+    for (std::size_t k = 0; k < written.size() && !failed; ++k) {
+        if (written[k].Status() != SSH_FX_OK)
+            failed.emplace(written[k].Status(), upload.files[ofFile[k]].name);
     }
     if (failed)
         FailWith(failed->first, failed->second);
+    return linked;
+}
 
-    std::vector<std::string> renames;
-    for (const NewFile& file : files) {
-        renames.emplace_back();
-        PutString(renames.back(), file.temporary);
-        PutString(renames.back(), file.name);
-    }
-    const std::vector<SftpReply> renamed = Batch(kSftpRename, renames);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (renamed[i].Status() != SSH_FX_OK)
-            FailWith(renamed[i].Status(), files[i].name);
-    }
+std::vector<int> SftpConnection::RenameAll(const std::vector<std::pair<std::string, std::string>>& fromTo)
+{
+    std::vector<Request> requests;
+    for (const auto& [from, to] : fromTo)
+        requests.push_back({kSftpRename, RenameFields(from, to)});
+    std::vector<int> statuses;
+    for (const SftpReply& reply : Send(requests))
+        statuses.push_back(reply.Status());
+    return statuses;
 }
 
 std::vector<bool> SftpConnection::RemoveFolders(const std::vector<std::string>& paths)
@@ -464,6 +511,7 @@ std::vector<std::optional<SftpConnection::Entry>> SftpConnection::LinkStatuses(c
 
 std::optional<std::string> SftpConnection::ReadFile(const std::string& path)
 {
+    roundTrips_ += 2;  // opened, then closed
     sftp_file file = sftp_open(sftp_, path.c_str(), O_RDONLY, 0);
     if (file == nullptr) {
         if (!ssh_is_connected(session_))
@@ -473,7 +521,7 @@ std::optional<std::string> SftpConnection::ReadFile(const std::string& path)
     std::string bytes;
     char buffer[kWriteChunk];
     ssize_t read = 0;
-    while ((read = sftp_read(file, buffer, sizeof buffer)) > 0)
+    while ((++roundTrips_, read = sftp_read(file, buffer, sizeof buffer)) > 0)
         bytes.append(buffer, static_cast<std::size_t>(read));
     sftp_close(file);
     if (read < 0) {

@@ -60,27 +60,42 @@ public:
     // One whole file of any size, read piece by piece; nothing when it cannot be read.
     std::optional<std::string> ReadFile(const std::string& path);
     std::vector<std::optional<std::string>> ReadFiles(const std::vector<std::pair<std::string, std::uint64_t>>& files);
-    // New files written whole under their temporary names, then renamed to theirs: opened,
-    // written, closed and renamed each step for all at once. Throws for the first that failed,
-    // once every answer is in.
+    // Folders made, hard links made (true for each done) and new files created, never over
+    // anything, all in one batch; then every file written whole and closed in a second.
+    // Throws for the first folder or file that failed, once every answer is in.
     struct NewFile {
-        std::string temporary;
         std::string name;
         const std::string* bytes = nullptr;
     };
-    void WriteNewFiles(const std::vector<NewFile>& files);
+    struct NewFiles {
+        std::vector<std::string> folders;
+        std::vector<std::pair<std::string, std::string>> links;
+        std::vector<NewFile> files;
+    };
+    std::vector<bool> WriteNewFiles(const NewFiles& upload);
+    // Plain renames, each to a name nothing has, sent at once and done in order; the status of each.
+    std::vector<int> RenameAll(const std::vector<std::pair<std::string, std::string>>& fromTo);
+
+    // The times this connection waited for the server since SFTP started: one for each batch,
+    // one for each request of libssh's own.
+    std::size_t RoundTrips() const { return roundTrips_; }
 
     // What failed, as a PublishError: the connection, the disk or the server's refusal.
     [[noreturn]] void Fail(const std::string& path);
+    // The failure a status answer tells, for path.
+    [[noreturn]] void FailWith(int status, const std::string& path);
 
 private:
     void StartSftp();
     bool AcknowledgingEachArrival(const std::function<int()>& step);
     void SendRequest(unsigned char type, std::uint32_t id, const std::string& fields);
     std::vector<SftpReply> Batch(unsigned char type, const std::vector<std::string>& fields);
+    struct Request {
+        unsigned char type = 0;
+        std::string fields;
+    };
+    std::vector<SftpReply> Send(const std::vector<Request>& requests);
     static std::string Extended(const char* name, const std::string& first, const std::string& second);
-    // The failure a status answer tells, for path.
-    [[noreturn]] void FailWith(int status, const std::string& path);
 
     ::ssh_session_struct* session_ = nullptr;
     ::sftp_session_struct* sftp_ = nullptr;
@@ -88,6 +103,7 @@ private:
     bool hardLink_ = false;
     std::uint32_t nextBatchId_ = 0x4b560000;  // far from libssh's own, which count from 1
     int timeoutMs_ = 30'000;
+    std::size_t roundTrips_ = 0;
 };
 
 }  // namespace kelvora

@@ -18,6 +18,7 @@ constexpr unsigned char kRead = 5;
 constexpr unsigned char kWrite = 6;
 constexpr unsigned char kLinkStatus = 7;
 constexpr unsigned char kRemove = 13;
+constexpr unsigned char kMakeFolder = 14;
 constexpr unsigned char kRemoveFolder = 15;
 constexpr unsigned char kRename = 18;
 constexpr unsigned char kExtended = 200;

@@ -358,41 +358,37 @@ public:
             progress_.bytesTotal += file.bytes.size();
     }
 
-    // equal tells the files the live skin has already, to be linked instead of sent.
+    // equal tells the files the live skin has already, to be linked instead of sent. Folders,
+    // links and new files go in one batch, their bytes in a second: the folder is hidden until
+    // the switch, so nothing in it needs a name of its own on the way.
     void Into(const std::string& folder, const std::string& live, const std::vector<bool>& equal)
     {
-        sftp_.MakeFolder(folder);
+        SftpConnection::NewFiles upload;
+        upload.folders.push_back(folder);
         for (const std::string& inside : FoldersOf(files_))
-            sftp_.MakeFolder(folder + "/" + inside);
+            upload.folders.push_back(folder + "/" + inside);
+        std::vector<std::size_t> linked;
         std::vector<bool> kept(files_.size(), false);
-        if (sftp_.CanHardLink()) {
-            std::vector<std::pair<std::string, std::string>> links;
-            std::vector<std::size_t> linked;
-            for (std::size_t i = 0; i < files_.size(); ++i) {
-                if (equal[i]) {
-                    links.emplace_back(live + "/" + files_[i].path, folder + "/" + files_[i].path);
-                    linked.push_back(i);
-                }
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            if (equal[i] && sftp_.CanHardLink()) {
+                upload.links.emplace_back(live + "/" + files_[i].path, folder + "/" + files_[i].path);
+                linked.push_back(i);
+            } else {
+                upload.files.push_back({folder + "/" + files_[i].path, &files_[i].bytes});
             }
-            const std::vector<bool> made = sftp_.HardLinks(links);
-            for (std::size_t i = 0; i < linked.size(); ++i)
-                kept[linked[i]] = made[i];
         }
-        // A few files at a time: the round trips of each step are shared within a group, and
-        // the progress and a cancel still come between groups.
-        for (std::size_t start = 0; start < files_.size(); start += kFilesPerGroup) {
-            ThrowIfCancelled(options_);
-            const std::size_t end = std::min(files_.size(), start + kFilesPerGroup);
-            std::vector<SftpConnection::NewFile> group;
-            for (std::size_t i = start; i < end; ++i) {
-                if (!kept[i])
-                    group.push_back(NewFileIn(folder, files_[i]));
-            }
-            if (!group.empty())
-                sftp_.WriteNewFiles(group);
-            for (std::size_t i = start; i < end; ++i)
-                Done(files_[i], !kept[i]);
+        const std::vector<bool> made = sftp_.WriteNewFiles(upload);
+        // A link the server would not make: that file is sent after all.
+        SftpConnection::NewFiles unlinked;
+        for (std::size_t k = 0; k < linked.size(); ++k) {
+            kept[linked[k]] = made[k];
+            if (!made[k])
+                unlinked.files.push_back({folder + "/" + files_[linked[k]].path, &files_[linked[k]].bytes});
         }
+        if (!unlinked.files.empty())
+            sftp_.WriteNewFiles(unlinked);
+        for (std::size_t i = 0; i < files_.size(); ++i)
+            Done(files_[i], !kept[i]);
     }
 
     // Nothing to send: the live skin is this one already.
@@ -403,16 +399,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t kFilesPerGroup = 8;
-
-    static SftpConnection::NewFile NewFileIn(const std::string& folder, const SkinFile& file)
-    {
-        const std::string destination = folder + "/" + file.path;
-        const std::size_t slash = destination.rfind('/');
-        return {destination.substr(0, slash + 1) + "." + destination.substr(slash + 1) + ".part", destination,
-                &file.bytes};
-    }
-
     void Done(const SkinFile& file, bool sent)
     {
         progress_.bytesDone += file.bytes.size();
@@ -450,20 +436,26 @@ std::chrono::microseconds SwitchByRenames(SftpConnection& sftp, const SkinNames&
         sftp.Rename(replacement, names.live);
         return {};
     }
+    // Sent at once and done in order. A rename fails where its new name is taken, so when one
+    // fails, none after it can take the live name from the old skin.
+    std::vector<std::pair<std::string, std::string>> renames;
     if (state.previous) {
         state.retired.push_back(names.Fresh("old"));
-        sftp.Rename(names.previous, state.retired.back());
+        renames.emplace_back(names.previous, state.retired.back());
     }
+    renames.emplace_back(names.live, names.previous);
+    renames.emplace_back(replacement, names.live);
     const Clock::time_point start = Clock::now();
-    sftp.Rename(names.live, names.previous);
-    try {
-        sftp.Rename(replacement, names.live);
-    } catch (const PublishError& error) {
-        if (error.Failure() != PublishFailure::ConnectionLost)
+    const std::vector<int> statuses = sftp.RenameAll(renames);
+    const std::chrono::microseconds gap = Since(start);
+    for (std::size_t i = 0; i < renames.size(); ++i) {
+        if (statuses[i] == sftp::kOk)
+            continue;
+        if (i + 1 == renames.size())  // the old skin went to previous: it comes back
             sftp.Rename(names.previous, names.live);
-        throw;
+        sftp.FailWith(statuses[i], renames[i].second);
     }
-    return Since(start);
+    return gap;
 }
 
 // Points `link` at target in one step: a new link beside it takes its name.
@@ -580,6 +572,7 @@ PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarge
         upload.AllKept();
         report.unchanged = true;
         report.byLink = state.live->link;
+        report.roundTrips = sftp.RoundTrips();
         return report;
     }
     try {
@@ -598,6 +591,7 @@ PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarge
         throw;
     }
     RemoveAfterSwitch(sftp, names, state, files, withVersions);
+    report.roundTrips = sftp.RoundTrips();
     return report;
 }
 

@@ -133,6 +133,7 @@ struct PublishReport {
     // left as they were, never followed, and nothing reached through them reused.
     std::vector<std::string> linksLeft;
     PublishPlan plan;  // of a dry run
+    std::size_t roundTrips = 0;  // waits for the server after the login, SFTP started
 };
 
 // Publishes a skin: uploads it whole beside the live one, then switches the live name to it,

@@ -108,6 +108,21 @@ TEST_F(Publishing, RepublishSendsOnlyWhatChangedAndKeepsThePreviousVersion)
     ExpectOnlyLiveAndPrevious();
 }
 
+// Each wait for the server costs a round trip on a real link: what a publish knows it needs
+// goes in as few batches as the answers it waits on allow.
+TEST_F(Publishing, FewRoundTripsAfterTheLogin)
+{
+    const PublishReport first = Publish(first_);
+    const PublishReport changed = Publish(SkinWith({"PageBg=#102031"}));
+    const PublishReport same = Publish(SkinWith({"PageBg=#102031"}));
+    ASSERT_TRUE(same.unchanged);
+    std::cerr << "round trips: first " << first.roundTrips << ", one changed " << changed.roundTrips
+              << ", nothing changed " << same.roundTrips << "\n";
+    EXPECT_LE(first.roundTrips, 9u);
+    EXPECT_LE(changed.roundTrips, 16u);
+    EXPECT_LE(same.roundTrips, 12u);
+}
+
 // Equal size is not enough: a picture changed on the server, byte for byte as long, is sent.
 TEST_F(Publishing, AFileChangedOnTheServerIsSentAgain)
 {
