@@ -150,8 +150,9 @@ void DescribeOptions(CLI::App& app, SkinToolOptions& options)
                  "Trust a server not yet in the known hosts file and record its key; a changed key is\n"
                  "always refused");
     app.add_option("--identity", options.identity,
-                   "Key file to log in with, tried first (then the ssh agent, the ssh config's IdentityFile,\n"
-                   "~/.ssh/id_ed25519, id_ecdsa, id_rsa, then the password, asked on the terminal)")
+                   "Key file to log in with, after the ssh agent and before the ssh config's IdentityFile\n"
+                   "(without either: ~/.ssh/id_ed25519, id_ecdsa, id_rsa); then the password, asked on the\n"
+                   "terminal")
         ->type_name("FILE");
     app.add_option("--ssh-config", options.sshConfig,
                    "ssh config file to read instead of ~/.ssh/config and /etc/ssh/ssh_config, as ssh -F")
