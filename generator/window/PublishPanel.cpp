@@ -6,6 +6,7 @@
 #include "generator/controls/Utf8.h"
 #include "generator/window/LiveSkinDialogBoxes.h"
 #include "generator/window/LiveSkinRead.h"
+#include "generator/window/ServerGallery.h"
 #include "generator/words/LiveSkinWords.h"
 #include "generator/words/PublishMessages.h"
 #include "publishing/PublishingService.h"
@@ -181,7 +182,11 @@ void PublishPanel::BuildControls()
     openFromServer_ = button(QStringLiteral("otwórz z serwera"), QRect(185, 172, 177, 25), QStringLiteral("openFromServer"));
     openFromServer_->setAccessibleName(QStringLiteral("otwórz skórkę z serwera spod adresu powyżej"));
     connect(openFromServer_, &QPushButton::clicked, this, &PublishPanel::OpenFromServerClick);
-    resize(449, 197);
+    listServerSkins_ =
+        button(QStringLiteral("skórki na serwerze"), QRect(370, 172, 177, 25), QStringLiteral("listServerSkins"));
+    listServerSkins_->setAccessibleName(QStringLiteral("pokaż skórki z folderu theme na serwerze"));
+    connect(listServerSkins_, &QPushButton::clicked, this, &PublishPanel::ListServerSkinsClick);
+    resize(547, 197);
 }
 
 PublishOptions PublishPanel::Options() const
@@ -353,6 +358,65 @@ void PublishPanel::OpenFromServer(const PublishTarget& target)
     progress_->setRange(0, 0);
 }
 
+void PublishPanel::ListServerSkinsClick()
+{
+    if (Busy())
+        return;
+    // The address of a skin in the theme folder, or of the theme folder itself.
+    QString text = address_->text().trimmed();
+    PublishTarget target;
+    try {
+        target = ParsePublishTarget(Local(text));
+    } catch (const TargetError&) {
+        while (text.endsWith(QLatin1Char('/')))
+            text.chop(1);
+        try {
+            target = ParsePublishTarget(Local(text + QStringLiteral("/x")));
+        } catch (const TargetError& error) {
+            errors_.ShowError(TargetProblemMessage(error));
+            return;
+        }
+    }
+    const PublishOptions options = WorkOptions(target);
+    Start(
+        [this, target, options]() -> Outcome {
+            const QString notListed = QStringLiteral("Nie odczytano listy skórek z serwera.");
+            try {
+                Outcome outcome = Told(QString());
+                outcome.listed = std::make_shared<std::vector<ListedSkin>>(
+                    ProgramPublishing().List(target, DocumentFilePaths(), options, *questions_));
+                outcome.listedIn = target;
+                return outcome;
+            } catch (const PublishError& error) {
+                if (IsPersonsOwnAnswer(error))
+                    return Told(notListed + QLatin1Char(' ') + PublishFailureMessage(error, target));
+                return Told(notListed, PublishFailureMessage(error, target));
+            } catch (const PublishingUnavailable& error) {
+                return Told(notListed, PublishingUnavailableMessage(error));
+            }
+        },
+        QStringLiteral("Łączenie z serwerem…"));
+    progress_->setRange(0, 0);
+}
+
+void PublishPanel::ShowGallery(const PublishTarget& themeFolder, std::vector<ListedSkin> skins)
+{
+    if (gallery_)
+        gallery_->deleteLater();
+    status_->setText(QStringLiteral("Skórki na serwerze: %1.").arg(skins.size()));
+    gallery_ = new ServerGallery(this, themeFolder, std::move(skins));
+    gallery_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(gallery_, &ServerGallery::openRequested, this, [this](const PublishTarget& skin) {
+        if (Busy())
+            return;
+        address_->setText(Utf8(skin.Address()));
+        services_.address->Save(address_->text());
+        gallery_->close();
+        OpenFromServer(skin);
+    });
+    gallery_->show();
+}
+
 void PublishPanel::TakePublished(const std::string& where, const LiveSkinStamp& stamp)
 {
     // A publish over the skin read keeps guarding it: the live skin is now what was sent.
@@ -443,8 +507,9 @@ void PublishPanel::Finish(const Outcome& outcome)
     SetBusy(false);
     ClearProgress();
     // A read or a dry run cancelled on its way is dropped, whatever it found.
-    if ((outcome.changes || outcome.live) && cancel_) {
-        status_->setText(outcome.live ? QStringLiteral("Otwieranie z serwera anulowane.")
+    if ((outcome.changes || outcome.live || outcome.listed) && cancel_) {
+        status_->setText(outcome.live     ? QStringLiteral("Otwieranie z serwera anulowane.")
+                         : outcome.listed ? QStringLiteral("Odczytywanie listy skórek anulowane.")
                                       : QStringLiteral("Publikacja anulowana. Skórka na serwerze jest taka jak była."));
         emit finished();
         return;
@@ -462,6 +527,8 @@ void PublishPanel::Finish(const Outcome& outcome)
         ConfirmChanges(*outcome.changes);
     else if (outcome.live)
         emit liveSkinRead(outcome.live);
+    else if (outcome.listed)
+        ShowGallery(outcome.listedIn, std::move(*outcome.listed));
     // Whatever comes next was started anew and tells its own end.
     if (!Busy())
         emit finished();
@@ -500,6 +567,7 @@ void PublishPanel::SetBusy(bool busy)
     address_->setEnabled(!busy);
     switchByLink_->setEnabled(!busy);
     openFromServer_->setEnabled(!busy);
+    listServerSkins_->setEnabled(!busy);
     cancelButton_->setEnabled(busy);
 }
 

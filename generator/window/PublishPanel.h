@@ -5,6 +5,7 @@
 #include "publishing/SkinPublisher.h"
 #include "session/SkinSession.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <atomic>
@@ -22,6 +23,7 @@ class QThread;
 namespace kelvora {
 
 struct LiveSkinRead;
+class ServerGallery;
 
 // The part of the page "Zapisywanie skórki" that puts the skin on the portal's server over
 // SFTP, steps back to the version before, opens the live skin from the server, or writes the
@@ -41,6 +43,7 @@ public:
     void RollBackClick();
     void CancelClick();
     void OpenFromServerClick();
+    void ListServerSkinsClick();
     void SaveZipClick();
     bool Busy() const { return worker_ != nullptr; }
 
@@ -66,6 +69,8 @@ private:
         std::shared_ptr<LiveSkinRead> live;  // the live skin read, to be opened
         std::optional<PublishTarget> liveChanged;  // refused: the live skin there changed since it was read
         std::optional<LiveSkinStamp> published;  // what the live skin holds now
+        std::shared_ptr<std::vector<ListedSkin>> listed;  // the skins of listedIn's theme folder
+        PublishTarget listedIn;
     };
     static Outcome Told(QString status, QString error = {}, std::optional<PublishEntry> entry = {})
     {
@@ -85,6 +90,7 @@ private:
     void Publish(const PublishChanges& confirmed);
     void OpenFromServer(const PublishTarget& target);
     void ConfirmChanges(const PublishChanges& changes);
+    void ShowGallery(const PublishTarget& themeFolder, std::vector<ListedSkin> skins);
     void TakePublished(const std::string& where, const LiveSkinStamp& stamp);
     // Runs job on a thread of its own; its outcome comes back to the window's thread.
     void Start(std::function<Outcome()> job, const QString& status);
@@ -109,6 +115,8 @@ private:
     QPushButton* cancelButton_ = nullptr;
     QPushButton* saveZip_ = nullptr;
     QPushButton* openFromServer_ = nullptr;
+    QPushButton* listServerSkins_ = nullptr;
+    QPointer<ServerGallery> gallery_;
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
 };

@@ -1,10 +1,12 @@
 #include "generator/words/LiveSkinWords.h"
 
 #include "generator/controls/Utf8.h"
+#include "generator/words/PublishMessages.h"
 #include "reading/LineDiff.h"
 #include "saving/Iso88592.h"
 #include "settings/ValueRules.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <algorithm>
@@ -181,6 +183,54 @@ QString LiveChangedQuestion(const PublishTarget& target)
                           "zastąpić cudzych zmian.\n\nOtworzyć z serwera jej nową wersję? Przed otwarciem program "
                           "zapyta, czy zapisać niezapisane zmiany.")
         .arg(SkinName(target), Utf8(target.host));
+}
+
+QString GallerySummary(const PublishTarget& themeFolder, std::size_t shown, std::size_t listed)
+{
+    const QString where = QStringLiteral("Skórki w folderze %1 na serwerze %2")
+                              .arg(Utf8(WithVisibleControls(themeFolder.themeFolder)), Utf8(themeFolder.host));
+    if (listed == 0)
+        return where + QStringLiteral(": nie ma żadnej.");
+    if (shown < listed)
+        return where + QStringLiteral(": pokazano %1 pierwszych z %2.").arg(shown).arg(listed);
+    return where + QStringLiteral(": %1.").arg(listed);
+}
+
+QString GalleryItemText(const ListedSkin& skin)
+{
+    QString text = Utf8(WithVisibleControls(skin.name));
+    if (skin.modified)
+        text += QLatin1Char('\n')
+            + QDateTime::fromSecsSinceEpoch(*skin.modified).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return text + QStringLiteral("\n") + SizeText(skin.size);
+}
+
+QString GalleryItemDescription(const ListedSkin& skin)
+{
+    if (skin.foreignLink)
+        return QStringLiteral("dowiązanie zrobione na serwerze; nieodczytane");
+    QString text = skin.documents.size() == kDocumentCount
+        ? QStringLiteral("skórka z pięcioma dokumentami")
+        : QStringLiteral("nie jest skórką tego generatora: dokumenty %1 z %2").arg(skin.documents.size()).arg(kDocumentCount);
+    if (skin.byLink)
+        text += QStringLiteral("; przełączana dowiązaniem");
+    text += skin.previousKept ? QStringLiteral("; poprzednia wersja zachowana") : QStringLiteral("; bez poprzedniej wersji");
+    return text;
+}
+
+QString GalleryPicturesHint()
+{
+    return QStringLiteral("Obrazki stron głównych pokaże przycisk „pokaż obrazki”; podwójne kliknięcie otwiera skórkę.");
+}
+
+QString GalleryPictureProgress(const std::string& name, std::size_t number, std::size_t count)
+{
+    return QStringLiteral("Obrazek %1 z %2: „%3”…").arg(number).arg(count).arg(Utf8(WithVisibleControls(name)));
+}
+
+QString GalleryPicturesMade(std::size_t pictures)
+{
+    return QStringLiteral("Gotowe obrazki: %1. Podwójne kliknięcie otwiera skórkę.").arg(pictures);
 }
 
 }  // namespace kelvora

@@ -23,4 +23,14 @@ QString ChangesHtml(const PublishChanges& changes);
 // The question after a publish refused because the live skin changed since it was read.
 QString LiveChangedQuestion(const PublishTarget& target);
 
+// The gallery of a theme folder's skins: above it, how many are shown of how many.
+QString GallerySummary(const PublishTarget& themeFolder, std::size_t shown, std::size_t listed);
+// Under a skin's picture: its name, time and size.
+QString GalleryItemText(const ListedSkin& skin);
+// What else is known of it: whether it is a skin of this generator, a previous version kept.
+QString GalleryItemDescription(const ListedSkin& skin);
+QString GalleryPicturesHint();
+QString GalleryPictureProgress(const std::string& name, std::size_t number, std::size_t count);
+QString GalleryPicturesMade(std::size_t pictures);
+
 }  // namespace kelvora

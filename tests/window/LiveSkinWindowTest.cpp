@@ -4,10 +4,13 @@
 #include "PublishTestSupport.h"
 #include "WindowFixture.h"
 #include "generator/controls/CodeEditor.h"
+#include "generator/preview/PreviewRunner.h"
+#include "generator/window/ServerGallery.h"
 #include "generator/words/LiveSkinWords.h"
 #include "publishing/PublishingService.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -242,6 +245,64 @@ private slots:
         ClickAndWait(QStringLiteral("publishSkin"));
         QVERIFY2(Status().startsWith(QStringLiteral("Opublikowano.")), qPrintable(Status()));
         QVERIFY(test::ReadBytes(site_->Live() / "index.php").starts_with(kServerEdit));
+    }
+
+    // The gallery lists the theme folder's skins, at most 24; their pictures come only when
+    // asked for, one skin at a time through the PHP preview; a double click opens one.
+    void theGalleryShowsTheServersSkinsAndOpensOne()
+    {
+        PublishFromOutside({"PageBg=#102030"});
+        for (int i = 0; i < 26; ++i)
+            std::filesystem::copy(site_->Live(), site_->theme / QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(),
+                                  std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(site_->theme / "aaa_notes");
+        test::WriteBytes(site_->theme / "aaa_notes" / "readme.txt", "no skin");
+        OpenWindow(site_->options.knownHosts);
+        // The address of the theme folder itself does as well as a skin's in it.
+        const QString address = QString::fromStdString(site_->Address());
+        Find<QLineEdit>(QStringLiteral("publishAddress"))->setText(address.left(address.lastIndexOf(QLatin1Char('/')) + 1));
+        ClickAndWait(QStringLiteral("listServerSkins"));
+        QCOMPARE(errors_->errors, QStringList());
+        auto* gallery = Find<ServerGallery>(QStringLiteral("serverGallery"));
+        QVERIFY(gallery);
+        auto* list = gallery->findChild<QListWidget*>(QStringLiteral("serverSkinList"));
+        QCOMPARE(list->count(), ServerGallery::kMostSkins);
+        QVERIFY2(gallery->findChild<QLabel*>(QStringLiteral("gallerySummary"))->text().endsWith(
+                     QStringLiteral(": pokazano 24 pierwszych z 28.")),
+                 qPrintable(gallery->findChild<QLabel*>(QStringLiteral("gallerySummary"))->text()));
+        QVERIFY(list->item(0)->text().startsWith(QStringLiteral("aaa_notes\n")));
+        QVERIFY(list->item(0)->toolTip().startsWith(QStringLiteral("nie jest skórką tego generatora: dokumenty 0 z 5")));
+        // No PHP before the person asks.
+        QVERIFY(!gallery->findChild<PreviewRunner*>());
+
+        QSignalSpy made(gallery, &ServerGallery::picturesMade);
+        QTest::mouseClick(gallery->findChild<QPushButton*>(QStringLiteral("showPictures")), Qt::LeftButton);
+        QVERIFY(made.wait(60000));
+        QCOMPARE(gallery->findChild<QLabel*>(QStringLiteral("galleryStatus"))->text(),
+                 QStringLiteral("Gotowe obrazki: 23. Podwójne kliknięcie otwiera skórkę."));
+        const auto colours = [&](int row) {
+            const QImage image = list->item(row)->icon().pixmap(ServerGallery::kPictureSize).toImage();
+            std::set<QRgb> seen;
+            for (int y = 0; y < image.height(); y += 4)
+                for (int x = 0; x < image.width(); x += 4)
+                    seen.insert(image.pixel(x, y));
+            return seen.size();
+        };
+        QCOMPARE(colours(0), std::size_t {1});
+        QVERIFY(colours(1) > 3);
+
+        QListWidgetItem* chosen = list->item(7);  // after aaa_notes, my_skin and s00 to s04
+        QVERIFY(chosen->text().startsWith(QStringLiteral("s05\n")));
+        QSignalSpy ended(Find(QStringLiteral("publishPanel")), SIGNAL(finished()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(chosen).center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(chosen).center());
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(errors_->errors, QStringList());
+        QCOMPARE(Find<QLineEdit>(QStringLiteral("publishAddress"))->text(),
+                 address.left(address.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("s05"));
+        QCOMPARE(Find<QLabel>(QStringLiteral("skinResult"))->text(),
+                 QStringLiteral("Otwarto ") + Find<QLineEdit>(QStringLiteral("publishAddress"))->text());
+        QCOMPARE(Find<QLineEdit>(QStringLiteral("PageBg"))->text(), QStringLiteral("#102030"));
     }
 
     // Cancelled while it reads, or refused by the server, an open changes nothing in the window.

@@ -5,6 +5,7 @@
 #include "SshServer.h"
 #include "generator/controls/PublishDialogBoxes.h"
 #include "generator/controls/QtTranslations.h"
+#include "generator/window/LiveSkinDialogBoxes.h"
 #include "generator/window/TForm4.h"
 
 #include <QApplication>
@@ -62,6 +63,12 @@ private:
     QWidget*& window_;
 };
 
+// "Co się zmieni" is pictured by live-skin-screenshots; here it is confirmed at once.
+class Confirming : public kelvora::LiveSkinDialogBoxes {
+public:
+    bool ConfirmChanges(QWidget*, const kelvora::PublishChanges&) override { return true; }
+};
+
 class NoStore : public kelvora::PublishAddressStore {
 public:
     QString Load() override { return {}; }
@@ -92,6 +99,7 @@ int main(int argc, char* argv[])
     kelvora::WindowServices services;
     services.publish.dialogs = std::make_unique<PicturedDialogs>(shown);
     services.publish.address = std::make_unique<NoStore>();
+    services.publish.live = std::make_unique<Confirming>();
     services.publish.knownHostsFile = QString::fromStdString((root / "known_hosts").string());
     services.publish.keyFile = QString::fromStdString(server.UserKey().string());
     services.publish.useAgent = false;
