@@ -200,6 +200,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--report-only", action="store_true", help="list the faults, but exit 0")
     parser.add_argument("--list", action="store_true", help="list every control found, with its name")
+    parser.add_argument("--pictures", metavar="FOLDER", help="also take a picture of the screen at each page")
     parser.add_argument("program")
     arguments = parser.parse_args()
 
@@ -240,6 +241,9 @@ def main():
                 raise SystemExit(f"no tab „{caption}”")
             page = pane.get_child_at_index(index)
             controls, unnamed, shared = look_at_page(waiter, tabs[caption], page)
+            if arguments.pictures:
+                picture = os.path.join(arguments.pictures, f"{index + 1}-{caption.replace(' ', '_')}.png")
+                subprocess.run(["import", "-display", display, "-window", "root", picture], check=True)
             sharing = sum(len(found) for found in shared.values())
             print(f"{caption:20}{len(controls):10}{len(unnamed):9}{sharing:8}")
             totals = [totals[0] + len(controls), totals[1] + len(unnamed), totals[2] + sharing]
