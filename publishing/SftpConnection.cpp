@@ -72,6 +72,33 @@ void PutString(std::string& packet, std::string_view text)
     packet += text;
 }
 
+std::string PathField(const std::string& path)
+{
+    std::string fields;
+    PutString(fields, path);
+    return fields;
+}
+
+std::string RenameFields(const std::string& from, const std::string& to)
+{
+    std::string fields;
+    PutString(fields, from);
+    PutString(fields, to);
+    return fields;
+}
+
+SftpConnection::Entry EntryFrom(const std::string& name, const SftpAttributes& attributes)
+{
+    SftpConnection::Entry entry;
+    entry.name = name;
+    entry.size = attributes.size.value_or(0);
+    entry.folder = attributes.Folder();
+    entry.link = attributes.Link();
+    entry.file = attributes.RegularFile();
+    entry.modified = attributes.modified;
+    return entry;
+}
+
 // The answers to the batches, read from the session's channel.
 class ChannelSource : public SftpByteSource {
 public:
@@ -108,6 +135,9 @@ constexpr unsigned char kSftpRemove = sftp::kRemove;
 constexpr unsigned char kSftpRemoveFolder = sftp::kRemoveFolder;
 constexpr unsigned char kSftpRename = sftp::kRename;
 constexpr unsigned char kSftpMkdir = sftp::kMakeFolder;
+constexpr unsigned char kSftpOpenFolder = sftp::kOpenFolder;
+constexpr unsigned char kSftpReadFolder = sftp::kReadFolder;
+constexpr unsigned char kSftpName = sftp::kName;
 constexpr unsigned char kSftpExtended = sftp::kExtended;
 constexpr unsigned char kSftpHandle = sftp::kHandle;
 constexpr unsigned char kSftpData = sftp::kData;
@@ -214,20 +244,51 @@ std::optional<SftpConnection::Entry> SftpConnection::LinkStatus(const std::strin
 
 std::vector<SftpConnection::Entry> SftpConnection::List(const std::string& folder)
 {
-    roundTrips_ += 2;  // opened, then closed
-    sftp_dir dir = sftp_opendir(sftp_, folder.c_str());
-    if (dir == nullptr)
-        Fail(folder);
-    std::vector<Entry> entries;
-    while (const Attributes attributes {(++roundTrips_, sftp_readdir(sftp_, dir))}) {
-        Entry entry = EntryOf(*attributes);
-        if (entry.name != "." && entry.name != "..")
-            entries.push_back(std::move(entry));
+    return ListOpened(folder, Send({{kSftpOpenFolder, PathField(folder)}}).front());
+}
+
+std::optional<std::vector<SftpConnection::Entry>> SftpConnection::ListIfThere(const std::string& folder)
+{
+    const std::vector<SftpReply> replies =
+        Send({{kSftpLinkStatus, PathField(folder)}, {kSftpOpenFolder, PathField(folder)}});
+    if (replies[0].Status() == SSH_FX_NO_SUCH_FILE) {
+        if (replies[1].type == kSftpHandle)
+            deferred_.push_back({kSftpClose, replies[1].fields});
+        return std::nullopt;
     }
-    const bool complete = sftp_dir_eof(dir) == 1;
-    sftp_closedir(dir);
-    if (!complete)
-        Fail(folder);
+    return ListOpened(folder, replies[1]);
+}
+
+// Two reads at a time: the server sends a folder of up to a hundred names in one answer and
+// its end in the next, so a skin's folder takes one round trip. The close goes with the next batch.
+std::vector<SftpConnection::Entry> SftpConnection::ListOpened(const std::string& folder, const SftpReply& opened)
+{
+    if (opened.type != kSftpHandle)
+        FailWith(opened.Status(), folder);
+    const Request read {kSftpReadFolder, opened.fields};
+    std::vector<Entry> entries;
+    for (bool end = false; !end;) {
+        for (const SftpReply& reply : Send({read, read})) {
+            if (end)
+                break;
+            if (reply.type != kSftpName) {
+                if (reply.Status() != SSH_FX_EOF) {
+                    deferred_.push_back({kSftpClose, opened.fields});
+                    FailWith(reply.Status(), folder);
+                }
+                end = true;
+                continue;
+            }
+            const std::optional<std::vector<SftpName>> names = reply.Names();
+            if (!names)
+                throw PublishError(PublishFailure::ConnectionLost, folder, "a broken listing from the server");
+            for (const SftpName& name : *names) {
+                if (name.name != "." && name.name != "..")
+                    entries.push_back(EntryFrom(name.name, name.attributes));
+            }
+        }
+    }
+    deferred_.push_back({kSftpClose, opened.fields});
     return entries;
 }
 
@@ -308,13 +369,20 @@ std::vector<SftpReply> SftpConnection::Send(const std::vector<Request>& requests
     if (requests.empty())
         return {};
     ++roundTrips_;
+    // What waits to be sent goes first; its answers are passed over.
+    const std::vector<Request> before = std::exchange(deferred_, {});
     const std::uint32_t first = nextBatchId_;
-    nextBatchId_ += static_cast<std::uint32_t>(requests.size());
-    for (std::size_t i = 0; i < requests.size(); ++i)
-        SendRequest(requests[i].type, first + static_cast<std::uint32_t>(i), requests[i].fields);
+    const std::size_t count = before.size() + requests.size();
+    nextBatchId_ += static_cast<std::uint32_t>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Request& request = i < before.size() ? before[i] : requests[i - before.size()];
+        SendRequest(request.type, first + static_cast<std::uint32_t>(i), request.fields);
+    }
     ChannelSource channel(session_, sftp_->channel, timeoutMs_);
     try {
-        return SftpReplyReader(channel).Batch(first, requests.size());
+        std::vector<SftpReply> replies = SftpReplyReader(channel).Batch(first, count);
+        replies.erase(replies.begin(), replies.begin() + static_cast<std::ptrdiff_t>(before.size()));
+        return replies;
     } catch (const SftpProtocolError& error) {
         // Nothing after a broken answer can be read as an answer.
         throw PublishError(PublishFailure::ConnectionLost, "", error.what());
@@ -377,25 +445,6 @@ void SftpConnection::FailWith(int status, const std::string& path)
     }
     throw PublishError(PublishFailure::ServerFailed, path, status == SSH_FX_NO_SUCH_FILE ? "No such file" : "Failure");
 }
-
-namespace {
-
-std::string PathField(const std::string& path)
-{
-    std::string fields;
-    PutString(fields, path);
-    return fields;
-}
-
-std::string RenameFields(const std::string& from, const std::string& to)
-{
-    std::string fields;
-    PutString(fields, from);
-    PutString(fields, to);
-    return fields;
-}
-
-}  // namespace
 
 std::vector<bool> SftpConnection::WriteNewFiles(const NewFiles& upload)
 {
@@ -498,13 +547,7 @@ std::vector<std::optional<SftpConnection::Entry>> SftpConnection::LinkStatuses(c
         const std::optional<SftpAttributes> attributes = replies[i].Attributes();
         if (!attributes)
             continue;
-        Entry& entry = entries.back().emplace();
-        entry.name = paths[i].substr(paths[i].rfind('/') + 1);
-        entry.size = attributes->size.value_or(0);
-        entry.folder = attributes->Folder();
-        entry.link = attributes->Link();
-        entry.file = attributes->RegularFile();
-        entry.modified = attributes->modified;
+        entries.back() = EntryFrom(paths[i].substr(paths[i].rfind('/') + 1), *attributes);
     }
     return entries;
 }
@@ -534,7 +577,7 @@ std::optional<std::string> SftpConnection::ReadFile(const std::string& path)
 
 std::vector<std::optional<std::string>> SftpConnection::ReadFiles(const std::vector<std::pair<std::string, std::uint64_t>>& files)
 {
-    // Opened all at once, read all at once, closed all at once: three round trips in all.
+    // Opened all at once, read all at once: two round trips; the closes go with the next batch.
     std::vector<std::string> opens;
     for (const auto& [path, size] : files) {
         opens.emplace_back();
@@ -567,12 +610,8 @@ std::vector<std::optional<std::string>> SftpConnection::ReadFiles(const std::vec
             : data[k].Status() == SSH_FX_EOF    ? std::optional<std::string>(std::string())
                                                 : std::nullopt;
     }
-    std::vector<std::string> closes;
-    for (const std::size_t i : opened) {
-        closes.emplace_back();
-        PutString(closes.back(), *handles[i]);
-    }
-    Batch(kSftpClose, closes);
+    for (const std::size_t i : opened)
+        deferred_.push_back({kSftpClose, PathField(*handles[i])});
     return contents;
 }
 

@@ -36,6 +36,8 @@ public:
     // Nothing when the path names nothing; a link is told as a link.
     std::optional<Entry> LinkStatus(const std::string& path);
     std::vector<Entry> List(const std::string& folder);
+    // The folder listed, its status asked in the same round trip: nothing when it is not there.
+    std::optional<std::vector<Entry>> ListIfThere(const std::string& folder);
     void MakeFolder(const std::string& path);
     // To a name that nothing has yet.
     void Rename(const std::string& from, const std::string& to);
@@ -95,6 +97,7 @@ private:
         std::string fields;
     };
     std::vector<SftpReply> Send(const std::vector<Request>& requests);
+    std::vector<Entry> ListOpened(const std::string& folder, const SftpReply& opened);
     static std::string Extended(const char* name, const std::string& first, const std::string& second);
 
     ::ssh_session_struct* session_ = nullptr;
@@ -104,6 +107,8 @@ private:
     std::uint32_t nextBatchId_ = 0x4b560000;  // far from libssh's own, which count from 1
     int timeoutMs_ = 30'000;
     std::size_t roundTrips_ = 0;
+    // Requests whose answers nothing waits for (closes), sent at the front of the next batch.
+    std::vector<Request> deferred_;
 };
 
 }  // namespace kelvora

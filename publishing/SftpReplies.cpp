@@ -77,9 +77,10 @@ bool SftpAttributes::RegularFile() const
     return permissions && S_ISREG(*permissions);
 }
 
-std::optional<SftpAttributes> ParseSftpAttributes(std::string_view fields)
+namespace {
+
+std::optional<SftpAttributes> ReadAttributes(FieldReader& reader)
 {
-    FieldReader reader(fields);
     const std::optional<std::uint32_t> flags = reader.U32();
     if (!flags)
         return std::nullopt;
@@ -113,6 +114,34 @@ std::optional<SftpAttributes> ParseSftpAttributes(std::string_view fields)
         }
     }
     return attributes;
+}
+
+}  // namespace
+
+std::optional<SftpAttributes> ParseSftpAttributes(std::string_view fields)
+{
+    FieldReader reader(fields);
+    return ReadAttributes(reader);
+}
+
+std::optional<std::vector<SftpName>> SftpReply::Names() const
+{
+    if (type != sftp::kName)
+        return std::nullopt;
+    FieldReader reader(fields);
+    const std::optional<std::uint32_t> count = reader.U32();
+    if (!count)
+        return std::nullopt;
+    std::vector<SftpName> names;
+    // Each name takes at least twelve bytes, so a count the answer cannot hold ends the loop early.
+    for (std::uint32_t i = 0; i < *count; ++i) {
+        const std::optional<std::string_view> name = reader.String();
+        std::optional<SftpAttributes> attributes = name && reader.String() ? ReadAttributes(reader) : std::nullopt;
+        if (!attributes)
+            return std::nullopt;
+        names.push_back({std::string(*name), *attributes});
+    }
+    return names;
 }
 
 std::optional<std::string> SftpReply::Text() const

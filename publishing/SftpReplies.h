@@ -17,6 +17,8 @@ constexpr unsigned char kClose = 4;
 constexpr unsigned char kRead = 5;
 constexpr unsigned char kWrite = 6;
 constexpr unsigned char kLinkStatus = 7;
+constexpr unsigned char kOpenFolder = 11;
+constexpr unsigned char kReadFolder = 12;
 constexpr unsigned char kRemove = 13;
 constexpr unsigned char kMakeFolder = 14;
 constexpr unsigned char kRemoveFolder = 15;
@@ -72,6 +74,12 @@ struct SftpAttributes {
     bool RegularFile() const;
 };
 
+// One entry of a folder's listing.
+struct SftpName {
+    std::string name;
+    SftpAttributes attributes;
+};
+
 // One answer of a batch: its kind, its place in the batch and what follows the identifier.
 struct SftpReply {
     unsigned char type = 0;
@@ -84,6 +92,8 @@ struct SftpReply {
     int Status() const;
     // Of an attributes answer; nothing for any other, or for attributes cut short.
     std::optional<SftpAttributes> Attributes() const;
+    // Of a name answer; nothing for any other, or for names cut short.
+    std::optional<std::vector<SftpName>> Names() const;
 };
 
 // Reads the answers to a batch of requests, whose identifiers run from firstId on, from a

@@ -82,10 +82,11 @@ std::string OwnLinkTarget(SftpConnection& sftp, const SkinNames& names, const st
 
 ThemeState ReadTheme(SftpConnection& sftp, const SkinNames& names)
 {
-    if (!sftp.LinkStatus(names.theme))
+    std::optional<std::vector<SftpConnection::Entry>> entries = sftp.ListIfThere(names.theme);
+    if (!entries)
         throw PublishError(PublishFailure::NoThemeFolder, names.theme, "");
     ThemeState state;
-    for (SftpConnection::Entry& entry : sftp.List(names.theme)) {
+    for (SftpConnection::Entry& entry : *entries) {
         if (entry.name == names.name) {
             state.live = entry;
         } else if (entry.name == BaseName(names.previous)) {

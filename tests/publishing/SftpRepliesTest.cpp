@@ -171,5 +171,42 @@ TEST(SftpReplyFields, AttributesReadAsVersionThreeLaysThemOut)
     }
 }
 
+// A listing's answer: each name with its long form and its attributes, as many as it says.
+TEST(SftpReplyFields, NamesOfAListingStayWithinTheirBytes)
+{
+    const std::string file = U32(0x5) + U64(7) + U32(S_IFREG | 0644);
+    const std::string folder = U32(0x4) + U32(S_IFDIR | 0755);
+    struct Case {
+        const char* what;
+        unsigned char type;
+        std::string fields;
+        std::optional<std::vector<std::string>> names;
+    };
+    const Case cases[] = {
+        {"two names", sftp::kName, U32(2) + Text("a.css") + Text("-rw-r--r-- a.css") + file + Text("img") + Text("") + folder,
+         std::vector<std::string> {"a.css", "img"}},
+        {"none", sftp::kName, U32(0), std::vector<std::string> {}},
+        {"more names than bytes", sftp::kName, U32(0xFFFFFFFF) + Text("a") + Text("") + file, std::nullopt},
+        {"cut inside the attributes", sftp::kName, U32(1) + Text("a") + Text("") + file.substr(0, 6), std::nullopt},
+        {"no long form", sftp::kName, U32(1) + Text("a"), std::nullopt},
+        {"no count", sftp::kName, "", std::nullopt},
+        {"a status is no listing", sftp::kStatus, kOk, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::vector<SftpName>> names = SftpReply {c.type, 0, c.fields}.Names();
+        ASSERT_EQ(names.has_value(), c.names.has_value()) << c.what;
+        if (!names)
+            continue;
+        std::vector<std::string> got;
+        for (const SftpName& name : *names)
+            got.push_back(name.name);
+        EXPECT_EQ(got, *c.names) << c.what;
+    }
+    const std::vector<SftpName> two = *SftpReply {sftp::kName, 0, cases[0].fields}.Names();
+    EXPECT_EQ(two[0].attributes.size, 7u);
+    EXPECT_TRUE(two[0].attributes.RegularFile());
+    EXPECT_TRUE(two[1].attributes.Folder());
+}
+
 }  // namespace
 }  // namespace kelvora

@@ -118,9 +118,9 @@ TEST_F(Publishing, FewRoundTripsAfterTheLogin)
     ASSERT_TRUE(same.unchanged);
     std::cerr << "round trips: first " << first.roundTrips << ", one changed " << changed.roundTrips
               << ", nothing changed " << same.roundTrips << "\n";
-    EXPECT_LE(first.roundTrips, 9u);
-    EXPECT_LE(changed.roundTrips, 16u);
-    EXPECT_LE(same.roundTrips, 12u);
+    EXPECT_LE(first.roundTrips, 5u);
+    EXPECT_LE(changed.roundTrips, 8u);
+    EXPECT_LE(same.roundTrips, 5u);
 }
 
 // Equal size is not enough: a picture changed on the server, byte for byte as long, is sent.
