@@ -534,7 +534,10 @@ TEST_F(Publishing, ServerKilledAtRandomMomentsLeavesAWholeSkin)
         const std::vector<SkinFile>& next = trial % 2 == 0 ? second_ : first_;
         const std::vector<SkinFile>& before = trial % 2 == 0 ? first_ : second_;
         const std::size_t whole = trial % 2 == 0 ? wholeSecond : wholeFirst;
-        const std::size_t cutAfter = whole * std::uniform_int_distribution<std::size_t>(5, 100)(random) / 100;
+        // Every third trial falls in the last bytes, where the switch is.
+        const std::size_t permille =
+            std::uniform_int_distribution<std::size_t>(trial % 3 == 2 ? 960 : 50, 1000)(random);
+        const std::size_t cutAfter = whole * permille / 1000;
         const bool failed = publishThroughRelay(next, cutAfter).first;
         site_.server.Kill();  // when the publish sent less than cutAfter this time
         killedDuring += failed ? 1 : 0;
