@@ -1,6 +1,9 @@
 #include "generator/window/LiveSkinRead.h"
 
+#include "saving/SkinFolderWriter.h"
+
 #include <fstream>
+#include <map>
 #include <system_error>
 
 #include <stdlib.h>
@@ -54,6 +57,27 @@ SkinReadError OfAddress(const SkinReadError& error, const std::string& address)
     return SkinReadError(address, std::move(problems));
 }
 
+// The program's own pictures that the live skin lacks or holds otherwise.
+std::vector<std::string> PicturesDiffering(const std::vector<SkinFile>& live)
+{
+    std::map<std::string, const std::string*> read;
+    for (const SkinFile& file : live)
+        read[file.path] = &file.bytes;
+    std::vector<std::string> differing;
+    try {
+        for (const SkinFile& own : SkinFiles(SkinDocumentSet(), AssetFolder(ProgramFolder()))) {
+            if (own.path.find('/') == std::string::npos)
+                continue;  // a document
+            const auto found = read.find(own.path);
+            if (found == read.end() || *found->second != own.bytes)
+                differing.push_back(own.path);
+        }
+    } catch (const MissingPictureError&) {
+        return {};  // the program's own are missing: a publish or a save says so
+    }
+    return differing;
+}
+
 }  // namespace
 
 LiveSkinRead ReadLiveSkinAside(const std::string& address, const PublishTarget& target,
@@ -64,7 +88,7 @@ LiveSkinRead ReadLiveSkinAside(const std::string& address, const PublishTarget& 
     // Named as on the server, so the skin's name reads back where it comes from the folder's.
     const std::filesystem::path folder = root.Path() / target.name;
     WriteFilesInto(folder, live.files);
-    LiveSkinRead read {address, std::move(live.stamp), std::move(live.linksLeft), {}};
+    LiveSkinRead read {address, std::move(live.stamp), std::move(live.linksLeft), PicturesDiffering(live.files), {}};
     try {
         read.opened = SkinSession::ReadSkinFolder(folder);
     } catch (const SkinReadError& error) {

@@ -13,6 +13,8 @@ struct LiveSkinRead {
     std::string address;
     LiveSkinStamp stamp;  // of the very bytes read
     std::vector<std::string> linksLeft;  // links made on the server, not followed
+    // The program's pictures that the server lacks or holds otherwise, which a publish sends.
+    std::vector<std::string> picturesDiffering;
     SkinSession::OpenedSkin opened;
 };
 

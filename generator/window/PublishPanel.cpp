@@ -341,7 +341,8 @@ void PublishPanel::OpenFromServer(const PublishTarget& target)
             try {
                 Outcome outcome;
                 outcome.live = std::make_shared<LiveSkinRead>(ReadLiveSkinAside(where, target, options, *questions_));
-                outcome.status = LiveReadMessage(outcome.live->opened.reading, outcome.live->linksLeft);
+                outcome.status = LiveReadMessage(outcome.live->opened.reading, outcome.live->linksLeft,
+                                                 outcome.live->picturesDiffering);
                 return outcome;
             } catch (const PublishError& error) {
                 if (IsPersonsOwnAnswer(error))

@@ -95,7 +95,8 @@ QString SkinName(const PublishTarget& target)
 
 }  // namespace
 
-QString LiveReadMessage(const SkinReading& reading, const std::vector<std::string>& linksLeft)
+QString LiveReadMessage(const SkinReading& reading, const std::vector<std::string>& linksLeft,
+                        const std::vector<std::string>& picturesDiffering)
 {
     QString text = QStringLiteral("Odczytano skórkę „%1” z serwera.").arg(Utf8(reading.settings.Text(SettingId::SkinName)));
     if (!linksLeft.empty()) {
@@ -103,6 +104,14 @@ QString LiveReadMessage(const SkinReading& reading, const std::vector<std::strin
         for (const std::string& link : linksLeft)
             links << Utf8(WithVisibleControls(link));
         text += QStringLiteral(" Dowiązań zrobionych na serwerze nie odczytano: %1.").arg(links.join(QStringLiteral(", ")));
+    }
+    if (!picturesDiffering.empty()) {
+        QStringList pictures;
+        for (const std::string& picture : picturesDiffering)
+            pictures << Utf8(WithVisibleControls(picture));
+        text += QStringLiteral(" Obrazki, których brak na serwerze albo które nie są programowe (publikacja wyśle "
+                               "programowe): %1.")
+                    .arg(pictures.join(QStringLiteral(", ")));
     }
     return text;
 }

@@ -11,7 +11,8 @@ namespace kelvora {
 // ("Co się zmieni"), and changed since it was read.
 
 // What reading the live skin found, before it is opened.
-QString LiveReadMessage(const SkinReading& reading, const std::vector<std::string>& linksLeft);
+QString LiveReadMessage(const SkinReading& reading, const std::vector<std::string>& linksLeft,
+                        const std::vector<std::string>& picturesDiffering);
 
 // One line above the changes: where the skin goes and what changes in all.
 QString ChangesSummary(const PublishChanges& changes);

@@ -192,6 +192,12 @@ private slots:
         const std::filesystem::path replacedPicture = std::filesystem::directory_iterator(site_->Live() / "kv_img")->path();
         test::WriteBytes(replacedPicture, "GIF89a not the program's own");
         OpenWindow(site_->options.knownHosts);
+        // Opening it names the picture that is not the program's own.
+        ClickAndWait(QStringLiteral("openFromServer"));
+        const QString pictureName = QStringLiteral("kv_img/") + QString::fromStdString(replacedPicture.filename().string());
+        QCOMPARE(Status(), QStringLiteral("Odczytano skórkę „my_skin” z serwera. Obrazki, których brak na serwerze "
+                                          "albo które nie są programowe (publikacja wyśle programowe): ")
+                               + pictureName + QLatin1Char('.'));
         Find<QLineEdit>(QStringLiteral("PageBg"))->setText(QStringLiteral("#405060"));
         QTest::mouseClick(Find(QStringLiteral("start")), Qt::LeftButton);
         live_->confirm = false;
@@ -202,7 +208,6 @@ private slots:
         const QString html = ChangesHtml(changes);
         QVERIFY2(html.contains(QStringLiteral("style.css – zmienione wiersze")), qPrintable(html));
         QVERIFY2(html.contains(QStringLiteral("#102030")) && html.contains(QStringLiteral("#405060")), qPrintable(html));
-        const QString pictureName = QStringLiteral("kv_img/") + QString::fromStdString(replacedPicture.filename().string());
         QVERIFY2(html.contains(QStringLiteral("Zastąpione (1): ") + pictureName), qPrintable(html));
         QVERIFY2(html.contains(QStringLiteral("zachowana jako .my_skin.previous")), qPrintable(html));
         QVERIFY2(ChangesSummary(changes).contains(QStringLiteral("zmieni dokumenty: ")), qPrintable(ChangesSummary(changes)));
