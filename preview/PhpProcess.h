@@ -37,8 +37,8 @@ inline constexpr std::uint64_t kPhpAddressSpaceLimit = 256ull * 1024 * 1024;
 // PHP's error output as the writes PHP made, each kept whole: a socket of packets, whose child
 // end PHP gets as its standard error. PHP writes each message as three writes, its kind, its
 // text and its place, so a text that holds line breaks, or what looks like another message,
-// stays one text (see ParsePhpMessages). A text longer than the socket takes (about 200 kB) is
-// lost, its kind and place are not.
+// stays one text (see ParsePhpMessages). A text longer than the socket takes (1 MiB is asked
+// for, as far as net.core.wmem_max allows) is lost, its kind and place are not.
 class PhpErrorChannel {
 public:
     // Throws std::system_error.
