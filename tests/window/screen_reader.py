@@ -7,13 +7,16 @@ the accessibility tree, and lists for each page the focusable controls it shows,
 without a name and those whose name another control of the page has too. Exits 1 when any
 page has either, unless --report-only is given.
 
-Run inside a session bus of its own, with Debian's interpreter, which has at-spi2's
-bindings (gir1.2-atspi-2.0, python3-gi):
-    dbus-run-session -- /usr/bin/python3 screen_reader.py [--report-only] PROGRAM
+Run with Debian's interpreter, which has at-spi2's bindings (gir1.2-atspi-2.0, python3-gi);
+it runs itself again inside a session bus of its own (dbus-run-session):
+    /usr/bin/python3 screen_reader.py [--report-only] [--list] [--pictures FOLDER] PROGRAM
 """
 import argparse
 import collections
+import ctypes
 import os
+import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -25,6 +28,12 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 PAGES = ["Kolory", "Ogólne", "Czcionki", "Form Objects", "Szerokość", "Generowanie Skina", "Wygenerowano",
          "Podgląd"]
+
+
+def end_with_this_run():
+    """Run in a child before it starts: the child ends when this run does, however it ends."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
 class ProgramEnded(Exception):
@@ -73,7 +82,8 @@ def start_display():
     """An Xvfb server on a display it chooses itself; its number comes back once it listens."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten",
-                               "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+                               "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL,
+                              preexec_fn=end_with_this_run)
     os.close(write_end)
     with os.fdopen(read_end) as numbers:
         number = numbers.readline().strip()
@@ -196,7 +206,24 @@ def look_at_page(waiter, tab, page):
     return controls, unnamed, shared
 
 
+def in_session_bus_of_its_own():
+    """Runs this script again inside a session bus of its own and gives its exit status; None
+    when this is that run. The accessibility bus the session bus starts keeps its socket in
+    XDG_RUNTIME_DIR: a folder of this run's own, so that runs side by side never share one."""
+    if os.environ.get("SCREEN_READER_TEST_BUS") == "own":
+        return None
+    runtime = tempfile.mkdtemp(prefix="screen-reader-bus.")
+    try:
+        environment = dict(os.environ, XDG_RUNTIME_DIR=runtime, SCREEN_READER_TEST_BUS="own")
+        return subprocess.call(["dbus-run-session", "--", sys.executable] + sys.argv, env=environment)
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
 def main():
+    status = in_session_bus_of_its_own()
+    if status is not None:
+        return status
     parser = argparse.ArgumentParser()
     parser.add_argument("--report-only", action="store_true", help="list the faults, but exit 0")
     parser.add_argument("--list", action="store_true", help="list every control found, with its name")
@@ -213,7 +240,7 @@ def main():
         # The browser's sandbox cannot start as root.
         environment["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
     environment.pop("WAYLAND_DISPLAY", None)
-    program = subprocess.Popen([arguments.program], env=environment)
+    program = subprocess.Popen([arguments.program], env=environment, preexec_fn=end_with_this_run)
     faults = 0
     try:
         waiter = Waiter(program)
