@@ -117,7 +117,8 @@ TEST(FixContrastOption, NamesABackgroundMovedOnlyBecauseNoRepairKeepsIt)
     // black ListRowColor2, which the repair once turned white here, stays.
     const test::ProcessResult aa = test::RunToolInProcess({"--settings", design, "--fix-contrast", "--check", "--json"});
     EXPECT_EQ(aa.status, 0);
-    for (const nlohmann::json& change : nlohmann::json::parse(aa.out)["contrastChanges"]) {
+    const nlohmann::json aaDocument = nlohmann::json::parse(aa.out);
+    for (const nlohmann::json& change : aaDocument["contrastChanges"]) {
         EXPECT_FALSE(change["forced"].get<bool>()) << change["setting"];
         EXPECT_NE(change["setting"], "ListRowColor2");
     }
