@@ -7,6 +7,7 @@
 #include "reading/SkinReader.h"
 #include "saving/Iso88592.h"
 #include "saving/SkinFolderWriter.h"
+#include "session/ServerSkinFolder.h"
 #include "settings/SettingTable.h"
 #include "settings/ValueRules.h"
 
@@ -342,28 +343,6 @@ std::optional<Prepared> Prepare(const PublishCommand& command, std::ostream& err
     return prepared;
 }
 
-// A private folder of this run's own under the temporary folder.
-std::filesystem::path MakePrivateFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvora-skin-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::system_error(errno, std::generic_category(), "cannot make a temporary folder");
-    return pattern;
-}
-
-void WriteFilesInto(const std::filesystem::path& folder, const std::vector<SkinFile>& files)
-{
-    std::filesystem::create_directories(folder);
-    for (const SkinFile& file : files) {
-        const std::filesystem::path path = folder / file.path;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream stream(path, std::ios::binary);
-        stream.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
-        if (!stream.flush())
-            throw std::system_error(EIO, std::generic_category(), "cannot write " + path.string());
-    }
-}
-
 // The lines of a document's bytes, decoded from ISO-8859-2, without their line ends.
 std::vector<std::string> TextLines(const std::string& bytes)
 {
@@ -635,40 +614,6 @@ std::unique_ptr<ServerSkin> ReadSkinFromServer(const PublishCommand& command, st
 }
 
 namespace {
-
-// How a listed skin reads back.
-struct ReadBack {
-    bool generatorSkin = false;
-    std::size_t documents = 0;
-    std::size_t settingsRead = 0;
-    std::size_t settingsReadable = 0;  // those the documents hold
-    std::size_t handEditedLines = 0;
-};
-
-ReadBack ReadBackListed(const ListedSkin& skin, const std::filesystem::path& root)
-{
-    ReadBack back;
-    back.documents = skin.documents.size();
-    if (back.documents < kDocumentCount)
-        return back;
-    const std::filesystem::path folder = root / skin.name;
-    WriteFilesInto(folder, skin.documents);
-    try {
-        const SkinReading reading = ReadSkin(folder);
-        for (const SettingInfo& info : SettingTable()) {
-            const ReadStatus status = reading.Reading(info.id).status;
-            if (status == ReadStatus::KeptDefault || status == ReadStatus::FromFolderName)
-                continue;
-            ++back.settingsReadable;
-            back.settingsRead += status == ReadStatus::NotRead ? 0 : 1;
-        }
-        back.handEditedLines = reading.HandEditCount();
-        // Most of its settings where this generator's templates put them.
-        back.generatorSkin = back.settingsRead * 2 >= back.settingsReadable;
-    } catch (const SkinReadError&) {
-    }
-    return back;
-}
 
 std::string TimeText(const std::optional<std::int64_t>& seconds, const char* format)
 {

@@ -1,26 +1,18 @@
 #include "generator/window/LiveSkinRead.h"
 
 #include "saving/SkinFolderWriter.h"
+#include "session/ServerSkinFolder.h"
 
-#include <fstream>
 #include <map>
 #include <system_error>
-
-#include <stdlib.h>
 
 namespace kelvora {
 namespace {
 
-// A private folder under the temporary folder, removed with what it holds.
+// A private folder, removed with what it holds.
 class PrivateFolder {
 public:
-    PrivateFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvora-live-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::system_error(errno, std::generic_category(), "cannot make a temporary folder");
-        path_ = pattern;
-    }
+    PrivateFolder() : path_(MakePrivateFolder()) {}
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
     ~PrivateFolder()
@@ -33,19 +25,6 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-void WriteFilesInto(const std::filesystem::path& folder, const std::vector<SkinFile>& files)
-{
-    std::filesystem::create_directories(folder);
-    for (const SkinFile& file : files) {
-        const std::filesystem::path path = folder / file.path;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream stream(path, std::ios::binary);
-        stream.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
-        if (!stream.flush())
-            throw std::system_error(EIO, std::generic_category(), "cannot write " + path.string());
-    }
-}
 
 // The reader's complaint about the private folder, told of the address instead.
 SkinReadError OfAddress(const SkinReadError& error, const std::string& address)

@@ -384,9 +384,7 @@ void PublishPanel::ListServerSkinsClick()
             const QString notListed = QStringLiteral("Nie odczytano listy skórek z serwera.");
             try {
                 Outcome outcome = Told(QString());
-                outcome.listed = std::make_shared<std::vector<ListedSkin>>(
-                    ProgramPublishing().List(target, DocumentFilePaths(), options, *questions_));
-                outcome.listedIn = target;
+                outcome.listed = std::make_shared<ServerSkins>(ListServerSkins(target, options, *questions_));
                 return outcome;
             } catch (const PublishError& error) {
                 if (IsPersonsOwnAnswer(error))
@@ -394,18 +392,20 @@ void PublishPanel::ListServerSkinsClick()
                 return Told(notListed, PublishFailureMessage(error, target));
             } catch (const PublishingUnavailable& error) {
                 return Told(notListed, PublishingUnavailableMessage(error));
+            } catch (const std::exception& error) {
+                return Told(notListed, ErrorText(error));
             }
         },
         QStringLiteral("Łączenie z serwerem…"));
     progress_->setRange(0, 0);
 }
 
-void PublishPanel::ShowGallery(const PublishTarget& themeFolder, std::vector<ListedSkin> skins)
+void PublishPanel::ShowGallery(ServerSkins skins)
 {
     if (gallery_)
         gallery_->deleteLater();
-    status_->setText(QStringLiteral("Skórki na serwerze: %1.").arg(skins.size()));
-    gallery_ = new ServerGallery(this, themeFolder, std::move(skins));
+    status_->setText(QStringLiteral("Skórki na serwerze: %1.").arg(skins.listed));
+    gallery_ = new ServerGallery(this, std::move(skins));
     gallery_->setAttribute(Qt::WA_DeleteOnClose);
     connect(gallery_, &ServerGallery::openRequested, this, [this](const PublishTarget& skin) {
         if (Busy())
@@ -529,7 +529,7 @@ void PublishPanel::Finish(const Outcome& outcome)
     else if (outcome.live)
         emit liveSkinRead(outcome.live);
     else if (outcome.listed)
-        ShowGallery(outcome.listedIn, std::move(*outcome.listed));
+        ShowGallery(std::move(*outcome.listed));
     // Whatever comes next was started anew and tells its own end.
     if (!Busy())
         emit finished();

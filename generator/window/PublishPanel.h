@@ -24,6 +24,7 @@ namespace kelvora {
 
 struct LiveSkinRead;
 class ServerGallery;
+struct ServerSkins;
 
 // The part of the page "Zapisywanie skórki" that puts the skin on the portal's server over
 // SFTP, steps back to the version before, opens the live skin from the server, or writes the
@@ -69,8 +70,7 @@ private:
         std::shared_ptr<LiveSkinRead> live;  // the live skin read, to be opened
         std::optional<PublishTarget> liveChanged;  // refused: the live skin there changed since it was read
         std::optional<LiveSkinStamp> published;  // what the live skin holds now
-        std::shared_ptr<std::vector<ListedSkin>> listed;  // the skins of listedIn's theme folder
-        PublishTarget listedIn;
+        std::shared_ptr<ServerSkins> listed;  // the skins of a theme folder
     };
     static Outcome Told(QString status, QString error = {}, std::optional<PublishEntry> entry = {})
     {
@@ -90,7 +90,7 @@ private:
     void Publish(const PublishChanges& confirmed);
     void OpenFromServer(const PublishTarget& target);
     void ConfirmChanges(const PublishChanges& changes);
-    void ShowGallery(const PublishTarget& themeFolder, std::vector<ListedSkin> skins);
+    void ShowGallery(ServerSkins skins);
     void TakePublished(const std::string& where, const LiveSkinStamp& stamp);
     // Runs job on a thread of its own; its outcome comes back to the window's thread.
     void Start(std::function<Outcome()> job, const QString& status);

@@ -80,6 +80,29 @@ bool Pictured(const ListedSkin& skin)
 
 }  // namespace
 
+ServerSkins ListServerSkins(const PublishTarget& themeFolder, const PublishOptions& options,
+                            PublishQuestions& questions)
+{
+    ServerSkins listed {themeFolder, ProgramPublishing().List(themeFolder, DocumentFilePaths(), options, questions), {}, 0};
+    listed.listed = listed.skins.size();
+    std::sort(listed.skins.begin(), listed.skins.end(),
+              [](const ListedSkin& a, const ListedSkin& b) { return a.name < b.name; });
+    if (listed.skins.size() > static_cast<std::size_t>(ServerGallery::kMostSkins))
+        listed.skins.resize(ServerGallery::kMostSkins);
+    const std::filesystem::path scratch = MakePrivateFolder();
+    try {
+        for (const ListedSkin& skin : listed.skins)
+            listed.readBacks.push_back(ReadBackListed(skin, scratch));
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+        throw;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+    return listed;
+}
+
 QImage PagePicture(const QString& html, const QString& skinFolder, QSize size)
 {
     SkinFolderDocument page(skinFolder);
@@ -97,13 +120,8 @@ QImage PagePicture(const QString& html, const QString& skinFolder, QSize size)
     return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-ServerGallery::ServerGallery(QWidget* parent, const PublishTarget& themeFolder, std::vector<ListedSkin> skins)
-    : QWidget(parent, Qt::Window), themeFolder_(themeFolder), skins_(std::move(skins))
+ServerGallery::ServerGallery(QWidget* parent, ServerSkins skins) : QWidget(parent, Qt::Window), shown_(std::move(skins))
 {
-    listedCount_ = skins_.size();
-    std::sort(skins_.begin(), skins_.end(), [](const ListedSkin& a, const ListedSkin& b) { return a.name < b.name; });
-    if (skins_.size() > static_cast<std::size_t>(kMostSkins))
-        skins_.resize(kMostSkins);
     BuildControls();
     AddSkins();
 }
@@ -114,7 +132,7 @@ void ServerGallery::BuildControls()
     setWindowTitle(QStringLiteral("Skórki na serwerze"));
     resize(760, 560);
     auto* layout = new QVBoxLayout(this);
-    summary_ = new QLabel(GallerySummary(themeFolder_, skins_.size(), listedCount_), this);
+    summary_ = new QLabel(GallerySummary(shown_.themeFolder, shown_.skins.size(), shown_.listed), this);
     summary_->setObjectName(QStringLiteral("gallerySummary"));
     summary_->setWordWrap(true);
     layout->addWidget(summary_);
@@ -156,16 +174,18 @@ void ServerGallery::AddSkins()
 {
     QPixmap blank(kPictureSize);
     blank.fill(palette().color(QPalette::Window));
-    for (const ListedSkin& skin : skins_) {
+    for (std::size_t i = 0; i < shown_.skins.size(); ++i) {
+        const ListedSkin& skin = shown_.skins[i];
+        const QString description = GalleryItemDescription(skin, shown_.readBacks[i]);
         auto* item = new QListWidgetItem(QIcon(blank), GalleryItemText(skin), list_);
-        item->setToolTip(GalleryItemDescription(skin));
+        item->setToolTip(description);
         item->setData(Qt::AccessibleTextRole, Utf8(skin.name));
-        item->setData(Qt::AccessibleDescriptionRole, GalleryItemDescription(skin));
+        item->setData(Qt::AccessibleDescriptionRole, description);
     }
-    if (!skins_.empty())
+    if (!shown_.skins.empty())
         list_->setCurrentRow(0);
-    showPictures_->setEnabled(std::any_of(skins_.begin(), skins_.end(), Pictured));
-    open_->setEnabled(!skins_.empty());
+    showPictures_->setEnabled(std::any_of(shown_.skins.begin(), shown_.skins.end(), Pictured));
+    open_->setEnabled(!shown_.skins.empty());
 }
 
 void ServerGallery::ShowPictures()
@@ -181,20 +201,20 @@ void ServerGallery::ShowPictures()
 
 void ServerGallery::NextPicture()
 {
-    while (next_ < skins_.size() && !Pictured(skins_[next_]))
+    while (next_ < shown_.skins.size() && !Pictured(shown_.skins[next_]))
         ++next_;
-    if (next_ >= skins_.size()) {
+    if (next_ >= shown_.skins.size()) {
         status_->setText(GalleryPicturesMade(pictured_));
         emit picturesMade();
         return;
     }
-    status_->setText(GalleryPictureProgress(skins_[next_].name, next_ + 1, skins_.size()));
-    runner_->Render(DocumentsOf(skins_[next_]), PreviewLayout::Index);
+    status_->setText(GalleryPictureProgress(shown_.skins[next_].name, next_ + 1, shown_.skins.size()));
+    runner_->Render(DocumentsOf(shown_.skins[next_]), PreviewLayout::Index);
 }
 
 void ServerGallery::TakePicture(const PreviewOutcome& outcome)
 {
-    if (next_ >= skins_.size())
+    if (next_ >= shown_.skins.size())
         return;
     if (!outcome.html.isEmpty()) {
         list_->item(static_cast<int>(next_))
@@ -208,10 +228,10 @@ void ServerGallery::TakePicture(const PreviewOutcome& outcome)
 void ServerGallery::OpenChosen()
 {
     const int row = list_->currentRow();
-    if (row < 0 || static_cast<std::size_t>(row) >= skins_.size())
+    if (row < 0 || static_cast<std::size_t>(row) >= shown_.skins.size())
         return;
-    PublishTarget skin = themeFolder_;
-    skin.name = skins_[static_cast<std::size_t>(row)].name;
+    PublishTarget skin = shown_.themeFolder;
+    skin.name = shown_.skins[static_cast<std::size_t>(row)].name;
     emit openRequested(skin);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "publishing/LiveSkin.h"
-#include "publishing/PublishTarget.h"
+#include "publishing/PublishingService.h"
+#include "session/ServerSkinFolder.h"
 
 #include <QImage>
 #include <QWidget>
@@ -18,6 +18,19 @@ namespace kelvora {
 class PreviewRunner;
 struct PreviewOutcome;
 
+// The skins of a theme folder, as the gallery shows them.
+struct ServerSkins {
+    PublishTarget themeFolder;  // a skin's address in it, the name unused
+    std::vector<ListedSkin> skins;  // by name, the first kMostSkins
+    std::vector<ReadBack> readBacks;  // of each skin
+    std::size_t listed = 0;  // how many the folder holds
+};
+
+// Lists them and reads their documents back, off the window's thread. Throws PublishError,
+// PublishingUnavailable and std::system_error.
+ServerSkins ListServerSkins(const PublishTarget& themeFolder, const PublishOptions& options,
+                            PublishQuestions& questions);
+
 // The skins of a server's theme folder, each with its name, time and size; once the person
 // asks, a small picture of each one's index page, rendered by the locked-down PHP preview one
 // skin at a time. A double click opens a skin.
@@ -29,8 +42,7 @@ public:
     static constexpr int kMostSkins = 24;
     static constexpr QSize kPictureSize {160, 120};
 
-    // themeFolder is a skin's address in the theme folder, its name unused.
-    ServerGallery(QWidget* parent, const PublishTarget& themeFolder, std::vector<ListedSkin> skins);
+    ServerGallery(QWidget* parent, ServerSkins skins);
 
     void ShowPictures();
     void OpenChosen();
@@ -46,9 +58,7 @@ private:
     void NextPicture();
     void TakePicture(const PreviewOutcome& outcome);
 
-    PublishTarget themeFolder_;
-    std::vector<ListedSkin> skins_;  // those shown, by name
-    std::size_t listedCount_ = 0;
+    ServerSkins shown_;
     PreviewRunner* runner_ = nullptr;
     std::size_t next_ = 0;  // the skin whose picture comes next
     std::size_t pictured_ = 0;

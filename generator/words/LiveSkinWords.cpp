@@ -214,13 +214,21 @@ QString GalleryItemText(const ListedSkin& skin)
     return text + QStringLiteral("\n") + SizeText(skin.size);
 }
 
-QString GalleryItemDescription(const ListedSkin& skin)
+QString GalleryItemDescription(const ListedSkin& skin, const ReadBack& back)
 {
     if (skin.foreignLink)
         return QStringLiteral("dowiązanie zrobione na serwerze; nieodczytane");
-    QString text = skin.documents.size() == kDocumentCount
-        ? QStringLiteral("skórka z pięcioma dokumentami")
-        : QStringLiteral("nie jest skórką tego generatora: dokumenty %1 z %2").arg(skin.documents.size()).arg(kDocumentCount);
+    QString text;
+    const QString settings = QStringLiteral("odczytane ustawienia: %1 z %2").arg(back.settingsRead).arg(back.settingsReadable);
+    if (back.documents < kDocumentCount)
+        text = QStringLiteral("nie jest skórką tego generatora: dokumenty %1 z %2").arg(back.documents).arg(kDocumentCount);
+    else if (!back.generatorSkin)
+        text = QStringLiteral("nie jest skórką tego generatora: ")
+            + (back.settingsReadable ? settings : QStringLiteral("nie ma w niej żadnego tekstu jego szablonów"));
+    else
+        text = QStringLiteral("skórka tego generatora: ") + settings
+            + (back.handEditedLines == 0 ? QStringLiteral(", bez ręcznych zmian")
+                                         : QStringLiteral(", ręcznie zmienione wiersze: %1").arg(back.handEditedLines));
     if (skin.byLink)
         text += QStringLiteral("; przełączana dowiązaniem");
     text += skin.previousKept ? QStringLiteral("; poprzednia wersja zachowana") : QStringLiteral("; bez poprzedniej wersji");

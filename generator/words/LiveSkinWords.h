@@ -2,6 +2,7 @@
 
 #include "generator/PublishServices.h"
 #include "reading/SkinReader.h"
+#include "session/ServerSkinFolder.h"
 
 #include <QString>
 
@@ -29,7 +30,7 @@ QString GallerySummary(const PublishTarget& themeFolder, std::size_t shown, std:
 // Under a skin's picture: its name, time and size.
 QString GalleryItemText(const ListedSkin& skin);
 // What else is known of it: whether it is a skin of this generator, a previous version kept.
-QString GalleryItemDescription(const ListedSkin& skin);
+QString GalleryItemDescription(const ListedSkin& skin, const ReadBack& back);
 QString GalleryPicturesHint();
 QString GalleryPictureProgress(const std::string& name, std::size_t number, std::size_t count);
 QString GalleryPicturesMade(std::size_t pictures);

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -276,7 +277,13 @@ private slots:
                      QStringLiteral(": pokazano 24 pierwszych z 28.")),
                  qPrintable(gallery->findChild<QLabel*>(QStringLiteral("gallerySummary"))->text()));
         QVERIFY(list->item(0)->text().startsWith(QStringLiteral("aaa_notes\n")));
-        QVERIFY(list->item(0)->toolTip().startsWith(QStringLiteral("nie jest skórką tego generatora: dokumenty 0 z 5")));
+        QCOMPARE(list->item(0)->toolTip(),
+                 QStringLiteral("nie jest skórką tego generatora: dokumenty 0 z 5; bez poprzedniej wersji"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^skórka tego generatora: odczytane ustawienia: (\\d+) z \\1, bez "
+                                                   "ręcznych zmian; bez poprzedniej wersji$"))
+                     .match(list->item(1)->toolTip())
+                     .hasMatch(),
+                 qPrintable(list->item(1)->toolTip()));
         // No PHP before the person asks.
         QVERIFY(!gallery->findChild<PreviewRunner*>());
 
