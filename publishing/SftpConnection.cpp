@@ -99,6 +99,15 @@ SftpConnection::Entry EntryFrom(const std::string& name, const SftpAttributes& a
     return entry;
 }
 
+// A status answer for path; nothing for a path that names nothing or is refused.
+std::optional<SftpConnection::Entry> EntryOfReply(const std::string& path, const SftpReply& reply)
+{
+    const std::optional<SftpAttributes> attributes = reply.Attributes();
+    if (!attributes)
+        return std::nullopt;
+    return EntryFrom(path.substr(path.rfind('/') + 1), *attributes);
+}
+
 // The answers to the batches, read from the session's channel.
 class ChannelSource : public SftpByteSource {
 public:
@@ -247,16 +256,23 @@ std::vector<SftpConnection::Entry> SftpConnection::List(const std::string& folde
     return ListOpened(folder, Send({{kSftpOpenFolder, PathField(folder)}}).front());
 }
 
-std::optional<std::vector<SftpConnection::Entry>> SftpConnection::ListIfThere(const std::string& folder)
+std::optional<SftpConnection::Listing> SftpConnection::ListIfThere(const std::string& folder,
+                                                                   const std::vector<std::string>& alsoStatus)
 {
-    const std::vector<SftpReply> replies =
-        Send({{kSftpLinkStatus, PathField(folder)}, {kSftpOpenFolder, PathField(folder)}});
+    std::vector<Request> requests {{kSftpLinkStatus, PathField(folder)}, {kSftpOpenFolder, PathField(folder)}};
+    for (const std::string& path : alsoStatus)
+        requests.push_back({kSftpLinkStatus, PathField(path)});
+    const std::vector<SftpReply> replies = Send(requests);
     if (replies[0].Status() == SSH_FX_NO_SUCH_FILE) {
         if (replies[1].type == kSftpHandle)
             deferred_.push_back({kSftpClose, replies[1].fields});
         return std::nullopt;
     }
-    return ListOpened(folder, replies[1]);
+    Listing listing;
+    for (std::size_t i = 0; i < alsoStatus.size(); ++i)
+        listing.statuses.push_back(EntryOfReply(alsoStatus[i], replies[2 + i]));
+    listing.entries = ListOpened(folder, replies[1]);
+    return listing;
 }
 
 // Two reads at a time: the server sends a folder of up to a hundred names in one answer and
@@ -520,6 +536,20 @@ std::vector<int> SftpConnection::RenameAll(const std::vector<std::pair<std::stri
     return statuses;
 }
 
+std::vector<bool> SftpConnection::RemoveFilesThenFolders(const std::vector<std::string>& files,
+                                                          const std::vector<std::string>& folders)
+{
+    std::vector<Request> requests;
+    for (const std::string& path : files)
+        requests.push_back({kSftpRemove, PathField(path)});
+    for (const std::string& path : folders)
+        requests.push_back({kSftpRemoveFolder, PathField(path)});
+    std::vector<bool> removed;
+    for (const SftpReply& reply : Send(requests))
+        removed.push_back(reply.Status() == SSH_FX_OK);
+    return removed;
+}
+
 std::vector<bool> SftpConnection::RemoveFolders(const std::vector<std::string>& paths)
 {
     std::vector<std::string> requests;
@@ -542,13 +572,8 @@ std::vector<std::optional<SftpConnection::Entry>> SftpConnection::LinkStatuses(c
     }
     std::vector<std::optional<Entry>> entries;
     const std::vector<SftpReply> replies = Batch(kSftpLinkStatus, requests);
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        entries.emplace_back();
-        const std::optional<SftpAttributes> attributes = replies[i].Attributes();
-        if (!attributes)
-            continue;
-        entries.back() = EntryFrom(paths[i].substr(paths[i].rfind('/') + 1), *attributes);
-    }
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        entries.push_back(EntryOfReply(paths[i], replies[i]));
     return entries;
 }
 

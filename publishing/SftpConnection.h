@@ -36,8 +36,13 @@ public:
     // Nothing when the path names nothing; a link is told as a link.
     std::optional<Entry> LinkStatus(const std::string& path);
     std::vector<Entry> List(const std::string& folder);
-    // The folder listed, its status asked in the same round trip: nothing when it is not there.
-    std::optional<std::vector<Entry>> ListIfThere(const std::string& folder);
+    // The folder listed, its status and those of alsoStatus asked in the same round trip as its
+    // opening: nothing when it is not there.
+    struct Listing {
+        std::vector<Entry> entries;
+        std::vector<std::optional<Entry>> statuses;  // as LinkStatuses gives them
+    };
+    std::optional<Listing> ListIfThere(const std::string& folder, const std::vector<std::string>& alsoStatus = {});
     void MakeFolder(const std::string& path);
     // To a name that nothing has yet.
     void Rename(const std::string& from, const std::string& to);
@@ -57,6 +62,9 @@ public:
     std::vector<bool> HardLinks(const std::vector<std::pair<std::string, std::string>>& fromTo);
     std::vector<bool> RemoveAll(const std::vector<std::string>& paths);
     std::vector<bool> RemoveFolders(const std::vector<std::string>& paths);
+    // Files removed, then folders, in one batch and in that order.
+    std::vector<bool> RemoveFilesThenFolders(const std::vector<std::string>& files,
+                                             const std::vector<std::string>& folders);
     // LinkStatus of each path at once; nothing for a path that names nothing or is refused.
     std::vector<std::optional<Entry>> LinkStatuses(const std::vector<std::string>& paths);
     // One whole file of any size, read piece by piece; nothing when it cannot be read.

@@ -67,6 +67,8 @@ struct ThemeState {
     std::string liveVersion;
     std::string previousVersion;
     std::vector<std::string> retired;  // the previous versions a switch put aside, to remove
+    // Of a live folder under the live name: the statuses of StatusPaths, when asked with the listing.
+    std::vector<std::optional<SftpConnection::Entry>> liveStatuses;
 };
 
 // A link of this program's own names a version folder beside it; any other link is someone
@@ -80,13 +82,27 @@ std::string OwnLinkTarget(SftpConnection& sftp, const SkinNames& names, const st
     return names.IsVersion(target) && state.versionFolders.contains(target) ? target : std::string();
 }
 
-ThemeState ReadTheme(SftpConnection& sftp, const SkinNames& names)
+// The statuses EqualOnServer asks of a live folder: its picture folders, then its files.
+std::vector<std::string> StatusPaths(const std::string& live, const std::vector<SkinFile>& files)
 {
-    std::optional<std::vector<SftpConnection::Entry>> entries = sftp.ListIfThere(names.theme);
-    if (!entries)
+    std::vector<std::string> paths;
+    for (const std::string& inside : FoldersOf(files))
+        paths.push_back(live + "/" + inside);
+    for (const SkinFile& file : files)
+        paths.push_back(live + "/" + file.path);
+    return paths;
+}
+
+// The theme folder's entries; with files, the statuses the live name's folder would be asked
+// for them, in the same round trip, kept for when the live skin turns out a folder of its own.
+ThemeState ReadTheme(SftpConnection& sftp, const SkinNames& names, const std::vector<SkinFile>* files = nullptr)
+{
+    std::optional<SftpConnection::Listing> listing =
+        sftp.ListIfThere(names.theme, files ? StatusPaths(names.live, *files) : std::vector<std::string>());
+    if (!listing)
         throw PublishError(PublishFailure::NoThemeFolder, names.theme, "");
     ThemeState state;
-    for (SftpConnection::Entry& entry : *entries) {
+    for (SftpConnection::Entry& entry : listing->entries) {
         if (entry.name == names.name) {
             state.live = entry;
         } else if (entry.name == BaseName(names.previous)) {
@@ -101,6 +117,8 @@ ThemeState ReadTheme(SftpConnection& sftp, const SkinNames& names)
     }
     state.liveVersion = OwnLinkTarget(sftp, names, names.live, state.live, state);
     state.previousVersion = OwnLinkTarget(sftp, names, names.previous, state.previous, state);
+    if (state.live && state.live->folder)
+        state.liveStatuses = std::move(listing->statuses);
     return state;
 }
 
@@ -195,16 +213,14 @@ constexpr std::uint64_t kLargestCompared = 128 * 1024;
 // that someone else made are told in linksLeft; a picture folder that is one makes the
 // version a whole new one.
 std::vector<bool> EqualOnServer(SftpConnection& sftp, const SkinNames& names, const std::string& live,
-                                const std::vector<SkinFile>& files, std::vector<std::string>& linksLeft)
+                                const std::vector<SkinFile>& files, const ThemeState& state,
+                                std::vector<std::string>& linksLeft)
 {
     const std::vector<std::string> folders = FoldersOf(files);
-    std::vector<std::string> paths;
-    for (const std::string& inside : folders)
-        paths.push_back(live + "/" + inside);
-    const std::size_t folderCount = paths.size();
-    for (const SkinFile& file : files)
-        paths.push_back(live + "/" + file.path);
-    const std::vector<std::optional<SftpConnection::Entry>> entries = sftp.LinkStatuses(paths);
+    const std::size_t folderCount = folders.size();
+    const std::vector<std::string> paths = StatusPaths(live, files);
+    const std::vector<std::optional<SftpConnection::Entry>> entries =
+        live == names.live && !state.liveStatuses.empty() ? state.liveStatuses : sftp.LinkStatuses(paths);
     std::vector<bool> equal(files.size(), false);
     bool wholeFolders = true;
     for (std::size_t i = 0; i < folderCount; ++i) {
@@ -494,20 +510,19 @@ std::chrono::microseconds SwitchByLink(SftpConnection& sftp, const SkinNames& na
 // goes as a link.
 void RemoveSkinFolder(SftpConnection& sftp, const std::string& folder, const std::vector<SkinFile>& files)
 {
+    const std::vector<std::string> pictureFolders = FoldersOf(files);
+    std::vector<std::string> statusPaths {folder};
+    for (const std::string& name : pictureFolders)
+        statusPaths.push_back(folder + "/" + name);
+    const std::vector<std::optional<SftpConnection::Entry>> kinds = sftp.LinkStatuses(statusPaths);
     // A link put aside goes itself; what it pointed at is a version folder, removed with the others.
-    const std::optional<SftpConnection::Entry> entry = sftp.LinkStatus(folder);
-    if (!entry || !entry->folder) {
+    if (!kinds[0] || !kinds[0]->folder) {
         RemoveTree(sftp, folder);
         return;
     }
-    const std::vector<std::string> pictureFolders = FoldersOf(files);
-    std::vector<std::string> folders;
-    for (const std::string& name : pictureFolders)
-        folders.push_back(folder + "/" + name);
-    const std::vector<std::optional<SftpConnection::Entry>> kinds = sftp.LinkStatuses(folders);
     std::set<std::string> realFolders;
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        if (kinds[i] && kinds[i]->folder)
+    for (std::size_t i = 0; i < pictureFolders.size(); ++i) {
+        if (kinds[1 + i] && kinds[1 + i]->folder)
             realFolders.insert(pictureFolders[i]);
     }
     std::vector<std::string> paths;
@@ -516,12 +531,11 @@ void RemoveSkinFolder(SftpConnection& sftp, const std::string& folder, const std
         if (slash == std::string::npos || realFolders.contains(file.path.substr(0, slash)))
             paths.push_back(folder + "/" + file.path);
     }
-    sftp.RemoveAll(paths);
-    paths.clear();
+    std::vector<std::string> folders;
     for (const std::string& inside : realFolders)
-        paths.push_back(folder + "/" + inside);
-    sftp.RemoveFolders(paths);
-    if (!sftp.RemoveFolders({folder}).front())
+        folders.push_back(folder + "/" + inside);
+    folders.push_back(folder);
+    if (!sftp.RemoveFilesThenFolders(paths, folders).back())
         RemoveTree(sftp, folder);
 }
 
@@ -541,7 +555,7 @@ PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarge
 {
     SftpConnection sftp(target, options, questions);
     const SkinNames names(target);
-    ThemeState state = ReadTheme(sftp, names);
+    ThemeState state = ReadTheme(sftp, names, &files);
     if (options.switchByLink && !sftp.CanReplaceAtOnce())
         throw PublishError(PublishFailure::NoLinkSwitch, target.LivePath(), "");
     PublishReport report;
@@ -563,7 +577,7 @@ PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarge
     std::vector<bool> equal(files.size(), false);
     const std::string liveFolder = LiveFolder(names, state);
     if (!liveFolder.empty())
-        equal = EqualOnServer(sftp, names, liveFolder, files, report.linksLeft);
+        equal = EqualOnServer(sftp, names, liveFolder, files, state, report.linksLeft);
     else if (state.live && state.live->link)
         report.linksLeft.push_back(names.name);
     std::sort(report.linksLeft.begin(), report.linksLeft.end());

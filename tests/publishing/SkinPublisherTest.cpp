@@ -113,14 +113,16 @@ TEST_F(Publishing, RepublishSendsOnlyWhatChangedAndKeepsThePreviousVersion)
 TEST_F(Publishing, FewRoundTripsAfterTheLogin)
 {
     const PublishReport first = Publish(first_);
-    const PublishReport changed = Publish(SkinWith({"PageBg=#102031"}));
-    const PublishReport same = Publish(SkinWith({"PageBg=#102031"}));
+    Publish(second_);  // a previous version, to be put aside by the next
+    const PublishReport changed = Publish(SkinWith({"PageBg=#102031", "SiteName=Druga strona"}));
+    const PublishReport same = Publish(SkinWith({"PageBg=#102031", "SiteName=Druga strona"}));
+    ASSERT_EQ(changed.filesSent, 1u);
     ASSERT_TRUE(same.unchanged);
     std::cerr << "round trips: first " << first.roundTrips << ", one changed " << changed.roundTrips
               << ", nothing changed " << same.roundTrips << "\n";
     EXPECT_LE(first.roundTrips, 5u);
-    EXPECT_LE(changed.roundTrips, 8u);
-    EXPECT_LE(same.roundTrips, 5u);
+    EXPECT_LE(changed.roundTrips, 9u);
+    EXPECT_LE(same.roundTrips, 4u);
 }
 
 // Equal size is not enough: a picture changed on the server, byte for byte as long, is sent.
