@@ -140,6 +140,7 @@ int main(int argc, char* argv[])
     // A skin opened from the server, two colours changed, and the publish that would follow.
     address->setText(themeAddress + QLatin1Char('/') + firstDesign);
     ClickAndWait(window, QStringLiteral("openFromServer"));
+    SaveScreen(window, "otworz-z-serwera");
     window.findChild<QLineEdit*>(QStringLiteral("PageBg"))->setText(QStringLiteral("#F4F8FC"));
     window.findChild<QLineEdit*>(QStringLiteral("LeftBlockTitleBg"))->setText(QStringLiteral("#1F5E8C"));
     pages->setCurrentIndex(6);
