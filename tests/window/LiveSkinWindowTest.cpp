@@ -5,11 +5,15 @@
 #include "WindowFixture.h"
 #include "generator/controls/CodeEditor.h"
 #include "generator/preview/PreviewRunner.h"
+#include "generator/window/LiveSkinDialogBoxes.h"
 #include "generator/window/ServerGallery.h"
 #include "generator/words/LiveSkinWords.h"
 #include "publishing/PublishingService.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QTextBrowser>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QProgressBar>
@@ -315,6 +319,41 @@ private slots:
         QCOMPARE(Find<QLabel>(QStringLiteral("skinResult"))->text(),
                  QStringLiteral("Otwarto ") + Find<QLineEdit>(QStringLiteral("publishAddress"))->text());
         QCOMPARE(Find<QLineEdit>(QStringLiteral("PageBg"))->text(), QStringLiteral("#102030"));
+    }
+
+    // The real "Co się zmieni": every control named for a screen reader, and Enter cancels, so
+    // nothing goes on a server by a stray key; "opublikuj" goes ahead.
+    void theRealChangesWindowCancelsOnEnter()
+    {
+        PublishChanges changes;
+        changes.target = site_->target;
+        changes.plan.files.push_back({"style.css", PublishPlan::Change::Replaced, "a {}\r\n"});
+        changes.files.push_back({"style.css", "b {}\r\n"});
+        LiveSkinDialogBoxes boxes;
+        QStringList unnamed;
+        QString shown;
+        const auto look = [&](bool confirm) {
+            QTimer::singleShot(0, [&, confirm] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                shown = dialog->findChild<QTextBrowser*>(QStringLiteral("changesView"))->toPlainText();
+                if (dialog->findChild<QTextBrowser*>(QStringLiteral("changesView"))->accessibleName().isEmpty())
+                    unnamed << QStringLiteral("changesView");
+                for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                    if (button->accessibleName().isEmpty())
+                        unnamed << button->text();
+                if (confirm)
+                    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("confirmPublish")), Qt::LeftButton);
+                else
+                    QTest::keyClick(dialog, Qt::Key_Return);
+            });
+        };
+        look(false);
+        QVERIFY(!boxes.ConfirmChanges(nullptr, changes));
+        QVERIFY2(shown.contains(QStringLiteral("b {}")), qPrintable(shown));
+        QCOMPARE(unnamed, QStringList());
+        look(true);
+        QVERIFY(boxes.ConfirmChanges(nullptr, changes));
     }
 
     // Cancelled while it reads, or refused by the server, an open changes nothing in the window.
