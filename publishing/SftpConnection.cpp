@@ -525,11 +525,17 @@ std::vector<bool> SftpConnection::WriteNewFiles(const NewFiles& upload)
     return linked;
 }
 
-std::vector<int> SftpConnection::RenameAll(const std::vector<std::pair<std::string, std::string>>& fromTo)
+std::vector<int> SftpConnection::RenameAll(const std::vector<std::pair<std::string, std::string>>& fromTo,
+                                           const std::vector<std::string>& thenFiles,
+                                           const std::vector<std::string>& thenFolders)
 {
     std::vector<Request> requests;
     for (const auto& [from, to] : fromTo)
         requests.push_back({kSftpRename, RenameFields(from, to)});
+    for (const std::string& path : thenFiles)
+        requests.push_back({kSftpRemove, PathField(path)});
+    for (const std::string& path : thenFolders)
+        requests.push_back({kSftpRemoveFolder, PathField(path)});
     std::vector<int> statuses;
     for (const SftpReply& reply : Send(requests))
         statuses.push_back(reply.Status());

@@ -83,8 +83,11 @@ public:
         std::vector<NewFile> files;
     };
     std::vector<bool> WriteNewFiles(const NewFiles& upload);
-    // Plain renames, each to a name nothing has, sent at once and done in order; the status of each.
-    std::vector<int> RenameAll(const std::vector<std::pair<std::string, std::string>>& fromTo);
+    // Plain renames, each to a name nothing has, then files and folders removed, all sent at
+    // once and done in that order; the status of each.
+    std::vector<int> RenameAll(const std::vector<std::pair<std::string, std::string>>& fromTo,
+                               const std::vector<std::string>& thenFiles = {},
+                               const std::vector<std::string>& thenFolders = {});
 
     // The times this connection waited for the server since SFTP started: one for each batch,
     // one for each request of libssh's own.

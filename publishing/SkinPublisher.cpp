@@ -69,6 +69,8 @@ struct ThemeState {
     std::vector<std::string> retired;  // the previous versions a switch put aside, to remove
     // Of a live folder under the live name: the statuses of StatusPaths, when asked with the listing.
     std::vector<std::optional<SftpConnection::Entry>> liveStatuses;
+    // Of a previous folder: its status and its picture folders', when asked with the listing.
+    std::vector<std::optional<SftpConnection::Entry>> previousKinds;
 };
 
 // A link of this program's own names a version folder beside it; any other link is someone
@@ -97,8 +99,14 @@ std::vector<std::string> StatusPaths(const std::string& live, const std::vector<
 // for them, in the same round trip, kept for when the live skin turns out a folder of its own.
 ThemeState ReadTheme(SftpConnection& sftp, const SkinNames& names, const std::vector<SkinFile>* files = nullptr)
 {
-    std::optional<SftpConnection::Listing> listing =
-        sftp.ListIfThere(names.theme, files ? StatusPaths(names.live, *files) : std::vector<std::string>());
+    std::vector<std::string> statusPaths;
+    if (files) {
+        statusPaths = StatusPaths(names.live, *files);
+        statusPaths.push_back(names.previous);
+        for (const std::string& inside : FoldersOf(*files))
+            statusPaths.push_back(names.previous + "/" + inside);
+    }
+    std::optional<SftpConnection::Listing> listing = sftp.ListIfThere(names.theme, statusPaths);
     if (!listing)
         throw PublishError(PublishFailure::NoThemeFolder, names.theme, "");
     ThemeState state;
@@ -117,8 +125,13 @@ ThemeState ReadTheme(SftpConnection& sftp, const SkinNames& names, const std::ve
     }
     state.liveVersion = OwnLinkTarget(sftp, names, names.live, state.live, state);
     state.previousVersion = OwnLinkTarget(sftp, names, names.previous, state.previous, state);
-    if (state.live && state.live->folder)
-        state.liveStatuses = std::move(listing->statuses);
+    if (files) {
+        const auto previousAt = listing->statuses.begin() + static_cast<std::ptrdiff_t>(statusPaths.size() - 1 - FoldersOf(*files).size());
+        if (state.previous && state.previous->folder)
+            state.previousKinds.assign(previousAt, listing->statuses.end());
+        if (state.live && state.live->folder)
+            state.liveStatuses.assign(listing->statuses.begin(), previousAt);
+    }
     return state;
 }
 
@@ -444,10 +457,40 @@ std::chrono::microseconds Since(Clock::time_point start)
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
 }
 
+struct Removal {
+    std::vector<std::string> files;
+    std::vector<std::string> folders;  // the skin folder last
+};
+
+// What removing a skin folder that a publish made takes, from the statuses of it (first) and of
+// its picture folders: nothing when it is no folder of its own.
+std::optional<Removal> RemovalOf(const std::string& folder, const std::vector<SkinFile>& files,
+                                 const std::vector<std::optional<SftpConnection::Entry>>& kinds)
+{
+    if (kinds.empty() || !kinds[0] || !kinds[0]->folder)
+        return std::nullopt;
+    const std::vector<std::string> pictureFolders = FoldersOf(files);
+    std::set<std::string> realFolders;
+    for (std::size_t i = 0; i < pictureFolders.size(); ++i) {
+        if (kinds[1 + i] && kinds[1 + i]->folder)
+            realFolders.insert(pictureFolders[i]);
+    }
+    Removal removal;
+    for (const SkinFile& file : files) {
+        const std::size_t slash = file.path.find('/');
+        if (slash == std::string::npos || realFolders.contains(file.path.substr(0, slash)))
+            removal.files.push_back(folder + "/" + file.path);
+    }
+    for (const std::string& inside : realFolders)
+        removal.folders.push_back(folder + "/" + inside);
+    removal.folders.push_back(folder);
+    return removal;
+}
+
 // The live folder to previous and the new one to live: two renames, the live name empty in
 // between. A second rename that fails puts the old skin back.
 std::chrono::microseconds SwitchByRenames(SftpConnection& sftp, const SkinNames& names, ThemeState& state,
-                                          const std::string& replacement)
+                                          const std::string& replacement, const std::vector<SkinFile>& files)
 {
     if (!state.live) {
         sftp.Rename(replacement, names.live);
@@ -456,14 +499,18 @@ std::chrono::microseconds SwitchByRenames(SftpConnection& sftp, const SkinNames&
     // Sent at once and done in order. A rename fails where its new name is taken, so when one
     // fails, none after it can take the live name from the old skin.
     std::vector<std::pair<std::string, std::string>> renames;
+    // The version put aside is removed in the same batch where its folders are known.
+    std::optional<Removal> removal;
     if (state.previous) {
         state.retired.push_back(names.Fresh("old"));
         renames.emplace_back(names.previous, state.retired.back());
+        removal = RemovalOf(state.retired.back(), files, state.previousKinds);
     }
     renames.emplace_back(names.live, names.previous);
     renames.emplace_back(replacement, names.live);
     const Clock::time_point start = Clock::now();
-    const std::vector<int> statuses = sftp.RenameAll(renames);
+    const std::vector<int> statuses =
+        removal ? sftp.RenameAll(renames, removal->files, removal->folders) : sftp.RenameAll(renames);
     const std::chrono::microseconds gap = Since(start);
     for (std::size_t i = 0; i < renames.size(); ++i) {
         if (statuses[i] == sftp::kOk)
@@ -472,6 +519,8 @@ std::chrono::microseconds SwitchByRenames(SftpConnection& sftp, const SkinNames&
             sftp.Rename(names.previous, names.live);
         sftp.FailWith(statuses[i], renames[i].second);
     }
+    if (removal && statuses.back() == sftp::kOk)
+        state.retired.pop_back();
     return gap;
 }
 
@@ -484,7 +533,7 @@ void PointLink(SftpConnection& sftp, const SkinNames& names, const std::string& 
 }
 
 std::chrono::microseconds SwitchByLink(SftpConnection& sftp, const SkinNames& names, ThemeState& state,
-                                       const std::string& uploaded)
+                                       const std::string& uploaded, const std::vector<SkinFile>& files)
 {
     const std::string version = names.Fresh("v");
     sftp.Rename(uploaded, version);
@@ -502,7 +551,7 @@ std::chrono::microseconds SwitchByLink(SftpConnection& sftp, const SkinNames& na
     // now on the name is a link.
     const std::string fresh = names.Fresh("link");
     sftp.MakeLink(BaseName(version), fresh);
-    return SwitchByRenames(sftp, names, state, fresh);
+    return SwitchByRenames(sftp, names, state, fresh, files);
 }
 
 // A skin folder that a publish made: its files and folders removed in a few batches. One that
@@ -510,32 +559,12 @@ std::chrono::microseconds SwitchByLink(SftpConnection& sftp, const SkinNames& na
 // goes as a link.
 void RemoveSkinFolder(SftpConnection& sftp, const std::string& folder, const std::vector<SkinFile>& files)
 {
-    const std::vector<std::string> pictureFolders = FoldersOf(files);
     std::vector<std::string> statusPaths {folder};
-    for (const std::string& name : pictureFolders)
+    for (const std::string& name : FoldersOf(files))
         statusPaths.push_back(folder + "/" + name);
-    const std::vector<std::optional<SftpConnection::Entry>> kinds = sftp.LinkStatuses(statusPaths);
+    const std::optional<Removal> removal = RemovalOf(folder, files, sftp.LinkStatuses(statusPaths));
     // A link put aside goes itself; what it pointed at is a version folder, removed with the others.
-    if (!kinds[0] || !kinds[0]->folder) {
-        RemoveTree(sftp, folder);
-        return;
-    }
-    std::set<std::string> realFolders;
-    for (std::size_t i = 0; i < pictureFolders.size(); ++i) {
-        if (kinds[1 + i] && kinds[1 + i]->folder)
-            realFolders.insert(pictureFolders[i]);
-    }
-    std::vector<std::string> paths;
-    for (const SkinFile& file : files) {
-        const std::size_t slash = file.path.find('/');
-        if (slash == std::string::npos || realFolders.contains(file.path.substr(0, slash)))
-            paths.push_back(folder + "/" + file.path);
-    }
-    std::vector<std::string> folders;
-    for (const std::string& inside : realFolders)
-        folders.push_back(folder + "/" + inside);
-    folders.push_back(folder);
-    if (!sftp.RemoveFilesThenFolders(paths, folders).back())
+    if (!removal || !sftp.RemoveFilesThenFolders(removal->files, removal->folders).back())
         RemoveTree(sftp, folder);
 }
 
@@ -597,8 +626,8 @@ PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarge
         RequireUnchangedLive(sftp, names, state, files, options);
         report.replacedLive = state.live.has_value();
         report.byLink = options.switchByLink;
-        report.switchGap = options.switchByLink ? SwitchByLink(sftp, names, state, uploaded)
-                                                : SwitchByRenames(sftp, names, state, uploaded);
+        report.switchGap = options.switchByLink ? SwitchByLink(sftp, names, state, uploaded, files)
+                                                : SwitchByRenames(sftp, names, state, uploaded, files);
     } catch (const PublishError& error) {
         // The live skin was never touched; what was sent goes, if the server still listens.
         if (error.Failure() != PublishFailure::ConnectionLost)

@@ -121,7 +121,7 @@ TEST_F(Publishing, FewRoundTripsAfterTheLogin)
     std::cerr << "round trips: first " << first.roundTrips << ", one changed " << changed.roundTrips
               << ", nothing changed " << same.roundTrips << "\n";
     EXPECT_LE(first.roundTrips, 5u);
-    EXPECT_LE(changed.roundTrips, 9u);
+    EXPECT_LE(changed.roundTrips, 7u);
     EXPECT_LE(same.roundTrips, 4u);
 }
 
