@@ -2,10 +2,10 @@
 
 #include "cli/SkinTool.h"
 #include "files/NamedFile.h"
+#include "files/PrivateFolder.h"
 #include "publishing/PublishingService.h"
-#include "reading/LineDiff.h"
+#include "reading/ChangedLines.h"
 #include "reading/SkinReader.h"
-#include "saving/Iso88592.h"
 #include "saving/SkinFolderWriter.h"
 #include "session/ServerSkinFolder.h"
 #include "settings/SettingTable.h"
@@ -19,7 +19,6 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
 #include <iomanip>
 #include <map>
 #include <ostream>
@@ -339,24 +338,7 @@ std::optional<Prepared> Prepare(const PublishCommand& command, std::ostream& err
         prepared.options.sshConfig = *command.sshConfig;
     prepared.options.switchByLink = command.switchByLink;
     prepared.options.dryRun = command.dryRun;
-    prepared.options.unchangedSince = command.unchangedSince;
     return prepared;
-}
-
-// The lines of a document's bytes, decoded from ISO-8859-2, without their line ends.
-std::vector<std::string> TextLines(const std::string& bytes)
-{
-    const std::string text = DecodeIso88592(bytes);
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string line = text.substr(start, end - start);
-        if (line.ends_with('\r'))
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
 }
 
 std::string UnifiedRange(std::size_t start, std::size_t count)
@@ -368,42 +350,22 @@ std::string UnifiedRange(std::size_t start, std::size_t count)
 void PrintUnifiedDiff(const std::string& fromName, const std::string& toName, const std::vector<std::string>& from,
                       const std::vector<std::string>& to, std::ostream& out)
 {
-    constexpr std::size_t kContext = 3;
-    const std::vector<linediff::Hunk> hunks = linediff::Hunks(from, to);
+    const std::vector<ChangeBlock> blocks = ChangeBlocks(from, to);
     out << "--- " << fromName << "\n+++ " << toName << "\n";
-    if (hunks.empty()) {
+    if (blocks.empty()) {
         out << "(the same lines; only the line ends differ)\n";
         return;
     }
-    for (std::size_t i = 0; i < hunks.size();) {
-        std::size_t j = i;
-        while (j + 1 < hunks.size() && hunks[j + 1].fromBegin - hunks[j].fromEnd <= 2 * kContext)
-            ++j;
-        const std::size_t fromStart = hunks[i].fromBegin >= kContext ? hunks[i].fromBegin - kContext : 0;
-        const std::size_t fromStop = std::min(from.size(), hunks[j].fromEnd + kContext);
-        const std::size_t toStart = hunks[i].toBegin - (hunks[i].fromBegin - fromStart);
-        const std::size_t toStop = hunks[j].toEnd + (fromStop - hunks[j].fromEnd);
-        out << "@@ -" << UnifiedRange(fromStart, fromStop - fromStart) << " +" << UnifiedRange(toStart, toStop - toStart)
-            << " @@\n";
-        std::size_t line = fromStart;
-        for (std::size_t k = i; k <= j; ++k) {
-            for (; line < hunks[k].fromBegin; ++line)
-                out << " " << WithVisibleControls(from[line]) << "\n";
-            for (std::size_t x = hunks[k].fromBegin; x < hunks[k].fromEnd; ++x)
-                out << "-" << WithVisibleControls(from[x]) << "\n";
-            for (std::size_t x = hunks[k].toBegin; x < hunks[k].toEnd; ++x)
-                out << "+" << WithVisibleControls(to[x]) << "\n";
-            line = hunks[k].fromEnd;
+    for (const ChangeBlock& block : blocks) {
+        out << "@@ -" << UnifiedRange(block.fromStart, block.fromCount) << " +"
+            << UnifiedRange(block.toStart, block.toCount) << " @@\n";
+        for (const ChangedLine& line : block.lines) {
+            const char mark = line.kind == ChangedLine::Kind::Removed ? '-'
+                : line.kind == ChangedLine::Kind::Added               ? '+'
+                                                                      : ' ';
+            out << mark << WithVisibleControls(line.text) << "\n";
         }
-        for (; line < fromStop; ++line)
-            out << " " << WithVisibleControls(from[line]) << "\n";
-        i = j + 1;
     }
-}
-
-bool IsDocument(const std::string& path)
-{
-    return path.find('/') == std::string::npos;
 }
 
 void PrintPlan(const PublishPlan& plan, const std::vector<SkinFile>& files, const PublishTarget& target,
@@ -419,14 +381,15 @@ void PrintPlan(const PublishPlan& plan, const std::vector<SkinFile>& files, cons
     std::size_t samePictures = 0;
     for (std::size_t i = 0; i < plan.files.size(); ++i) {
         const PublishPlan::File& planned = plan.files[i];
-        if (IsDocument(planned.path)) {
+        if (IsDocumentPath(planned.path)) {
             if (planned.change == PublishPlan::Change::Same) {
                 out << "keep " << planned.path << ": the same\n";
                 continue;
             }
             out << (planned.change == PublishPlan::Change::Added ? "add " : "replace ") << planned.path << ":\n";
             PrintUnifiedDiff(planned.change == PublishPlan::Change::Added ? "/dev/null" : "live/" + planned.path,
-                             "new/" + planned.path, TextLines(planned.liveBytes), TextLines(files[i].bytes), out);
+                             "new/" + planned.path, DocumentTextLines(planned.liveBytes),
+                             DocumentTextLines(files[i].bytes), out);
         } else if (planned.change == PublishPlan::Change::Added) {
             added.push_back(planned.path);
         } else if (planned.change == PublishPlan::Change::Replaced) {
@@ -447,27 +410,56 @@ void PrintPlan(const PublishPlan& plan, const std::vector<SkinFile>& files, cons
         out << "keep no version for --rollback: nothing is live under " << target.LivePath() << "\n";
 }
 
+// Said of a read: links not followed, pictures that differ from the program's own.
+void ReportServerRead(const LiveSkinRead& read, std::ostream& err)
+{
+    if (!read.linksLeft.empty()) {
+        err << kToolName << ": links made on the server, not followed:";
+        for (const std::string& link : read.linksLeft)
+            err << " " << WithVisibleControls(link);
+        err << "; what they lead to was not read\n";
+    }
+    if (read.picturesDiffering.empty())
+        return;
+    err << kToolName << ": " << read.picturesDiffering.size() << " of " << SkinAssetList.size()
+        << " pictures on the server are missing or not the program's own, which a publish sends:";
+    for (const std::string& path : read.picturesDiffering)
+        err << " " << path;
+    err << "\n";
+}
+
+// What the session would save, with the program's pictures; false, with the complaint said,
+// when a picture is missing.
+bool FilesOf(const SkinSession& session, std::vector<SkinFile>& files, std::ostream& err, int& status)
+{
+    try {
+        files = session.FilesToPublish(ProgramFolder());
+        return true;
+    } catch (const MissingPictureError& error) {
+        status = Complain(err, std::string("a picture of the skin is missing: ") + error.what(), ToolStatus::BadInput);
+        return false;
+    }
+}
+
 }  // namespace
 
-int PublishFromTool(const SkinDocumentSet& documents, const PublishCommand& command, std::ostream& info,
-                    std::ostream& err)
+int PublishFromTool(SkinSession& session, const PublishCommand& command, std::ostream& info, std::ostream& err)
 {
     int status = 0;
     std::optional<Prepared> prepared = Prepare(command, err, status);
     if (!prepared)
         return status;
     std::vector<SkinFile> files;
-    try {
-        files = SkinFiles(documents, AssetFolder(ProgramFolder()));
-    } catch (const MissingPictureError& error) {
-        return Complain(err, std::string("a picture of the skin is missing: ") + error.what(), ToolStatus::BadInput);
-    }
+    if (!FilesOf(session, files, err, status))
+        return status;
+    prepared->options.unchangedSince = session.LiveStampAt(prepared->target);
     prepared->options.progress = [&command, &err](const PublishProgress& progress) {
         PrintProgress(progress, command, err);
     };
     TerminalQuestions questions(command, err);
     try {
         const PublishReport report = ProgramPublishing().Publish(files, prepared->target, prepared->options, questions);
+        session.NotePublished(prepared->target, LiveStampOf(files));
         ReportLinksLeft(report.linksLeft, err);
         if (command.fileLines)
             err << kToolName << ": " << report.roundTrips << " round trips to the server after the login\n";
@@ -498,19 +490,16 @@ int PublishFromTool(const SkinDocumentSet& documents, const PublishCommand& comm
     }
 }
 
-int DryRunFromTool(const SkinDocumentSet& documents, const PublishCommand& command, std::ostream& out,
-                   std::ostream& err)
+int DryRunFromTool(const SkinSession& session, const PublishCommand& command, std::ostream& out, std::ostream& err)
 {
     int status = 0;
     std::optional<Prepared> prepared = Prepare(command, err, status);
     if (!prepared)
         return status;
     std::vector<SkinFile> files;
-    try {
-        files = SkinFiles(documents, AssetFolder(ProgramFolder()));
-    } catch (const MissingPictureError& error) {
-        return Complain(err, std::string("a picture of the skin is missing: ") + error.what(), ToolStatus::BadInput);
-    }
+    if (!FilesOf(session, files, err, status))
+        return status;
+    prepared->options.unchangedSince = session.LiveStampAt(prepared->target);
     TerminalQuestions questions(command, err);
     try {
         const PublishReport report = ProgramPublishing().Publish(files, prepared->target, prepared->options, questions);
@@ -526,91 +515,40 @@ int DryRunFromTool(const SkinDocumentSet& documents, const PublishCommand& comma
     }
 }
 
-ServerSkin::ServerSkin(std::filesystem::path root, std::string address, std::string name, LiveSkin live)
-    : root_(std::move(root)), address_(std::move(address)), name_(std::move(name)), live_(std::move(live))
-{}
-
-ServerSkin::~ServerSkin()
-{
-    std::error_code error;
-    std::filesystem::remove_all(root_, error);
-}
-
-void ServerSkin::Report(std::ostream& err) const
-{
-    if (!live_.linksLeft.empty()) {
-        err << kToolName << ": links made on the server, not followed:";
-        for (const std::string& link : live_.linksLeft)
-            err << " " << WithVisibleControls(link);
-        err << "; what they lead to was not read\n";
-    }
-    std::map<std::string, const std::string*> read;
-    for (const SkinFile& file : live_.files)
-        read[file.path] = &file.bytes;
-    std::vector<std::string> differing;
-    try {
-        for (const SkinFile& own : SkinFiles(SkinDocumentSet(), AssetFolder(ProgramFolder()))) {
-            if (IsDocument(own.path))
-                continue;
-            const auto found = read.find(own.path);
-            if (found == read.end() || *found->second != own.bytes)
-                differing.push_back(own.path);
-        }
-    } catch (const MissingPictureError&) {
-        return;  // the program's own are missing: a publish or a save says so
-    }
-    if (differing.empty())
-        return;
-    err << kToolName << ": " << differing.size() << " of " << SkinAssetList.size()
-        << " pictures on the server are missing or not the program's own, which a publish sends:";
-    for (const std::string& path : differing)
-        err << " " << path;
-    err << "\n";
-}
-
 bool IsServerAddress(const std::string& text)
 {
     return text.starts_with("sftp://");
 }
 
-bool SameSkinAddress(const std::string& one, const std::string& other)
-{
-    try {
-        const PublishTarget a = ParsePublishTarget(one);
-        const PublishTarget b = ParsePublishTarget(other);
-        return a.user == b.user && a.host == b.host && a.port == b.port && a.themeFolder == b.themeFolder
-            && a.name == b.name;
-    } catch (const TargetError&) {
-        return false;
-    }
-}
-
-std::unique_ptr<ServerSkin> ReadSkinFromServer(const PublishCommand& command, std::ostream& err, int& status)
+std::optional<SkinReading> OpenSkinFromServer(const PublishCommand& command, SkinSession& session, std::ostream& info,
+                                              std::ostream& err, int& status)
 {
     std::optional<Prepared> prepared = Prepare(command, err, status);
     if (!prepared)
-        return nullptr;
+        return std::nullopt;
     TerminalQuestions questions(command, err);
-    LiveSkin live;
+    const auto tellRead = [&](const LiveSkinRead& read) {
+        info << kToolName << ": read " << command.address << ": " << read.filesRead << " files" << std::endl;
+        ReportServerRead(read, err);
+    };
+    LiveSkinRead read;
     try {
-        live = ProgramPublishing().ReadLive(prepared->target, SkinFilePaths(), prepared->options, questions);
+        read = SkinSession::ReadLiveSkin(command.address, prepared->target, prepared->options, questions, tellRead);
     } catch (const PublishError& error) {
         status = Complain(err, Describe(error, prepared->target, prepared->options, questions), StatusOf(error.Failure()));
-        return nullptr;
+        return std::nullopt;
     } catch (const PublishingUnavailable& error) {
         status = Complain(err, std::string("cannot reach the server: ") + error.what(), ToolStatus::PublishFailed);
-        return nullptr;
-    }
-    try {
-        auto skin = std::make_unique<ServerSkin>(MakePrivateFolder(), command.address, prepared->target.name,
-                                                 std::move(live));
-        WriteFilesInto(skin->Folder(), skin->Live().files);
-        return skin;
+        return std::nullopt;
+    } catch (const SkinReadError& error) {
+        status = Complain(err, error.what(), ToolStatus::BadInput);
+        return std::nullopt;
     } catch (const std::exception& error) {
         status = Complain(err, std::string("cannot keep what was read from the server: ") + error.what(),
                           ToolStatus::SaveFailed);
-        return nullptr;
+        return std::nullopt;
     }
+    return session.TakeLiveSkin(std::move(read));
 }
 
 namespace {
@@ -673,11 +611,9 @@ int ListSkinsFromTool(const PublishCommand& command, bool json, std::ostream& ou
     }
     std::vector<ReadBack> backs;
     try {
-        const std::filesystem::path root = MakePrivateFolder();
+        const PrivateFolder root("kelvora-skin");
         for (const ListedSkin& skin : skins)
-            backs.push_back(ReadBackListed(skin, root));
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+            backs.push_back(ReadBackListed(skin, root.Path()));
     } catch (const std::exception& error) {
         return Complain(err, std::string("cannot read the skins back: ") + error.what(), ToolStatus::SaveFailed);
     }
@@ -740,7 +676,7 @@ int RollBackFromTool(const PublishCommand& command, std::ostream& info, std::ost
     }
 }
 
-int WriteZipFromTool(const SkinDocumentSet& documents, const std::filesystem::path& zipFile, std::ostream& info,
+int WriteZipFromTool(const SkinSession& session, const std::filesystem::path& zipFile, std::ostream& info,
                      std::ostream& err)
 {
     if (ZipFolderName(zipFile).empty())
@@ -748,7 +684,7 @@ int WriteZipFromTool(const SkinDocumentSet& documents, const std::filesystem::pa
                                  + ": the file's name, less .zip, names the skin's folder",
                         ToolStatus::BadInput);
     try {
-        ProgramPublishing().WriteZip(SkinFiles(documents, AssetFolder(ProgramFolder())), zipFile);
+        ProgramPublishing().WriteZip(session.FilesToPublish(ProgramFolder()), zipFile);
     } catch (const MissingPictureError& error) {
         return Complain(err, std::string("a picture of the skin is missing: ") + error.what(), ToolStatus::SaveFailed);
     } catch (const ZipNameTakenError& error) {

@@ -565,30 +565,14 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
     std::optional<posix::FolderLock> readToWrite;
     SkinSession session;
     std::optional<SkinReading> reading;
-    // A skin read from a server lies in a private folder of this run's, named as on the server.
-    std::unique_ptr<ServerSkin> serverSkin;
     if (fromServer) {
+        // Reading and publishing to one address is one session: a live skin changed since is not overwritten.
         PublishCommand read = publish;
         read.address = options.fromFolder->string();
         int status = 0;
-        serverSkin = ReadSkinFromServer(read, err, status);
-        if (!serverSkin)
+        reading = OpenSkinFromServer(read, session, info, err, status);
+        if (!reading)
             return status;
-        info << kToolName << ": read " << serverSkin->Address() << ": " << serverSkin->Live().files.size()
-             << " files" << std::endl;
-        serverSkin->Report(err);
-        try {
-            reading = session.OpenSkinFolder(serverSkin->Folder());
-        } catch (const SkinReadError& error) {
-            std::string message = error.what();
-            const std::string folder = serverSkin->Folder().string();
-            for (std::size_t at = message.find(folder); at != std::string::npos; at = message.find(folder, at))
-                message.replace(at, folder.size(), serverSkin->Address());
-            return Complain(err, message, ToolStatus::BadInput);
-        }
-        // Reading and publishing to one address is one session: a live skin changed since is not overwritten.
-        if (options.publishAddress && SameSkinAddress(*options.publishAddress, serverSkin->Address()))
-            publish.unchangedSince = serverSkin->Live().stamp;
     } else if (options.fromFolder) {
         try {
             if (options.outputFolder && SameFolder(*options.fromFolder, *options.outputFolder))
@@ -606,7 +590,7 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
         return Complain(err, error.what(), ToolStatus::BadInput);
     }
     if (reading)
-        ReportReading(*reading, serverSkin ? std::filesystem::path(serverSkin->Address()) : *options.fromFolder, err);
+        ReportReading(*reading, *options.fromFolder, err);
     std::optional<std::vector<ContrastChange>> contrastChanges;
     if (options.fixContrast)
         contrastChanges = FixContrast(session, LevelOf(options), options.check && options.json ? nullptr : &info);
@@ -639,14 +623,15 @@ int RunSkinTool(const SkinToolOptions& options, std::ostream& out, std::ostream&
     }
     if (run.merged)
         ReportMerge(run, info, err);
+    // From here as the window's buttons do, on what a save would write.
     if (options.previewFolder)
-        return WritePreviewPages(session.Documents(), *options.previewFolder, err);
+        return WritePreviewPages(session.DocumentsToSave(), *options.previewFolder, err);
     if (options.zipFile)
-        return WriteZipFromTool(session.Documents(), *options.zipFile, info, err);
+        return WriteZipFromTool(session, *options.zipFile, info, err);
     if (options.publishAddress && options.dryRun)
-        return DryRunFromTool(session.Documents(), publish, out, err);
+        return DryRunFromTool(session, publish, out, err);
     if (options.publishAddress)
-        return PublishFromTool(session.Documents(), publish, info, err);
+        return PublishFromTool(session, publish, info, err);
     const int saved = SaveInto(*options.outputFolder, options.force, session, info, err);
     // A script must notice that not every change it asked for was made.
     return saved == Status(ToolStatus::Success) && !run.conflicts.empty() ? Status(ToolStatus::SavedWithConflicts)

@@ -32,6 +32,15 @@ struct LiveSkinStamp {
     bool operator==(const LiveSkinStamp&) const = default;
 };
 
+// What the live skin holds once files are published: those very bytes.
+inline LiveSkinStamp LiveStampOf(const std::vector<SkinFile>& files)
+{
+    LiveSkinStamp stamp;
+    for (const SkinFile& file : files)
+        stamp.files[file.path] = BytesFingerprint(file.bytes);
+    return stamp;
+}
+
 // The live skin as read over SFTP, by the rules of a publish: only regular files reached
 // without a link of someone else's.
 struct LiveSkin {

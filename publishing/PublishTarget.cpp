@@ -202,4 +202,10 @@ PublishTarget ParsePublishTarget(std::string_view address)
     return target;
 }
 
+bool SameSkinAddress(const PublishTarget& one, const PublishTarget& other)
+{
+    return one.user == other.user && one.host == other.host && one.port == other.port
+        && one.themeFolder == other.themeFolder && one.name == other.name;
+}
+
 }  // namespace kelvora

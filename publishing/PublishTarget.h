@@ -47,4 +47,7 @@ private:
 // login folder, as in ssh's own tools. %XX escapes are decoded. Throws TargetError.
 PublishTarget ParsePublishTarget(std::string_view address);
 
+// Whether two addresses name the same skin on the same server.
+bool SameSkinAddress(const PublishTarget& one, const PublishTarget& other);
+
 }  // namespace kelvora

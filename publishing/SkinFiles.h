@@ -51,4 +51,10 @@ std::vector<SkinFile> SkinFiles(const SkinDocumentSet& documents, const std::fil
 std::vector<std::string> SkinFilePaths();
 std::vector<std::string> DocumentFilePaths();
 
+// Whether a path in the skin folder is one of its documents, not a picture in a folder.
+inline bool IsDocumentPath(const std::string& path)
+{
+    return path.find('/') == std::string::npos;
+}
+
 }  // namespace kelvora

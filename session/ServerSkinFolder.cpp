@@ -3,33 +3,70 @@
 #include "reading/SkinReader.h"
 #include "settings/SettingTable.h"
 
+#include "saving/PosixFile.h"
+
 #include <cerrno>
-#include <fstream>
+#include <map>
 #include <system_error>
 
-#include <stdlib.h>
-
 namespace kelvora {
+namespace {
 
-std::filesystem::path MakePrivateFolder()
+[[noreturn]] void ThrowCannotWrite(const std::filesystem::path& path)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvora-skin-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::system_error(errno, std::generic_category(), "cannot make a temporary folder");
-    return pattern;
+    throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(), "cannot write " + path.string());
 }
+
+// The folder of that name in folder, made when missing; a link there is refused, never followed.
+posix::Folder ChildFolder(const posix::Folder& folder, std::string_view name)
+{
+    (void)folder.MakeChild(name);
+    std::optional<posix::Folder> child = folder.Child(name);
+    if (!child)
+        ThrowCannotWrite(folder.Path() / name);
+    return std::move(*child);
+}
+
+}  // namespace
 
 void WriteFilesInto(const std::filesystem::path& folder, const std::vector<SkinFile>& files)
 {
-    std::filesystem::create_directories(folder);
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    std::optional<posix::Folder> root = posix::Folder::Open(folder);
+    if (!root)
+        ThrowCannotWrite(folder);
     for (const SkinFile& file : files) {
-        const std::filesystem::path path = folder / file.path;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream stream(path, std::ios::binary);
-        stream.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
-        if (!stream.flush())
-            throw std::system_error(EIO, std::generic_category(), "cannot write " + path.string());
+        posix::Folder in = *root;
+        std::string_view rest = file.path;
+        for (std::size_t slash = rest.find('/'); slash != std::string_view::npos; slash = rest.find('/')) {
+            in = ChildFolder(in, rest.substr(0, slash));
+            rest.remove_prefix(slash + 1);
+        }
+        std::optional<posix::TemporaryFile> written = posix::TemporaryFile::CreateIn(in, rest);
+        if (!written || !posix::WriteAll(written->Fd(), file.bytes) || !written->Close() || !written->MoveToNewName())
+            ThrowCannotWrite(folder / file.path);
     }
+}
+
+std::vector<std::string> PicturesDiffering(const std::vector<SkinFile>& files, const std::filesystem::path& assetFolder)
+{
+    std::map<std::string, const std::string*> read;
+    for (const SkinFile& file : files)
+        read[file.path] = &file.bytes;
+    std::vector<std::string> differing;
+    try {
+        for (const SkinFile& own : SkinFiles(SkinDocumentSet(), assetFolder)) {
+            if (IsDocumentPath(own.path))
+                continue;
+            const auto found = read.find(own.path);
+            if (found == read.end() || *found->second != own.bytes)
+                differing.push_back(own.path);
+        }
+    } catch (const MissingPictureError&) {
+        return {};
+    }
+    return differing;
 }
 
 ReadBack ReadBackListed(const ListedSkin& skin, const std::filesystem::path& scratch)

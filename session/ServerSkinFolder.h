@@ -11,11 +11,15 @@ namespace kelvora {
 // What is read from a server goes through a private folder of the local disk, so that it
 // reads back as any skin folder does; the tool and the window share these steps.
 
-// A new private folder (0700) under the temporary folder. Throws std::system_error.
-std::filesystem::path MakePrivateFolder();
-
-// Writes files into folder, making it and the folders on the way. Throws std::system_error.
+// Writes files into folder (made when missing) and the folders their paths name: each a new
+// regular file, every name looked up in the folder as opened, never through a link. Throws
+// std::system_error.
 void WriteFilesInto(const std::filesystem::path& folder, const std::vector<SkinFile>& files);
+
+// The program's own pictures, from assetFolder, that files read from a server lack or hold
+// otherwise, which a publish sends; none when the program's own are missing (a publish or a
+// save says so).
+std::vector<std::string> PicturesDiffering(const std::vector<SkinFile>& files, const std::filesystem::path& assetFolder);
 
 // How a skin listed on a server reads back.
 struct ReadBack {

@@ -1,7 +1,10 @@
 #include "session/SkinSession.h"
 
+#include "files/PrivateFolder.h"
 #include "generation/GenerationRun.h"
 #include "presets/Presets.h"
+#include "publishing/PublishingService.h"
+#include "session/ServerSkinFolder.h"
 #include "settings/SettingsFile.h"
 
 #include <stdexcept>
@@ -63,6 +66,16 @@ bool AnyLines(const SharedDocuments& documents)
             return true;
     }
     return false;
+}
+
+// The reader's complaint about the private folder, told of the address instead.
+SkinReadError OfAddress(const SkinReadError& error, const std::string& address)
+{
+    std::vector<ReadProblem> problems = error.Problems();
+    for (ReadProblem& problem : problems)
+        problem.file = problem.file == error.Folder() ? std::filesystem::path(address)
+                                                      : std::filesystem::path(address) / problem.file.filename();
+    return SkinReadError(address, std::move(problems));
 }
 
 }  // namespace
@@ -256,6 +269,53 @@ SkinReading SkinSession::TakeLiveSkin(const std::string& address, LiveSkinStamp 
 {
     serverRead_ = ServerRead {address, std::move(stamp)};
     return TakeReading(address, std::move(opened));
+}
+
+LiveSkinRead SkinSession::ReadLiveSkin(const std::string& address, const PublishTarget& target,
+                                       const PublishOptions& options, PublishQuestions& questions,
+                                       const std::function<void(const LiveSkinRead&)>& onRead)
+{
+    LiveSkin live = ProgramPublishing().ReadLive(target, SkinFilePaths(), options, questions);
+    LiveSkinRead read {address, std::move(live.stamp), std::move(live.linksLeft),
+                       PicturesDiffering(live.files, AssetFolder(ProgramFolder())), live.files.size(), {}};
+    if (onRead)
+        onRead(read);
+    const PrivateFolder root("kelvora-live");
+    // Named as on the server, so the skin's name reads back where it comes from the folder's.
+    const std::filesystem::path folder = root.Path() / target.name;
+    WriteFilesInto(folder, live.files);
+    try {
+        read.opened = ReadSkinFolder(folder);
+    } catch (const SkinReadError& error) {
+        throw OfAddress(error, address);
+    }
+    return read;
+}
+
+SkinReading SkinSession::TakeLiveSkin(LiveSkinRead read)
+{
+    return TakeLiveSkin(read.address, std::move(read.stamp), std::move(read.opened));
+}
+
+std::optional<LiveSkinStamp> SkinSession::LiveStampAt(const PublishTarget& target) const
+{
+    try {
+        if (serverRead_ && SameSkinAddress(ParsePublishTarget(serverRead_->address), target))
+            return serverRead_->stamp;
+    } catch (const TargetError&) {
+    }
+    return std::nullopt;
+}
+
+void SkinSession::NotePublished(const PublishTarget& target, LiveSkinStamp sent)
+{
+    if (LiveStampAt(target))
+        serverRead_->stamp = std::move(sent);
+}
+
+std::vector<SkinFile> SkinSession::FilesToPublish(const std::filesystem::path& programFolder) const
+{
+    return SkinFiles(DocumentsToSave(), AssetFolder(programFolder));
 }
 
 SkinReading SkinSession::TakeReading(const std::string& origin, OpenedSkin opened)

@@ -2,8 +2,9 @@
 
 #include "design/BrandDesign.h"
 #include "design/ContrastRepair.h"
-#include "publishing/LiveSkin.h"
 #include "generation/SkinDocument.h"
+#include "publishing/LiveSkin.h"
+#include "publishing/SkinPublisher.h"
 #include "reading/MergeRun.h"
 #include "reading/SkinReader.h"
 #include "saving/FolderStamp.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -93,6 +95,8 @@ struct Proposal {
 // both drive it, so the steps of reading, running, merging and saving exist once.
 // Errors of the steps (SkinReadError, InputError, SaveError) pass to the caller, and then the
 // session is as it was.
+struct LiveSkinRead;
+
 class SkinSession {
 public:
     // Told after every change of the session, undo and redo included.
@@ -188,6 +192,17 @@ public:
     // folder's would be; the next save still goes where it went before. The fingerprints of
     // the very bytes read are kept, so a publish to address can refuse a live skin changed since.
     SkinReading TakeLiveSkin(const std::string& address, LiveSkinStamp stamp, OpenedSkin opened);
+    // The same in two halves as a folder's: the reading over SFTP by the rules of a publish,
+    // which changes nothing of any session and may run on a thread of its own, then taking it.
+    // The files go into a private folder named as on the server, so the skin's name reads back
+    // as a folder's does, which goes once they are read back. Throws PublishError,
+    // PublishingUnavailable, SkinReadError (naming address, not the private folder) and
+    // std::system_error.
+    // onRead is told of what was read before it is read back, the reading still empty.
+    static LiveSkinRead ReadLiveSkin(const std::string& address, const PublishTarget& target,
+                                     const PublishOptions& options, PublishQuestions& questions,
+                                     const std::function<void(const LiveSkinRead&)>& onRead = {});
+    SkinReading TakeLiveSkin(LiveSkinRead read);
     // The live skin this session read from a server or published to last; nothing before. Not undone:
     // it tells what the server held, whatever the person did since.
     struct ServerRead {
@@ -197,6 +212,15 @@ public:
     const std::optional<ServerRead>& LastServerRead() const { return serverRead_; }
     // After a publish the live skin is what was sent.
     void NoteServerRead(ServerRead read) { serverRead_ = std::move(read); }
+    // What a publish to target must find there, so that it never overwrites edits it never saw:
+    // the fingerprints of the live skin this session read from that address or published there
+    // last; nothing for any other address.
+    std::optional<LiveSkinStamp> LiveStampAt(const PublishTarget& target) const;
+    // After a publish to target: where this session read, the live skin is now what was sent.
+    void NotePublished(const PublishTarget& target, LiveSkinStamp sent);
+    // What a publish or a zip sends: the documents a save would write, then the program's
+    // pictures from beside programFolder. Throws MissingPictureError.
+    std::vector<SkinFile> FilesToPublish(const std::filesystem::path& programFolder) const;
     // The generation run, merging with the documents as they stand when keep says so and
     // there are documents to keep; without keep, as the option says.
     RunResult Run(KeepHandEdits keep);
@@ -272,6 +296,18 @@ private:
     std::optional<Stamped> stamped_;
     std::optional<ServerRead> serverRead_;
     Observer* observer_ = nullptr;
+};
+
+// The live skin of an address, read over SFTP and read back as a skin folder would be, ready
+// for a session to take.
+struct LiveSkinRead {
+    std::string address;
+    LiveSkinStamp stamp;  // of the very bytes read
+    std::vector<std::string> linksLeft;  // links made on the server, not followed
+    // The program's pictures that the server lacks or holds otherwise, which a publish sends.
+    std::vector<std::string> picturesDiffering;
+    std::size_t filesRead = 0;
+    SkinSession::OpenedSkin opened;
 };
 
 }  // namespace kelvora

@@ -5,7 +5,6 @@
 #include "generator/controls/PublishDialogBoxes.h"
 #include "generator/controls/Utf8.h"
 #include "generator/window/LiveSkinDialogBoxes.h"
-#include "generator/window/LiveSkinRead.h"
 #include "generator/window/ServerGallery.h"
 #include "generator/words/LiveSkinWords.h"
 #include "generator/words/PublishMessages.h"
@@ -46,15 +45,6 @@ Secret TakeSecret(QString& text)
     ::explicit_bzero(utf8.data(), static_cast<std::size_t>(utf8.size()));
     WipeEverywhere(text);
     return secret;
-}
-
-// What the live skin holds once files are published: those very bytes.
-LiveSkinStamp StampOf(const std::vector<SkinFile>& files)
-{
-    LiveSkinStamp stamp;
-    for (const SkinFile& file : files)
-        stamp.files[file.path] = BytesFingerprint(file.bytes);
-    return stamp;
 }
 
 }  // namespace
@@ -220,12 +210,7 @@ PublishOptions PublishPanel::WorkOptions(const PublishTarget& target)
         QMetaObject::invokeMethod(this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
     };
     // Reading an address and publishing to it is one session: edits made there since are not lost unseen.
-    const std::optional<SkinSession::ServerRead>& read = session_.LastServerRead();
-    try {
-        if (read && SameSkinAddress(ParsePublishTarget(read->address), target))
-            options.unchangedSince = read->stamp;
-    } catch (const TargetError&) {
-    }
+    options.unchangedSince = session_.LiveStampAt(target);
     return options;
 }
 
@@ -309,7 +294,7 @@ void PublishPanel::Publish(const PublishChanges& confirmed)
                                                            : PublishEntry::Kind::Published,
                                           where, report.filesSent, report.filesKept, report.bytesSent};
                 Outcome outcome = Told(PublishedMessage(report), {}, entry);
-                outcome.published = StampOf(files);
+                outcome.published = LiveStampOf(files);
                 return outcome;
             } catch (const PublishError& error) {
                 return Refused<Outcome>(error, target, where, QStringLiteral("Nie opublikowano."));
@@ -340,7 +325,7 @@ void PublishPanel::OpenFromServer(const PublishTarget& target)
             const QString notOpened = QStringLiteral("Nie otwarto skórki z serwera.");
             try {
                 Outcome outcome;
-                outcome.live = std::make_shared<LiveSkinRead>(ReadLiveSkinAside(where, target, options, *questions_));
+                outcome.live = std::make_shared<LiveSkinRead>(SkinSession::ReadLiveSkin(where, target, options, *questions_));
                 outcome.status = LiveReadMessage(outcome.live->opened.reading, outcome.live->linksLeft,
                                                  outcome.live->picturesDiffering);
                 return outcome;
@@ -421,10 +406,8 @@ void PublishPanel::ShowGallery(ServerSkins skins)
 void PublishPanel::TakePublished(const std::string& where, const LiveSkinStamp& stamp)
 {
     // A publish over the skin read keeps guarding it: the live skin is now what was sent.
-    const std::optional<SkinSession::ServerRead>& read = session_.LastServerRead();
     try {
-        if (read && SameSkinAddress(ParsePublishTarget(read->address), ParsePublishTarget(where)))
-            session_.NoteServerRead({read->address, stamp});
+        session_.NotePublished(ParsePublishTarget(where), stamp);
     } catch (const TargetError&) {
     }
 }

@@ -1,9 +1,11 @@
 #include "generator/window/ServerGallery.h"
 
+#include "files/PrivateFolder.h"
 #include "generation/DocumentKind.h"
 #include "generator/controls/Utf8.h"
 #include "generator/preview/PreviewRunner.h"
 #include "generator/words/LiveSkinWords.h"
+#include "reading/ChangedLines.h"
 #include "saving/Iso88592.h"
 
 #include <QDir>
@@ -58,17 +60,7 @@ SkinDocumentSet DocumentsOf(const ListedSkin& skin)
         const std::optional<DocumentId> id = FindDocument(file.path);
         if (!id)
             continue;
-        const std::string text = DecodeIso88592(file.bytes);
-        std::vector<std::string> lines;
-        for (std::size_t start = 0; start < text.size();) {
-            const std::size_t end = std::min(text.find('\n', start), text.size());
-            std::string line = text.substr(start, end - start);
-            if (line.ends_with('\r'))
-                line.pop_back();
-            lines.push_back(std::move(line));
-            start = end + 1;
-        }
-        documents[*id].lines = DocumentLines(lines);
+        documents[*id].lines = DocumentLines(DocumentTextLines(file.bytes));
     }
     return documents;
 }
@@ -89,17 +81,9 @@ ServerSkins ListServerSkins(const PublishTarget& themeFolder, const PublishOptio
               [](const ListedSkin& a, const ListedSkin& b) { return a.name < b.name; });
     if (listed.skins.size() > static_cast<std::size_t>(ServerGallery::kMostSkins))
         listed.skins.resize(ServerGallery::kMostSkins);
-    const std::filesystem::path scratch = MakePrivateFolder();
-    try {
-        for (const ListedSkin& skin : listed.skins)
-            listed.readBacks.push_back(ReadBackListed(skin, scratch));
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
-        throw;
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
+    const PrivateFolder scratch("kelvora-skin");
+    for (const ListedSkin& skin : listed.skins)
+        listed.readBacks.push_back(ReadBackListed(skin, scratch.Path()));
     return listed;
 }
 

@@ -8,7 +8,6 @@
 #include "generator/controls/QuestionBox.h"
 #include "generator/controls/TFolderBrowse.h"
 #include "generator/controls/Utf8.h"
-#include "generator/window/LiveSkinRead.h"
 #include "generator/words/SaveMessages.h"
 #include "generator/words/SessionMessages.h"
 #include "generator/words/WindowMessages.h"
@@ -159,8 +158,9 @@ void WindowCommands::OpenLiveSkin(std::shared_ptr<LiveSkinRead> read)
     RunTelling(Command::OpenSkin, [&] {
         if (!MaySetWorkAside())
             return;
-        (void)session_.TakeLiveSkin(read->address, read->stamp, std::move(read->opened));
-        emit resultTold(Command::OpenSkin, OpenedSkinResult(read->address));
+        const std::string address = read->address;
+        (void)session_.TakeLiveSkin(std::move(*read));
+        emit resultTold(Command::OpenSkin, OpenedSkinResult(address));
     });
 }
 
