@@ -188,7 +188,7 @@ void ServerGallery::NextPicture()
     while (next_ < shown_.skins.size() && !Pictured(shown_.skins[next_]))
         ++next_;
     if (next_ >= shown_.skins.size()) {
-        status_->setText(GalleryPicturesMade(pictured_));
+        status_->setText(pictured_ == 0 && !notice_.isEmpty() ? notice_ : GalleryPicturesMade(pictured_));
         emit picturesMade();
         return;
     }
@@ -204,6 +204,8 @@ void ServerGallery::TakePicture(const PreviewOutcome& outcome)
         list_->item(static_cast<int>(next_))
             ->setIcon(QIcon(QPixmap::fromImage(PagePicture(outcome.html, outcome.skinFolder, kPictureSize))));
         ++pictured_;
+    } else {
+        notice_ = outcome.notice;
     }
     ++next_;
     NextPicture();

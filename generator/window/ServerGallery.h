@@ -62,6 +62,7 @@ private:
     PreviewRunner* runner_ = nullptr;
     std::size_t next_ = 0;  // the skin whose picture comes next
     std::size_t pictured_ = 0;
+    QString notice_;  // why a page could not be made (no PHP, PHP killed)
 
     QLabel* summary_ = nullptr;
     QListWidget* list_ = nullptr;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -319,6 +320,31 @@ private slots:
         QCOMPARE(Find<QLabel>(QStringLiteral("skinResult"))->text(),
                  QStringLiteral("Otwarto ") + Find<QLineEdit>(QStringLiteral("publishAddress"))->text());
         QCOMPARE(Find<QLineEdit>(QStringLiteral("PageBg"))->text(), QStringLiteral("#102030"));
+    }
+
+    // Without PHP the gallery says how to install it instead of pictures.
+    void withoutPhpTheGallerySaysHowToInstallIt()
+    {
+        ServerSkins skins {site_->target, {}, {}, 1};
+        ListedSkin skin;
+        skin.name = "my_skin";
+        for (SkinFile& file : test::SkinWith({}))
+            if (file.path.find('/') == std::string::npos)
+                skin.documents.push_back(std::move(file));
+        skins.skins.push_back(std::move(skin));
+        skins.readBacks.push_back({});
+        QTemporaryDir emptyPath;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", emptyPath.path().toLocal8Bit());
+        {
+            ServerGallery gallery(nullptr, std::move(skins));
+            QSignalSpy made(&gallery, &ServerGallery::picturesMade);
+            gallery.ShowPictures();
+            QVERIFY(made.wait(20000));
+            const QString status = gallery.findChild<QLabel*>(QStringLiteral("galleryStatus"))->text();
+            QVERIFY2(status.contains(QStringLiteral("apt-get install php-cli")), qPrintable(status));
+        }
+        qputenv("PATH", path);
     }
 
     // The real "Co się zmieni": every control named for a screen reader, and Enter cancels, so
