@@ -245,7 +245,7 @@ void PublishPanel::PublishClick()
         return;
     std::vector<SkinFile> files;
     try {
-        files = SkinFiles(session_.DocumentsToSave(), AssetFolder(ProgramFolder()));
+        files = session_.FilesToPublish(ProgramFolder());
     } catch (const std::exception& error) {
         errors_.ShowError(ErrorText(error));
         return;
@@ -456,7 +456,7 @@ void PublishPanel::SaveZipClick()
         return;
     lastZip_ = *file;
     try {
-        ProgramPublishing().WriteZip(SkinFiles(session_.DocumentsToSave(), AssetFolder(ProgramFolder())), PathOf(*file));
+        ProgramPublishing().WriteZip(session_.FilesToPublish(ProgramFolder()), PathOf(*file));
         status_->setText(QStringLiteral("Zapisano %1 z folderem %2.")
                              .arg(*file, Utf8(ZipFolderName(PathOf(*file)))));
         emit told({PublishEntry::Kind::Zipped, Local(*file)}, status_->text());

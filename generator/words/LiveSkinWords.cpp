@@ -2,40 +2,15 @@
 
 #include "generator/controls/Utf8.h"
 #include "generator/words/PublishMessages.h"
-#include "reading/LineDiff.h"
-#include "saving/Iso88592.h"
+#include "reading/ChangedLines.h"
 #include "settings/ValueRules.h"
 
 #include <QDateTime>
 #include <QStringList>
 
-#include <algorithm>
 
 namespace kelvora {
 namespace {
-
-constexpr std::size_t kContext = 3;
-
-bool IsDocument(const std::string& path)
-{
-    return path.find('/') == std::string::npos;
-}
-
-// A document's lines, decoded, without their line ends.
-std::vector<std::string> TextLines(const std::string& bytes)
-{
-    const std::string text = DecodeIso88592(bytes);
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string line = text.substr(start, end - start);
-        if (line.ends_with('\r'))
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
 
 QString Shown(const std::string& line)
 {
@@ -54,31 +29,21 @@ QString Row(QChar mark, const std::string& line, std::size_t number, const char*
 // are the lines' in the live document for lines removed or kept, in the new one for lines added.
 QString DiffRows(const std::vector<std::string>& from, const std::vector<std::string>& to)
 {
-    const std::vector<linediff::Hunk> hunks = linediff::Hunks(from, to);
-    if (hunks.empty())
+    const std::vector<ChangeBlock> blocks = ChangeBlocks(from, to);
+    if (blocks.empty())
         return QStringLiteral("<tr><td></td><td></td><td>(te same wiersze; różnią się tylko końce wierszy)</td></tr>");
     QString rows;
-    for (std::size_t i = 0; i < hunks.size();) {
-        std::size_t j = i;
-        while (j + 1 < hunks.size() && hunks[j + 1].fromBegin - hunks[j].fromEnd <= 2 * kContext)
-            ++j;
-        const std::size_t start = hunks[i].fromBegin >= kContext ? hunks[i].fromBegin - kContext : 0;
-        const std::size_t stop = std::min(from.size(), hunks[j].fromEnd + kContext);
-        if (i > 0)
+    for (const ChangeBlock& block : blocks) {
+        if (&block != &blocks.front())
             rows += QStringLiteral("<tr><td></td><td></td><td style=\"color:#707070\">…</td></tr>");
-        std::size_t line = start;
-        for (std::size_t k = i; k <= j; ++k) {
-            for (; line < hunks[k].fromBegin; ++line)
-                rows += Row(QLatin1Char(' '), from[line], line + 1, "#ffffff");
-            for (std::size_t x = hunks[k].fromBegin; x < hunks[k].fromEnd; ++x)
-                rows += Row(QLatin1Char('-'), from[x], x + 1, "#ffdcdc");
-            for (std::size_t x = hunks[k].toBegin; x < hunks[k].toEnd; ++x)
-                rows += Row(QLatin1Char('+'), to[x], x + 1, "#d8f5d8");
-            line = hunks[k].fromEnd;
+        for (const ChangedLine& line : block.lines) {
+            if (line.kind == ChangedLine::Kind::Removed)
+                rows += Row(QLatin1Char('-'), line.text, line.number, "#ffdcdc");
+            else if (line.kind == ChangedLine::Kind::Added)
+                rows += Row(QLatin1Char('+'), line.text, line.number, "#d8f5d8");
+            else
+                rows += Row(QLatin1Char(' '), line.text, line.number, "#ffffff");
         }
-        for (; line < stop; ++line)
-            rows += Row(QLatin1Char(' '), from[line], line + 1, "#ffffff");
-        i = j + 1;
     }
     return rows;
 }
@@ -127,7 +92,7 @@ QString ChangesSummary(const PublishChanges& changes)
     for (const PublishPlan::File& file : changes.plan.files) {
         if (file.change == PublishPlan::Change::Same)
             continue;
-        ++(IsDocument(file.path) ? documents : pictures);
+        ++(IsDocumentPath(file.path) ? documents : pictures);
     }
     return where + QStringLiteral(" zmieni dokumenty: %1, obrazki: %2.").arg(documents).arg(pictures);
 }
@@ -145,7 +110,7 @@ QString ChangesHtml(const PublishChanges& changes)
     for (std::size_t i = 0; i < plan.files.size() && i < changes.files.size(); ++i) {
         const PublishPlan::File& planned = plan.files[i];
         const QString name = Utf8(planned.path).toHtmlEscaped();
-        if (!IsDocument(planned.path)) {
+        if (!IsDocumentPath(planned.path)) {
             if (planned.change == PublishPlan::Change::Added)
                 added << Utf8(planned.path);
             else if (planned.change == PublishPlan::Change::Replaced)
@@ -162,7 +127,8 @@ QString ChangesHtml(const PublishChanges& changes)
         html += QStringLiteral("<h3>%1 – %2</h3>")
                     .arg(name, isNew ? QStringLiteral("nowy dokument") : QStringLiteral("zmienione wiersze"));
         html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\" style=\"font-family:monospace\">");
-        html += DiffRows(isNew ? std::vector<std::string>() : TextLines(planned.liveBytes), TextLines(changes.files[i].bytes));
+        html += DiffRows(isNew ? std::vector<std::string>() : DocumentTextLines(planned.liveBytes),
+                         DocumentTextLines(changes.files[i].bytes));
         html += QStringLiteral("</table>");
     }
     if (!same.isEmpty())
