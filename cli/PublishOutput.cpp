@@ -428,17 +428,22 @@ void ReportServerRead(const LiveSkinRead& read, std::ostream& err)
     err << "\n";
 }
 
-// What the session would save, with the program's pictures; false, with the complaint said,
-// when a picture is missing.
-bool FilesOf(const SkinSession& session, std::vector<SkinFile>& files, std::ostream& err, int& status)
+// Prepared to send what the session would save, with the program's pictures, into files: over
+// a live skin the session read from the same address, one changed since is refused.
+std::optional<Prepared> PrepareSending(const SkinSession& session, const PublishCommand& command,
+                                       std::vector<SkinFile>& files, std::ostream& err, int& status)
 {
+    std::optional<Prepared> prepared = Prepare(command, err, status);
+    if (!prepared)
+        return std::nullopt;
     try {
         files = session.FilesToPublish(ProgramFolder());
-        return true;
     } catch (const MissingPictureError& error) {
         status = Complain(err, std::string("a picture of the skin is missing: ") + error.what(), ToolStatus::BadInput);
-        return false;
+        return std::nullopt;
     }
+    prepared->options.unchangedSince = session.LiveStampAt(prepared->target);
+    return prepared;
 }
 
 }  // namespace
@@ -446,13 +451,10 @@ bool FilesOf(const SkinSession& session, std::vector<SkinFile>& files, std::ostr
 int PublishFromTool(SkinSession& session, const PublishCommand& command, std::ostream& info, std::ostream& err)
 {
     int status = 0;
-    std::optional<Prepared> prepared = Prepare(command, err, status);
+    std::vector<SkinFile> files;
+    std::optional<Prepared> prepared = PrepareSending(session, command, files, err, status);
     if (!prepared)
         return status;
-    std::vector<SkinFile> files;
-    if (!FilesOf(session, files, err, status))
-        return status;
-    prepared->options.unchangedSince = session.LiveStampAt(prepared->target);
     prepared->options.progress = [&command, &err](const PublishProgress& progress) {
         PrintProgress(progress, command, err);
     };
@@ -493,13 +495,10 @@ int PublishFromTool(SkinSession& session, const PublishCommand& command, std::os
 int DryRunFromTool(const SkinSession& session, const PublishCommand& command, std::ostream& out, std::ostream& err)
 {
     int status = 0;
-    std::optional<Prepared> prepared = Prepare(command, err, status);
+    std::vector<SkinFile> files;
+    std::optional<Prepared> prepared = PrepareSending(session, command, files, err, status);
     if (!prepared)
         return status;
-    std::vector<SkinFile> files;
-    if (!FilesOf(session, files, err, status))
-        return status;
-    prepared->options.unchangedSince = session.LiveStampAt(prepared->target);
     TerminalQuestions questions(command, err);
     try {
         const PublishReport report = ProgramPublishing().Publish(files, prepared->target, prepared->options, questions);

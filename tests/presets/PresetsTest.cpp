@@ -1,5 +1,6 @@
 #include "presets/Presets.h"
 
+#include "TestFolder.h"
 #include "check/SkinCheck.h"
 #include "design/BrandDesign.h"
 #include "settings/SettingsFile.h"
@@ -8,21 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace kelvora {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A design gives colours and widths: every setting but the skin's and the site's names.
 TEST(Presets, AreTheFilesOfPresetsFolderEachGivingEverySettingButTheNames)
@@ -35,7 +26,7 @@ TEST(Presets, AreTheFilesOfPresetsFolderEachGivingEverySettingButTheNames)
     std::set<std::string> embedded;
     for (const PresetFile& file : PresetFiles()) {
         embedded.insert(std::string(file.fileName));
-        EXPECT_EQ(file.text, ReadFile(std::filesystem::path(KELVORA_PRESET_FOLDER) / file.fileName));
+        EXPECT_EQ(file.text, test::ReadBytes(std::filesystem::path(KELVORA_PRESET_FOLDER) / file.fileName));
         const nlohmann::json json = nlohmann::json::parse(file.text);
         EXPECT_EQ(json.size(), kSettingCount - 2) << file.fileName;
         EXPECT_FALSE(json.contains("SkinName")) << file.fileName;

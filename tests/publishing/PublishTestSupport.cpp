@@ -1,5 +1,7 @@
 #include "PublishTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "generation/GenerationRun.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/SettingsFile.h"
@@ -79,6 +81,17 @@ PublishedSite::PublishedSite(const fs::path& folder, const std::string& sftpOpti
     options.sshConfig = folder / "ssh_config";
     WriteBytes(options.sshConfig, "");
     options.timeout = std::chrono::seconds(10);
+}
+
+PublishFailure FailureOf(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const PublishError& error) {
+        return error.Failure();
+    }
+    ADD_FAILURE() << "no PublishError";
+    return PublishFailure::Cancelled;
 }
 
 }  // namespace kelvora::test

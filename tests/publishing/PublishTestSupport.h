@@ -5,6 +5,7 @@
 #include "publishing/SkinPublisher.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ public:
     std::optional<Secret> Passphrase(const std::filesystem::path&) override;
     void SettingsNotTaken(const std::vector<std::string>& settings) override { notTaken.push_back(settings); }
 };
+
+// How run failed: the PublishError's failure; a test failure when it throws none.
+PublishFailure FailureOf(const std::function<void()>& run);
 
 // A portal's theme folder served by a real OpenSSH server, and a target in it.
 class PublishedSite {

@@ -24,6 +24,7 @@
 namespace kelvora {
 namespace {
 
+using test::FailureOf;
 namespace fs = std::filesystem;
 using test::EntriesOf;
 using test::FilesOf;
@@ -36,17 +37,6 @@ protected:
     PublishReport Publish(const std::vector<SkinFile>& files)
     {
         return PublishSkin(files, site_.target, site_.options, questions_);
-    }
-
-    PublishFailure FailureOf(const std::function<void()>& run)
-    {
-        try {
-            run();
-        } catch (const PublishError& error) {
-            return error.Failure();
-        }
-        ADD_FAILURE() << "no PublishError";
-        return PublishFailure::Cancelled;
     }
 
     void ExpectLive(const std::vector<SkinFile>& files) { EXPECT_EQ(FilesUnder(site_.Live()), FilesOf(files)); }

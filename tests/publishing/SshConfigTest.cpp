@@ -14,6 +14,7 @@
 namespace kelvora {
 namespace {
 
+using test::FailureOf;
 namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
@@ -38,17 +39,6 @@ protected:
                "    Port " + std::to_string(site_.server.Port()) + "\n"
                "    User " + site_.server.User() + "\n"
                "    IdentityFile \"" + site_.server.UserKey().string() + "\"\n" + more;
-    }
-
-    PublishFailure FailureOf(const std::function<void()>& run)
-    {
-        try {
-            run();
-        } catch (const PublishError& error) {
-            return error.Failure();
-        }
-        ADD_FAILURE() << "no PublishError";
-        return PublishFailure::Cancelled;
     }
 
     test::TestFolder folder_;
