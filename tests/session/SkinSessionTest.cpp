@@ -4,8 +4,10 @@
 
 #include "design/BrandDesign.h"
 #include "design/ContrastRepair.h"
+#include "generation/DocumentKind.h"
 #include "generation/GenerationRun.h"
 #include "presets/Presets.h"
+#include "saving/DocumentFile.h"
 #include "saving/SkinFolderWriter.h"
 #include "session/SkinSession.h"
 #include "settings/SettingsFile.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace kelvora {
 namespace {
@@ -344,6 +347,59 @@ TEST_F(SkinSessionTest, ASaveOfSomeoneElseSinceTheOpenOrTheLastSaveIsNoticed)
     // The line someone else added is replaced once the person agrees to it.
     (void)session_.Save(skin, skin / "no-program-here", ReplaceConsent {false, session_.ForeignDocumentsIn(skin)});
     EXPECT_FALSE(session_.ChangedOnDisk(skin));
+}
+
+// A publish to the address a live skin was read from must find what was read there, and after
+// it what it sent; a publish to any other address is not held to it.
+TEST_F(SkinSessionTest, ALiveSkinReadGuardsItsOwnAddressOnly)
+{
+    const fs::path skin = folder_ / "na_serwerze";
+    SaveSkinWith(SkinSettings(), skin);
+    const std::string address = "sftp://anna@example.org/var/www/theme/na_serwerze";
+    const PublishTarget target = ParsePublishTarget(address);
+    EXPECT_FALSE(session_.LiveStampAt(target));
+
+    const LiveSkinStamp read {{{"index.php", 1}, {"style.css", 2}}, {}};
+    (void)session_.TakeLiveSkin(address, read, SkinSession::ReadSkinFolder(skin));
+    EXPECT_EQ(session_.LiveStampAt(target), read);
+    EXPECT_EQ(session_.LiveStampAt(ParsePublishTarget("sftp://anna@example.org:22/var/www/theme/na_serwerze")), read);
+    for (const char* other : {"sftp://ola@example.org/var/www/theme/na_serwerze",
+                              "sftp://anna@example.org:2222/var/www/theme/na_serwerze",
+                              "sftp://anna@example.net/var/www/theme/na_serwerze",
+                              "sftp://anna@example.org/srv/theme/na_serwerze",
+                              "sftp://anna@example.org/var/www/theme/inna"})
+        EXPECT_FALSE(session_.LiveStampAt(ParsePublishTarget(other))) << other;
+
+    const std::vector<SkinFile> sent {{"index.php", "nowy"}};
+    session_.NotePublished(ParsePublishTarget("sftp://anna@example.org/var/www/theme/inna"), LiveStampOf(sent));
+    EXPECT_EQ(session_.LiveStampAt(target), read);
+    session_.NotePublished(target, LiveStampOf(sent));
+    EXPECT_EQ(session_.LiveStampAt(target), LiveStampOf(sent));
+}
+
+// A publish or a zip sends what a save would write: the settings changed since the open are
+// in the documents, the hand edit too, then the program's pictures.
+TEST_F(SkinSessionTest, WhatIsPublishedIsWhatASaveWouldWrite)
+{
+    const fs::path skin = folder_ / "do_wyslania";
+    SaveSkinWith(SkinSettings(), skin);
+    test::WriteBytes(skin / "index.php", "<!-- recznie -->\r\n" + test::ReadBytes(skin / "index.php"));
+    (void)session_.OpenSkinFolder(skin);
+    session_.SetText(SettingId::PageBg, "#102030");
+    const std::vector<SkinFile> files = session_.FilesToPublish(ProgramFolder());
+    ASSERT_EQ(files.size(), kDocumentCount + SkinAssetList.size());
+    const SkinDocumentSet documents = session_.DocumentsToSave();
+    std::map<std::string, std::string> sent;
+    for (std::size_t i = 0; i < kDocumentCount; ++i) {
+        const std::optional<DocumentId> id = FindDocument(files[i].path);
+        ASSERT_TRUE(id) << files[i].path;
+        EXPECT_EQ(files[i].bytes, DocumentFileBytes(documents[*id])) << files[i].path;
+        sent[files[i].path] = files[i].bytes;
+    }
+    EXPECT_NE(sent["index.php"].find("<!-- recznie -->"), std::string::npos);
+    EXPECT_NE(sent["style.css"].find("#102030"), std::string::npos);
+    EXPECT_FALSE(session_.DocumentsUpToDate()) << "nothing of the session changes";
+    EXPECT_THROW((void)session_.FilesToPublish(folder_ / "no-program-here"), MissingPictureError);
 }
 
 TEST_F(SkinSessionTest, BadInputChangesNothingAndAddsNoStep)
