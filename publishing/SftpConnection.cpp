@@ -257,7 +257,8 @@ std::vector<SftpConnection::Entry> SftpConnection::List(const std::string& folde
 }
 
 std::optional<SftpConnection::Listing> SftpConnection::ListIfThere(const std::string& folder,
-                                                                   const std::vector<std::string>& alsoStatus)
+                                                                   const std::vector<std::string>& alsoStatus,
+                                                                   const Alongside& alongside)
 {
     std::vector<Request> requests {{kSftpLinkStatus, PathField(folder)}, {kSftpOpenFolder, PathField(folder)}};
     for (const std::string& path : alsoStatus)
@@ -271,20 +272,32 @@ std::optional<SftpConnection::Listing> SftpConnection::ListIfThere(const std::st
     Listing listing;
     for (std::size_t i = 0; i < alsoStatus.size(); ++i)
         listing.statuses.push_back(EntryOfReply(alsoStatus[i], replies[2 + i]));
-    listing.entries = ListOpened(folder, replies[1]);
+    const std::vector<Request> along = alongside ? alongside(listing.statuses) : std::vector<Request>();
+    listing.entries = ListOpened(folder, replies[1], along, &listing.alongside);
     return listing;
 }
 
 // Two reads at a time: the server sends a folder of up to a hundred names in one answer and
 // its end in the next, so a skin's folder takes one round trip. The close goes with the next batch.
-std::vector<SftpConnection::Entry> SftpConnection::ListOpened(const std::string& folder, const SftpReply& opened)
+std::vector<SftpConnection::Entry> SftpConnection::ListOpened(const std::string& folder, const SftpReply& opened,
+                                                              const std::vector<Request>& alongside,
+                                                              std::vector<SftpReply>* answers)
 {
-    if (opened.type != kSftpHandle)
+    if (opened.type != kSftpHandle) {
+        if (answers)
+            *answers = Send(alongside);
         FailWith(opened.Status(), folder);
+    }
     const Request read {kSftpReadFolder, opened.fields};
     std::vector<Entry> entries;
-    for (bool end = false; !end;) {
-        for (const SftpReply& reply : Send({read, read})) {
+    std::vector<Request> first {read, read};
+    first.insert(first.end(), alongside.begin(), alongside.end());
+    for (bool end = false, once = true; !end; once = false) {
+        std::vector<SftpReply> replies = Send(once ? first : std::vector<Request> {read, read});
+        if (once && answers)
+            answers->assign(replies.begin() + 2, replies.end());
+        replies.resize(2);
+        for (const SftpReply& reply : replies) {
             if (end)
                 break;
             if (reply.type != kSftpName) {
@@ -464,6 +477,11 @@ void SftpConnection::FailWith(int status, const std::string& path)
 
 std::vector<bool> SftpConnection::WriteNewFiles(const NewFiles& upload)
 {
+    return NewFilesRest(upload, Send(NewFilesFirst(upload)));
+}
+
+std::vector<SftpConnection::Request> SftpConnection::NewFilesFirst(const NewFiles& upload)
+{
     // The server does each request in the order sent, so a folder is there before the files
     // in it are opened, and a file is written whole before its close.
     std::vector<Request> first;
@@ -480,7 +498,11 @@ std::vector<bool> SftpConnection::WriteNewFiles(const NewFiles& upload)
         PutU32(first.back().fields, SSH_FILEXFER_ATTR_PERMISSIONS);
         PutU32(first.back().fields, 0644);
     }
-    const std::vector<SftpReply> answered = Send(first);
+    return first;
+}
+
+std::vector<bool> SftpConnection::NewFilesRest(const NewFiles& upload, const std::vector<SftpReply>& answered)
+{
     std::optional<std::pair<int, std::string>> failed;
     for (std::size_t i = 0; i < upload.folders.size() && !failed; ++i) {
         if (answered[i].Status() != SSH_FX_OK)
@@ -609,15 +631,25 @@ std::optional<std::string> SftpConnection::ReadFile(const std::string& path)
 std::vector<std::optional<std::string>> SftpConnection::ReadFiles(const std::vector<std::pair<std::string, std::uint64_t>>& files)
 {
     // Opened all at once, read all at once: two round trips; the closes go with the next batch.
-    std::vector<std::string> opens;
+    return ReadOpened(files, Send(OpensToRead(files)));
+}
+
+std::vector<SftpConnection::Request> SftpConnection::OpensToRead(const std::vector<std::pair<std::string, std::uint64_t>>& files)
+{
+    std::vector<Request> opens;
     for (const auto& [path, size] : files) {
-        opens.emplace_back();
-        PutString(opens.back(), path);
-        PutU32(opens.back(), SSH_FXF_READ);
-        PutU32(opens.back(), 0);  // no attributes
+        opens.push_back({kSftpOpen, PathField(path)});
+        PutU32(opens.back().fields, SSH_FXF_READ);
+        PutU32(opens.back().fields, 0);  // no attributes
     }
+    return opens;
+}
+
+std::vector<std::optional<std::string>> SftpConnection::ReadOpened(const std::vector<std::pair<std::string, std::uint64_t>>& files,
+                                                                   const std::vector<SftpReply>& openAnswers)
+{
     std::vector<std::optional<std::string>> handles;
-    for (const SftpReply& reply : Batch(kSftpOpen, opens))
+    for (const SftpReply& reply : openAnswers)
         handles.push_back(reply.type == kSftpHandle ? reply.Text() : std::nullopt);
 
     std::vector<std::string> reads;

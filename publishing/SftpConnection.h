@@ -24,6 +24,12 @@ public:
     SftpConnection& operator=(const SftpConnection&) = delete;
     ~SftpConnection();
 
+    // One request of a batch, as the protocol lays it out.
+    struct Request {
+        unsigned char type = 0;
+        std::string fields;
+    };
+
     struct Entry {
         std::string name;
         bool folder = false;
@@ -37,12 +43,16 @@ public:
     std::optional<Entry> LinkStatus(const std::string& path);
     std::vector<Entry> List(const std::string& folder);
     // The folder listed, its status and those of alsoStatus asked in the same round trip as its
-    // opening: nothing when it is not there.
+    // opening: nothing when it is not there. What alongside asks, from those statuses, goes with
+    // the listing's first reads, after them; its answers in the listing.
     struct Listing {
         std::vector<Entry> entries;
         std::vector<std::optional<Entry>> statuses;  // as LinkStatuses gives them
+        std::vector<SftpReply> alongside;
     };
-    std::optional<Listing> ListIfThere(const std::string& folder, const std::vector<std::string>& alsoStatus = {});
+    using Alongside = std::function<std::vector<Request>(const std::vector<std::optional<Entry>>& statuses)>;
+    std::optional<Listing> ListIfThere(const std::string& folder, const std::vector<std::string>& alsoStatus = {},
+                                       const Alongside& alongside = {});
     void MakeFolder(const std::string& path);
     // To a name that nothing has yet.
     void Rename(const std::string& from, const std::string& to);
@@ -70,6 +80,10 @@ public:
     // One whole file of any size, read piece by piece; nothing when it cannot be read.
     std::optional<std::string> ReadFile(const std::string& path);
     std::vector<std::optional<std::string>> ReadFiles(const std::vector<std::pair<std::string, std::uint64_t>>& files);
+    // ReadFiles in two halves: the opens, to go in a batch of the caller's, then the reads.
+    static std::vector<Request> OpensToRead(const std::vector<std::pair<std::string, std::uint64_t>>& files);
+    std::vector<std::optional<std::string>> ReadOpened(const std::vector<std::pair<std::string, std::uint64_t>>& files,
+                                                       const std::vector<SftpReply>& opened);
     // Folders made, hard links made (true for each done) and new files created, never over
     // anything, all in one batch; then every file written whole and closed in a second.
     // Throws for the first folder or file that failed, once every answer is in.
@@ -83,6 +97,9 @@ public:
         std::vector<NewFile> files;
     };
     std::vector<bool> WriteNewFiles(const NewFiles& upload);
+    // WriteNewFiles in two halves: the first batch, to go in a batch of the caller's, then the rest.
+    static std::vector<Request> NewFilesFirst(const NewFiles& upload);
+    std::vector<bool> NewFilesRest(const NewFiles& upload, const std::vector<SftpReply>& answered);
     // Plain renames, each to a name nothing has, then files and folders removed, all sent at
     // once and done in that order; the status of each.
     std::vector<int> RenameAll(const std::vector<std::pair<std::string, std::string>>& fromTo,
@@ -103,12 +120,9 @@ private:
     bool AcknowledgingEachArrival(const std::function<int()>& step);
     void SendRequest(unsigned char type, std::uint32_t id, const std::string& fields);
     std::vector<SftpReply> Batch(unsigned char type, const std::vector<std::string>& fields);
-    struct Request {
-        unsigned char type = 0;
-        std::string fields;
-    };
     std::vector<SftpReply> Send(const std::vector<Request>& requests);
-    std::vector<Entry> ListOpened(const std::string& folder, const SftpReply& opened);
+    std::vector<Entry> ListOpened(const std::string& folder, const SftpReply& opened,
+                                  const std::vector<Request>& alongside = {}, std::vector<SftpReply>* answers = nullptr);
     static std::string Extended(const char* name, const std::string& first, const std::string& second);
 
     ::ssh_session_struct* session_ = nullptr;

@@ -71,6 +71,18 @@ struct ThemeState {
     std::vector<std::optional<SftpConnection::Entry>> liveStatuses;
     // Of a previous folder: its status and its picture folders', when asked with the listing.
     std::vector<std::optional<SftpConnection::Entry>> previousKinds;
+    // What went with the listing: the live folder's files that may be equal opened, or a first
+    // publish's upload begun; the answers to it.
+    std::size_t openedAhead = 0;
+    bool uploadBegun = false;
+    std::vector<SftpReply> aheadAnswers;
+};
+
+// What a publish may ask alongside the theme folder's listing.
+struct Ahead {
+    const std::vector<SkinFile>* files = nullptr;
+    // A first publish's folder, begun where neither a live nor a previous skin is there.
+    const SftpConnection::NewFiles* firstUpload = nullptr;
 };
 
 // A link of this program's own names a version folder beside it; any other link is someone
@@ -82,6 +94,45 @@ std::string OwnLinkTarget(SftpConnection& sftp, const SkinNames& names, const st
         return {};
     const std::string target = sftp.ReadLink(path);
     return names.IsVersion(target) && state.versionFolders.contains(target) ? target : std::string();
+}
+
+// Larger files are sent again rather than read back in one piece: no skin file comes near it.
+constexpr std::uint64_t kLargestCompared = 128 * 1024;
+
+struct Comparison {
+    std::vector<std::pair<std::string, std::uint64_t>> sameSize;  // path on the server, size
+    std::vector<std::size_t> candidates;  // of files
+};
+
+// From the statuses of StatusPaths(live, files): the files that may be equal, regular files of
+// the same size reached without a link; nothing when a picture folder is no folder. Links that
+// someone else made are told in linksLeft.
+std::optional<Comparison> ComparisonOf(const SkinNames& names, const std::string& live, const std::vector<SkinFile>& files,
+                                       const std::vector<std::optional<SftpConnection::Entry>>& entries,
+                                       std::vector<std::string>& linksLeft)
+{
+    const std::vector<std::string> folders = FoldersOf(files);
+    const std::size_t folderCount = folders.size();
+    bool wholeFolders = true;
+    for (std::size_t i = 0; i < folderCount; ++i) {
+        if (entries[i] && entries[i]->link)
+            linksLeft.push_back(names.name + "/" + folders[i]);
+        wholeFolders = wholeFolders && entries[i] && entries[i]->folder;
+    }
+    if (!wholeFolders)
+        return std::nullopt;
+    Comparison comparison;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::optional<SftpConnection::Entry>& entry = entries[folderCount + i];
+        if (entry && entry->link)
+            linksLeft.push_back(names.name + "/" + files[i].path);
+        const std::uint64_t size = files[i].bytes.size();
+        if (!entry || !entry->file || entry->size != size || size > kLargestCompared)
+            continue;
+        comparison.sameSize.emplace_back(live + "/" + files[i].path, size);
+        comparison.candidates.push_back(i);
+    }
+    return comparison;
 }
 
 // The statuses EqualOnServer asks of a live folder: its picture folders, then its files.
@@ -97,20 +148,47 @@ std::vector<std::string> StatusPaths(const std::string& live, const std::vector<
 
 // The theme folder's entries; with files, the statuses the live name's folder would be asked
 // for them, in the same round trip, kept for when the live skin turns out a folder of its own.
-ThemeState ReadTheme(SftpConnection& sftp, const SkinNames& names, const std::vector<SkinFile>* files = nullptr)
+ThemeState ReadTheme(SftpConnection& sftp, const SkinNames& names, const Ahead& ahead = {})
 {
+    const std::vector<SkinFile>* files = ahead.files;
     std::vector<std::string> statusPaths;
     if (files) {
         statusPaths = StatusPaths(names.live, *files);
         statusPaths.push_back(names.previous);
         for (const std::string& inside : FoldersOf(*files))
             statusPaths.push_back(names.previous + "/" + inside);
+        statusPaths.push_back(names.live);
     }
-    std::optional<SftpConnection::Listing> listing = sftp.ListIfThere(names.theme, statusPaths);
+    ThemeState state;
+    const std::size_t liveCount = files ? statusPaths.size() - 2 - FoldersOf(*files).size() : 0;
+    // With the listing's reads: the files of a live folder that may be equal are opened, or
+    // where nothing is there yet, a first publish's folder and files are made.
+    auto alongside = [&](const std::vector<std::optional<SftpConnection::Entry>>& statuses) {
+        std::vector<SftpConnection::Request> requests;
+        if (!files)
+            return requests;
+        const std::optional<SftpConnection::Entry>& live = statuses.back();
+        if (live && live->folder) {
+            std::vector<std::string> ignored;
+            const std::vector<std::optional<SftpConnection::Entry>> liveStatuses(
+                statuses.begin(), statuses.begin() + static_cast<std::ptrdiff_t>(liveCount));
+            if (const std::optional<Comparison> comparison = ComparisonOf(names, names.live, *files, liveStatuses, ignored)) {
+                requests = SftpConnection::OpensToRead(comparison->sameSize);
+                state.openedAhead = requests.size();
+            }
+        } else if (!live && !statuses[liveCount] && ahead.firstUpload) {
+            requests = SftpConnection::NewFilesFirst(*ahead.firstUpload);
+            state.uploadBegun = true;
+        }
+        return requests;
+    };
+    std::optional<SftpConnection::Listing> listing = sftp.ListIfThere(names.theme, statusPaths, alongside);
     if (!listing)
         throw PublishError(PublishFailure::NoThemeFolder, names.theme, "");
-    ThemeState state;
+    state.aheadAnswers = std::move(listing->alongside);
     for (SftpConnection::Entry& entry : listing->entries) {
+        if (ahead.firstUpload && entry.name == BaseName(ahead.firstUpload->folders.front()))
+            continue;  // made alongside, by this publish
         if (entry.name == names.name) {
             state.live = entry;
         } else if (entry.name == BaseName(names.previous)) {
@@ -126,9 +204,9 @@ ThemeState ReadTheme(SftpConnection& sftp, const SkinNames& names, const std::ve
     state.liveVersion = OwnLinkTarget(sftp, names, names.live, state.live, state);
     state.previousVersion = OwnLinkTarget(sftp, names, names.previous, state.previous, state);
     if (files) {
-        const auto previousAt = listing->statuses.begin() + static_cast<std::ptrdiff_t>(statusPaths.size() - 1 - FoldersOf(*files).size());
+        const auto previousAt = listing->statuses.begin() + static_cast<std::ptrdiff_t>(liveCount);
         if (state.previous && state.previous->folder)
-            state.previousKinds.assign(previousAt, listing->statuses.end());
+            state.previousKinds.assign(previousAt, listing->statuses.end() - 1);
         if (state.live && state.live->folder)
             state.liveStatuses.assign(listing->statuses.begin(), previousAt);
     }
@@ -218,8 +296,6 @@ void ThrowIfCancelled(const PublishOptions& options)
         throw PublishError(PublishFailure::Cancelled, "", "");
 }
 
-// Larger files are sent again rather than read back in one piece: no skin file comes near it.
-constexpr std::uint64_t kLargestCompared = 128 * 1024;
 
 // The files whose copy in the live folder is equal in size and content, a regular file reached
 // without a link: those are linked into the new version instead of being sent again. Links
@@ -229,35 +305,21 @@ std::vector<bool> EqualOnServer(SftpConnection& sftp, const SkinNames& names, co
                                 const std::vector<SkinFile>& files, const ThemeState& state,
                                 std::vector<std::string>& linksLeft)
 {
-    const std::vector<std::string> folders = FoldersOf(files);
-    const std::size_t folderCount = folders.size();
-    const std::vector<std::string> paths = StatusPaths(live, files);
+    const bool asked = live == names.live && !state.liveStatuses.empty();
     const std::vector<std::optional<SftpConnection::Entry>> entries =
-        live == names.live && !state.liveStatuses.empty() ? state.liveStatuses : sftp.LinkStatuses(paths);
+        asked ? state.liveStatuses : sftp.LinkStatuses(StatusPaths(live, files));
     std::vector<bool> equal(files.size(), false);
-    bool wholeFolders = true;
-    for (std::size_t i = 0; i < folderCount; ++i) {
-        if (entries[i] && entries[i]->link)
-            linksLeft.push_back(names.name + "/" + folders[i]);
-        wholeFolders = wholeFolders && entries[i] && entries[i]->folder;
-    }
-    if (!wholeFolders)
+    const std::optional<Comparison> comparison = ComparisonOf(names, live, files, entries, linksLeft);
+    if (!comparison)
         return equal;
-    std::vector<std::pair<std::string, std::uint64_t>> sameSize;
-    std::vector<std::size_t> candidates;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::optional<SftpConnection::Entry>& entry = entries[folderCount + i];
-        if (entry && entry->link)
-            linksLeft.push_back(names.name + "/" + files[i].path);
-        const std::uint64_t size = files[i].bytes.size();
-        if (!entry || !entry->file || entry->size != size || size > kLargestCompared)
-            continue;
-        sameSize.emplace_back(paths[folderCount + i], size);
-        candidates.push_back(i);
+    const bool opened = asked && state.openedAhead == comparison->sameSize.size() && !state.uploadBegun;
+    const std::vector<std::optional<std::string>> contents = opened
+        ? sftp.ReadOpened(comparison->sameSize, state.aheadAnswers)
+        : sftp.ReadFiles(comparison->sameSize);
+    for (std::size_t k = 0; k < comparison->candidates.size(); ++k) {
+        const std::size_t i = comparison->candidates[k];
+        equal[i] = contents[k] && *contents[k] == files[i].bytes;
     }
-    const std::vector<std::optional<std::string>> contents = sftp.ReadFiles(sameSize);
-    for (std::size_t k = 0; k < candidates.size(); ++k)
-        equal[candidates[k]] = contents[k] && *contents[k] == files[candidates[k]].bytes;
     return equal;
 }
 
@@ -391,6 +453,26 @@ public:
     // equal tells the files the live skin has already, to be linked instead of sent. Folders,
     // links and new files go in one batch, their bytes in a second: the folder is hidden until
     // the switch, so nothing in it needs a name of its own on the way.
+    // Everything new, nothing linked: a first publish's.
+    static SftpConnection::NewFiles Whole(const std::string& folder, const std::vector<SkinFile>& files)
+    {
+        SftpConnection::NewFiles upload;
+        upload.folders.push_back(folder);
+        for (const std::string& inside : FoldersOf(files))
+            upload.folders.push_back(folder + "/" + inside);
+        for (const SkinFile& file : files)
+            upload.files.push_back({folder + "/" + file.path, &file.bytes});
+        return upload;
+    }
+
+    // An upload of Whole begun alongside the listing, finished.
+    void Begun(const SftpConnection::NewFiles& upload, const std::vector<SftpReply>& answers)
+    {
+        sftp_.NewFilesRest(upload, answers);
+        for (const SkinFile& file : files_)
+            Done(file, true);
+    }
+
     void Into(const std::string& folder, const std::string& live, const std::vector<bool>& equal)
     {
         SftpConnection::NewFiles upload;
@@ -577,6 +659,30 @@ void RemoveAfterSwitch(SftpConnection& sftp, const SkinNames& names, const Theme
     if (withVersions)
         RemoveLeftovers(sftp, names, ReadTheme(sftp, names));
 }
+// A first publish whose folder and files were made alongside the listing: their bytes, then
+// the switch; what broken publishes left goes after.
+PublishReport FirstPublish(SftpConnection& sftp, const SkinNames& names, ThemeState& state,
+                           const std::vector<SkinFile>& files, const SftpConnection::NewFiles& whole,
+                           const PublishOptions& options)
+{
+    PublishReport report;
+    Upload upload(sftp, files, options, report);
+    const std::string& uploaded = whole.folders.front();
+    try {
+        upload.Begun(whole, state.aheadAnswers);
+        ThrowIfCancelled(options);
+        report.replacedLive = state.live.has_value();
+        report.switchGap = SwitchByRenames(sftp, names, state, uploaded, files);
+    } catch (const PublishError& error) {
+        if (error.Failure() != PublishFailure::ConnectionLost)
+            RemoveTree(sftp, uploaded);
+        throw;
+    }
+    report.leftoversRemoved = RemoveLeftovers(sftp, names, state);
+    RemoveAfterSwitch(sftp, names, state, files, false);
+    report.roundTrips = sftp.RoundTrips();
+    return report;
+}
 }  // namespace
 
 PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarget& target,
@@ -584,7 +690,14 @@ PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarge
 {
     SftpConnection sftp(target, options, questions);
     const SkinNames names(target);
-    ThemeState state = ReadTheme(sftp, names, &files);
+    const std::string uploaded = names.Fresh("new");
+    // Where nothing is live, a publish that need not compare anything begins its upload at once.
+    const SftpConnection::NewFiles whole = Upload::Whole(uploaded, files);
+    const bool mayBegin = !options.dryRun && !options.unchangedSince && !options.switchByLink
+        && !(options.cancel && options.cancel->load());
+    ThemeState state = ReadTheme(sftp, names, {&files, mayBegin ? &whole : nullptr});
+    if (state.uploadBegun)
+        return FirstPublish(sftp, names, state, files, whole, options);
     if (options.switchByLink && !sftp.CanReplaceAtOnce())
         throw PublishError(PublishFailure::NoLinkSwitch, target.LivePath(), "");
     PublishReport report;
@@ -598,7 +711,6 @@ PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarge
     report.leftoversRemoved = RemoveLeftovers(sftp, names, state);
     ThrowIfCancelled(options);
 
-    const std::string uploaded = names.Fresh("new");
     // Versions behind links may become unreferenced by this switch.
     const bool withVersions = options.switchByLink || !state.versions.empty() || (state.live && state.live->link)
         || (state.previous && state.previous->link);

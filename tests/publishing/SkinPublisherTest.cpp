@@ -110,9 +110,9 @@ TEST_F(Publishing, FewRoundTripsAfterTheLogin)
     ASSERT_TRUE(same.unchanged);
     std::cerr << "round trips: first " << first.roundTrips << ", one changed " << changed.roundTrips
               << ", nothing changed " << same.roundTrips << "\n";
-    EXPECT_LE(first.roundTrips, 5u);
-    EXPECT_LE(changed.roundTrips, 7u);
-    EXPECT_LE(same.roundTrips, 4u);
+    EXPECT_LE(first.roundTrips, 4u);
+    EXPECT_LE(changed.roundTrips, 6u);
+    EXPECT_LE(same.roundTrips, 3u);
 }
 
 // Equal size is not enough: a picture changed on the server, byte for byte as long, is sent.
