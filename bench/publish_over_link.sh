@@ -9,8 +9,9 @@
 # document changed and a republish with nothing changed, each beside rsync and scp doing the
 # same. Times are min–median over the rounds. The round trips are counted once per operation
 # from a packet capture of the near tap: a turn is the client sending again after the server
-# has answered. "After login" takes away the turns of a rollback to a theme folder that is not
-# there (connect, log in, start SFTP, one status asked), less that one.
+# has answered, connecting and logging in included. A publish's turns after the login are its
+# own count (kelvora-skin -v); connecting and logging in alone are measured as a rollback to a
+# theme folder that is not there (connect, log in, start SFTP, one status asked).
 #
 # Needs root (namespaces, tap devices); where namespaces can't be made it says why and skips.
 # Usage: bench/publish_over_link.sh [path/to/kelvora-skin] [rounds]
@@ -111,8 +112,8 @@ ssh_options=(-F /dev/null -i "$work/user_key" -o BatchMode=yes -o StrictHostKeyC
 host=10.77.0.2
 address="sftp://$user@$host:$port$theme/my_skin"
 kelvora() {
-    in_near "$program" --ssh-config "$work/ssh_config" --known-hosts "$work/known_hosts" --identity "$work/user_key" "$@" \
-        >/dev/null 2>&1
+    in_near "$program" -v --ssh-config "$work/ssh_config" --known-hosts "$work/known_hosts" \
+        --identity "$work/user_key" "$@" >/dev/null 2>"$work/last.err"
 }
 publish_one() { kelvora --from "$work/one/my_skin" --publish "$address"; }
 publish_two() { kelvora --from "$work/two/my_skin" --publish "$address"; }
@@ -149,22 +150,32 @@ count_turns() {
 }
 turns_of() {  # prepare=$1 command=$2
     $1
+    rm -f "$work/tcpdump.log" "$work/last.err"
     ip netns exec "$near" tcpdump -Z root -i tapnear -w "$work/capture.pcap" -U -s 128 "tcp port $port" \
         >/dev/null 2>"$work/tcpdump.log" &
     local dump=$!
-    for _ in $(seq 200); do grep -q listening "$work/tcpdump.log" && break; sleep 0.05; done
+    for _ in $(seq 200); do grep -qs listening "$work/tcpdump.log" && break; sleep 0.05; done
     $2 || true
     sleep 0.3  # the last frames through the wire before the capture stops
     kill -INT "$dump"
     wait "$dump" 2>/dev/null || true
-    count_turns "$work/capture.pcap"
+    echo "$(count_turns "$work/capture.pcap") $(sed -n 's/.*: \([0-9]*\) round trips to the server after the login/\1/p' "$work/last.err" 2>/dev/null)"
 }
 
-declare -A times turns
-login_turns=$(turns_of true login_only)
+declare -A times turns after
+# A capture that caught nothing (the first frames can be missed while it starts) is taken again.
+counted() {  # prepare=$1 command=$2: "turns [publish's own count after the login]"
+    local result
+    for _ in 1 2 3; do
+        result=$(turns_of "$1" "$2")
+        [[ ${result%% *} -gt 0 ]] && break
+    done
+    echo "$result"
+}
+read -r login_turns _ <<< "$(counted true login_only)"
 for entry in "${cases[@]}"; do
     IFS='|' read -r what tool prepare timed <<< "$entry"
-    turns["$what|$tool"]=$(turns_of "$prepare" "$timed")
+    read -r turns["$what|$tool"] after["$what|$tool"] <<< "$(counted "$prepare" "$timed")"
 done
 for ((round = 0; round < rounds; round++)); do
     for entry in "${cases[@]}"; do
@@ -187,8 +198,7 @@ for what in "first publish" "one changed" "nothing changed"; do
     for tool in publish rsync scp; do
         read -r low mid <<< "$(echo "${times["$what|$tool"]}" | stat)"
         count=${turns["$what|$tool"]}
-        printf '%-16s %-8s %16s %7s %12s\n' "$what" "$tool" "$low–$mid" "$count" \
-            "$([[ $tool == publish ]] && echo $((count - login_turns + 1)) || echo -)"
+        printf '%-16s %-8s %16s %7s %12s\n' "$what" "$tool" "$low–$mid" "$count" "${after["$what|$tool"]:--}"
         eval "${tool}_low=$low ${tool}_mid=$mid"
     done
     aim=$(case $what in "first publish") echo 1.00;; "one changed") echo 0.85;; *) echo 0.75;; esac)
