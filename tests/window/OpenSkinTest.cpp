@@ -1,6 +1,7 @@
 // "otwórz skórkę" on a saved skin, and "start" keeping the hand edits of its documents or of
 // the editors while "zachowaj ręczne zmiany" is ticked; all on real saved folders.
 #include "WindowFixture.h"
+#include "files/UniqueFd.h"
 #include "generation/DocumentKind.h"
 
 #include "generation/GenerationRun.h"
@@ -17,11 +18,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
 
 using namespace kelvora;
 using kelvora::testing::WindowUnderTest;
@@ -241,17 +245,24 @@ private slots:
         const SkinSettings before = ui.window->Settings();
 
         for (const bool cancelling : {true, false}) {
+            // The folder held as a save holds it keeps the reading at its start until the box
+            // is up: the cancel comes while the reading is under way, however the threads run.
+            posix::UniqueFd held {::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+            QVERIFY(held.IsOpen() && ::flock(held.Get(), LOCK_EX) == 0);
             int ticks = 0;
             int mostShown = 0;
             QTimer watcher;
-            watcher.setInterval(1);
+            watcher.setInterval(0);
             connect(&watcher, &QTimer::timeout, [&] {
                 ++ticks;
-                if (auto* box = ui.window->findChild<QProgressDialog*>(QStringLiteral("openProgress"))) {
-                    mostShown = std::max(mostShown, box->value());
-                    if (cancelling && box->findChild<QPushButton*>())
-                        box->findChild<QPushButton*>()->click();
-                }
+                auto* box = ui.window->findChild<QProgressDialog*>(QStringLiteral("openProgress"));
+                if (!box || !held.IsOpen())
+                    return;
+                connect(box->findChild<QProgressBar*>(), &QProgressBar::valueChanged, box,
+                        [&mostShown](int shown) { mostShown = std::max(mostShown, shown); });
+                if (cancelling)
+                    box->findChild<QPushButton*>()->click();
+                held = posix::UniqueFd();
             });
             watcher.start();
             ui.ClickOpen();

@@ -132,9 +132,9 @@ private slots:
         // From the window itself, with no text control in focus.
         ui.ShowPageOf(ui.Find(QStringLiteral("start")));
         ui.Find(QStringLiteral("start"))->setFocus();
-        QTest::keyClick(ui.Find(QStringLiteral("start")), Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(ui.PressInFront(ui.Find(QStringLiteral("start")), Qt::Key_Y, Qt::ControlModifier));
         QCOMPARE(InEditors(ui), run);
-        QTest::keyClick(ui.Find(QStringLiteral("start")), Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(ui.PressInFront(ui.Find(QStringLiteral("start")), Qt::Key_Y, Qt::ControlModifier));
         QCOMPARE(InEditors(ui), edited);
         QVERIFY(!ui.window->Session().CanRedo());
     }
@@ -163,7 +163,7 @@ private slots:
         ui.ClickStart();
         QCOMPARE(ui.questions->questions.size(), 1);
         QCOMPARE(InEditors(ui), Generated(SkinSettings()));
-        QTest::keyClick(ui.window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(ui.PressInFront(ui.window.get(), Qt::Key_Z, Qt::ControlModifier));
         QCOMPARE(InEditors(ui), edited);
     }
 
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(ui.Field("PageBg")->text(), QStringLiteral("#0A0A0A"));
         QCOMPARE(presets->currentText(), QStringLiteral("własne"));
         QCOMPARE(InEditors(ui), Generated(other));
-        QTest::keyClick(ui.window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(ui.PressInFront(ui.window.get(), Qt::Key_Z, Qt::ControlModifier));
         QCOMPARE(ui.Field("PageBg")->text(), DefaultText(SettingId::PageBg));
         QCOMPARE(ui.Field("SiteName")->text(), QStringLiteral("Moja"));
         QCOMPARE(InEditors(ui), before);

@@ -208,6 +208,8 @@ struct WindowUnderTest {
         window = std::make_unique<TForm4>(std::move(services));
         window->show();
         exposed = QTest::qWaitForWindowExposed(window.get());
+        // Exposed is not yet active: the window's shortcuts answer only once it is.
+        active = exposed && QTest::qWaitForWindowActive(window.get());
     }
 
     // A control by name; the pages not shown yet are filled first where it is not found.
@@ -246,7 +248,20 @@ struct WindowUnderTest {
         Click(Find(button));
     }
 
+    // Presses a key on target as the user does with the window in front. The window's own
+    // shortcuts answer only while it is the active window, which a box shown meanwhile (the
+    // progress of a long reading) takes for a while; false when it never comes back.
+    [[nodiscard]] bool PressInFront(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) const
+    {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return false;
+        QTest::keyClick(target, key, modifiers);
+        return true;
+    }
+
     bool exposed = false;
+    bool active = false;
     FakeQuestions* questions = nullptr;
     FakePreviewBrowser* browser = nullptr;  // made when the page "Podgląd" is first shown
     FakeColourDialog* colourDialog = nullptr;
