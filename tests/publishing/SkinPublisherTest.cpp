@@ -115,6 +115,25 @@ TEST_F(Publishing, FewRoundTripsAfterTheLogin)
     EXPECT_LE(same.roundTrips, 3u);
 }
 
+// OpenSSH lists a hundred names an answer: a theme folder of more takes several reads, and the
+// folder a first publish makes beside them meanwhile is its own, not a leftover to remove.
+TEST_F(Publishing, AThemeFolderOfManySkinsIsListedWhole)
+{
+    std::set<std::string> others;
+    for (int i = 0; i < 250; ++i) {
+        others.insert("skin_" + std::to_string(i));
+        fs::create_directory(site_.theme / ("skin_" + std::to_string(i)));
+    }
+    for (int i = 0; i < 3; ++i)  // what broken publishes left
+        fs::create_directory(site_.theme / (".my_skin.new-broken" + std::to_string(i)));
+
+    const PublishReport report = Publish(first_);
+    ExpectLive(first_);
+    EXPECT_EQ(report.leftoversRemoved, 3u);
+    others.insert("my_skin");
+    EXPECT_EQ(EntriesOf(site_.theme), others);
+}
+
 // Equal size is not enough: a picture changed on the server, byte for byte as long, is sent.
 TEST_F(Publishing, AFileChangedOnTheServerIsSentAgain)
 {
@@ -326,6 +345,26 @@ TEST_F(Publishing, ProgressCountsFilesAndBytes)
 
 // A folder the server may not write into: the kernel lets root write anywhere, so as root
 // the theme folder is a file system mounted read-only.
+// A first publish makes its folder with the listing's reads: where it can't, nothing is left.
+TEST_F(Publishing, ReadOnlyThemeFolderRefusesAFirstPublish)
+{
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot && ::mount("tmpfs", site_.theme.c_str(), "tmpfs", MS_RDONLY, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    if (!asRoot)
+        fs::permissions(site_.theme, fs::perms(0555));
+
+    const PublishFailure failure = FailureOf([&] { Publish(first_); });
+    EXPECT_TRUE(failure == PublishFailure::Refused || failure == PublishFailure::ServerFailed)
+        << static_cast<int>(failure);
+    EXPECT_EQ(EntriesOf(site_.theme), std::set<std::string>());
+
+    if (asRoot)
+        ::umount2(site_.theme.c_str(), MNT_DETACH);
+    else
+        fs::permissions(site_.theme, fs::perms(0755));
+}
+
 TEST_F(Publishing, ReadOnlyThemeFolderLeavesTheLiveSkin)
 {
     const bool asRoot = ::geteuid() == 0;
