@@ -21,7 +21,6 @@ test_packages=(
     dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
     dpkg-dev file help2man appstream man-db lintian git faketime
     openssh-server unzip
-    at-spi2-core python3-pyatspi dbus-daemon
     # bench/publish_over_link.sh: namespaces, a link through vde2, rsync and a packet capture
     iproute2 vde2 rsync tcpdump openssh-client
 )
