@@ -202,12 +202,16 @@ def showing_controls(accessible, controls, rows):
 def name_of(control):
     """What a screen reader calls the control. Qt names a combo box on this platform after
     the item it shows, and tells what it sets by the label it is labelled by, as the reader
-    says it: that label is its name here."""
-    if control.get_role() == Atspi.Role.COMBO_BOX:
-        for relation in control.get_relation_set():
-            if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY and relation.get_n_targets():
-                return relation.get_target(0).get_name().strip()
-    return control.get_name().strip()
+    says it: that label is its name here. Without one, only a name that is none of its items
+    says what it sets."""
+    name = control.get_name().strip()
+    if control.get_role() != Atspi.Role.COMBO_BOX:
+        return name
+    for relation in control.get_relation_set():
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY and relation.get_n_targets():
+            return relation.get_target(0).get_name().strip()
+    items = {item.get_name().strip() for holder in children(control) for item in children(holder)}
+    return "" if name in items else name
 
 
 def where(control, page):
