@@ -88,7 +88,7 @@ public:
 }  // namespace kelvora::plugin
 
 // Named as kEngineSymbol says.
-extern "C" __attribute__((visibility("default"))) kelvora::plugin::PublishingEngine* kelvora_publishing_engine_2()
+extern "C" __attribute__((visibility("default"))) kelvora::plugin::PublishingEngine* kelvora_publishing_engine_3()
 {
     static kelvora::plugin::Engine engine;
     return &engine;

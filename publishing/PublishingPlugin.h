@@ -49,7 +49,7 @@ protected:
 
 // The one symbol the plugin exports: a function without arguments giving its engine. The
 // number changes whenever PublishingEngine does.
-inline constexpr char kEngineSymbol[] = "kelvora_publishing_engine_2";
+inline constexpr char kEngineSymbol[] = "kelvora_publishing_engine_3";
 using EngineFunction = PublishingEngine* (*)();
 
 }  // namespace kelvora::plugin

@@ -57,7 +57,8 @@ private:
     std::exception_ptr& thrown_;
 };
 
-// The options with a progress callback that keeps what it throws in thrown.
+// The options with progress and confirm callbacks that keep what they throw in thrown; a
+// confirm that threw is a "no".
 PublishOptions GuardedOptions(const PublishOptions& options, std::exception_ptr& thrown)
 {
     PublishOptions guarded = options;
@@ -69,6 +70,17 @@ PublishOptions GuardedOptions(const PublishOptions& options, std::exception_ptr&
                 progress(step);
             } catch (...) {
                 thrown = std::current_exception();
+            }
+        };
+    if (options.confirm)
+        guarded.confirm = [&confirm = options.confirm, &thrown](const PublishPlan& plan) {
+            if (thrown)
+                return false;
+            try {
+                return confirm(plan);
+            } catch (...) {
+                thrown = std::current_exception();
+                return false;
             }
         };
     return guarded;

@@ -693,7 +693,7 @@ PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarge
     const std::string uploaded = names.Fresh("new");
     // Where nothing is live, a publish that need not compare anything begins its upload at once.
     const SftpConnection::NewFiles whole = Upload::Whole(uploaded, files);
-    const bool mayBegin = !options.dryRun && !options.unchangedSince && !options.switchByLink
+    const bool mayBegin = !options.dryRun && !options.confirm && !options.unchangedSince && !options.switchByLink
         && !(options.cancel && options.cancel->load());
     ThemeState state = ReadTheme(sftp, names, {&files, mayBegin ? &whole : nullptr});
     if (state.uploadBegun)
@@ -701,10 +701,14 @@ PublishReport PublishSkin(const std::vector<SkinFile>& files, const PublishTarge
     if (options.switchByLink && !sftp.CanReplaceAtOnce())
         throw PublishError(PublishFailure::NoLinkSwitch, target.LivePath(), "");
     PublishReport report;
-    if (options.dryRun) {
+    if (options.dryRun || options.confirm) {
         RequireUnchangedLive(sftp, names, state, files, options);
         report.plan = PlanPublish(sftp, names, state, files, options);
-        return report;
+        if (options.dryRun)
+            return report;
+        if (!options.confirm(report.plan))
+            throw PublishError(PublishFailure::Cancelled, "", "");
+        ThrowIfCancelled(options);
     }
     RestoreBrokenSwitch(sftp, names, state);
     RequireUnchangedLive(sftp, names, state, files, options);

@@ -113,6 +113,10 @@ struct PublishOptions {
     std::chrono::seconds timeout {30};  // for the connection and for every answer of the server
     // Change nothing on the server; the report's plan tells what a publish would do.
     bool dryRun = false;
+    // Given, a publish first works out its plan, as a dry run does, and asks this on the same
+    // connection, before anything is written: one login for both. A "no" ends it as Cancelled,
+    // the server as it was.
+    std::function<bool(const PublishPlan&)> confirm;
     // What the live skin held when this session read it: a publish over a live skin that
     // changed since is refused (LiveChanged), so no edit made meanwhile is lost unseen.
     std::optional<LiveSkinStamp> unchangedSince;
@@ -132,7 +136,7 @@ struct PublishReport {
     // Links in the live skin that this program did not make, as paths in the theme folder:
     // left as they were, never followed, and nothing reached through them reused.
     std::vector<std::string> linksLeft;
-    PublishPlan plan;  // of a dry run
+    PublishPlan plan;  // of a dry run, or the one confirmed
     std::size_t roundTrips = 0;  // waits for the server after the login, SFTP started
 };
 

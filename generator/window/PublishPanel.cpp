@@ -78,6 +78,13 @@ public:
         OnWindow([&] { passphrase = panel_.services_.dialogs->Passphrase(&panel_, Utf8(keyFile.string())); });
         return passphrase ? std::optional<Secret>(TakeSecret(*passphrase)) : std::nullopt;
     }
+    // "Co się zmieni", in the middle of the publish's connection: one login for both.
+    bool ConfirmChanges(const PublishChanges& changes)
+    {
+        bool confirmed = false;
+        OnWindow([&] { confirmed = panel_.services_.live->ConfirmChanges(&panel_, changes); });
+        return confirmed;
+    }
     // Told on the publish's own thread, and taken there when it ends.
     void SettingsNotTaken(const std::vector<std::string>& settings) override { notTaken_ = settings; }
     std::vector<std::string> TakeSettingsNotTaken() { return std::exchange(notTaken_, {}); }
@@ -252,42 +259,15 @@ void PublishPanel::PublishClick()
     }
     // Where the skin went is worth keeping; how the person logged in never is.
     services_.address->Save(address_->text().trimmed());
-    // First what the publish would change, for the person to see before anything changes.
-    PublishOptions options = WorkOptions(*target);
-    options.dryRun = true;
     const std::string where = Local(address_->text().trimmed());
     Start(
-        [this, target = *target, options, where, files = std::move(files)]() mutable -> Outcome {
-            try {
-                const PublishReport report = ProgramPublishing().Publish(files, target, options, *questions_);
-                Outcome outcome;
-                outcome.changes = std::make_shared<PublishChanges>(PublishChanges {target, report.plan, std::move(files)});
-                return outcome;
-            } catch (const PublishError& error) {
-                return Refused<Outcome>(error, target, where, QStringLiteral("Nie opublikowano."));
-            } catch (const PublishingUnavailable& error) {
-                return Told(QStringLiteral("Nie opublikowano."), PublishingUnavailableMessage(error),
-                        PublishEntry {PublishEntry::Kind::NotDone, where});
-            }
-        },
-        QStringLiteral("Sprawdzanie, co się zmieni…"));
-}
-
-void PublishPanel::ConfirmChanges(const PublishChanges& changes)
-{
-    if (services_.live->ConfirmChanges(this, changes))
-        return Publish(changes);
-    status_->setText(QStringLiteral("Nie opublikowano: publikację anulowano w oknie „Co się zmieni”; na serwerze nic "
-                                    "się nie zmieniło."));
-    emit told({PublishEntry::Kind::NotDone, changes.target.Address()}, status_->text());
-}
-
-void PublishPanel::Publish(const PublishChanges& confirmed)
-{
-    const PublishOptions options = WorkOptions(confirmed.target);
-    const std::string where = Local(address_->text().trimmed());
-    Start(
-        [this, target = confirmed.target, options, where, files = confirmed.files]() -> Outcome {
+        [this, target = *target, options = WorkOptions(*target), where, files = std::move(files)]() mutable -> Outcome {
+            // What the publish would change is shown in the middle of its connection, before anything is written.
+            bool declined = false;
+            options.confirm = [&](const PublishPlan& plan) {
+                declined = !questions_->ConfirmChanges(PublishChanges {target, plan, files});
+                return !declined;
+            };
             try {
                 const PublishReport report = ProgramPublishing().Publish(files, target, options, *questions_);
                 const PublishEntry entry {report.unchanged ? PublishEntry::Kind::AlreadyThere
@@ -297,6 +277,10 @@ void PublishPanel::Publish(const PublishChanges& confirmed)
                 outcome.published = LiveStampOf(files);
                 return outcome;
             } catch (const PublishError& error) {
+                if (declined)
+                    return Told(QStringLiteral("Nie opublikowano: publikację anulowano w oknie „Co się zmieni”; na "
+                                               "serwerze nic się nie zmieniło."),
+                                {}, PublishEntry {PublishEntry::Kind::NotDone, where});
                 return Refused<Outcome>(error, target, where, QStringLiteral("Nie opublikowano."));
             } catch (const PublishingUnavailable& error) {
                 return Told(QStringLiteral("Nie opublikowano."), PublishingUnavailableMessage(error),
@@ -490,11 +474,10 @@ void PublishPanel::Finish(const Outcome& outcome)
     worker_ = nullptr;
     SetBusy(false);
     ClearProgress();
-    // A read or a dry run cancelled on its way is dropped, whatever it found.
-    if ((outcome.changes || outcome.live || outcome.listed) && cancel_) {
-        status_->setText(outcome.live     ? QStringLiteral("Otwieranie z serwera anulowane.")
-                         : outcome.listed ? QStringLiteral("Odczytywanie listy skórek anulowane.")
-                                      : QStringLiteral("Publikacja anulowana. Skórka na serwerze jest taka jak była."));
+    // A read cancelled on its way is dropped, whatever it found.
+    if ((outcome.live || outcome.listed) && cancel_) {
+        status_->setText(outcome.live ? QStringLiteral("Otwieranie z serwera anulowane.")
+                                      : QStringLiteral("Odczytywanie listy skórek anulowane."));
         emit finished();
         return;
     }
@@ -507,8 +490,6 @@ void PublishPanel::Finish(const Outcome& outcome)
         errors_.ShowError(outcome.error);
     if (outcome.liveChanged && services_.live->OpenChangedLive(this, LiveChangedQuestion(*outcome.liveChanged)))
         OpenFromServer(*outcome.liveChanged);
-    else if (outcome.changes)
-        ConfirmChanges(*outcome.changes);
     else if (outcome.live)
         emit liveSkinRead(outcome.live);
     else if (outcome.listed)

@@ -28,10 +28,11 @@ struct ServerSkins;
 
 // The part of the page "Zapisywanie skórki" that puts the skin on the portal's server over
 // SFTP, steps back to the version before, opens the live skin from the server, or writes the
-// skin as a zip. A publish shows what it would change first ("Co się zmieni") and goes ahead
-// once the person confirms; over a live skin this session read, it refuses when someone
-// changed that since. The work runs off the window's thread, which shows its progress and
-// asks its questions; cancelled, it leaves the live skin as it was.
+// skin as a zip. A publish shows what it would change first ("Co się zmieni"), on the same
+// connection and login, and goes ahead once the person confirms; over a live skin this
+// session read, it refuses when someone changed that since. The work runs off the window's
+// thread, which shows its progress and asks its questions; cancelled, it leaves the live skin
+// as it was.
 class PublishPanel : public QWidget {
     Q_OBJECT
 
@@ -66,7 +67,6 @@ private:
         QString status;
         QString error;  // empty when it went well
         std::optional<PublishEntry> entry;  // for the session's log
-        std::shared_ptr<PublishChanges> changes;  // a dry run's, to be confirmed
         std::shared_ptr<LiveSkinRead> live;  // the live skin read, to be opened
         std::optional<PublishTarget> liveChanged;  // refused: the live skin there changed since it was read
         std::optional<LiveSkinStamp> published;  // what the live skin holds now
@@ -87,9 +87,7 @@ private:
     PublishOptions WorkOptions(const PublishTarget& target);
     // Whether the address field names a skin, said in the error box when not.
     std::optional<PublishTarget> Target();
-    void Publish(const PublishChanges& confirmed);
     void OpenFromServer(const PublishTarget& target);
-    void ConfirmChanges(const PublishChanges& changes);
     void ShowGallery(ServerSkins skins);
     void TakePublished(const std::string& where, const LiveSkinStamp& stamp);
     // Runs job on a thread of its own; its outcome comes back to the window's thread.

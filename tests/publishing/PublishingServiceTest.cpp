@@ -59,5 +59,28 @@ TEST(PublishingService, TheWorksFailuresReachTheProgram)
     EXPECT_THROW(publishing->WriteZip(test::SkinWith({}), folder / ".zip"), ZipError);
 }
 
+// The confirm question crosses into the plugin: its answer is taken, and what it throws comes
+// back as the program's own, nothing written.
+TEST(PublishingService, TheConfirmQuestionIsAnsweredFromTheProgram)
+{
+    const std::unique_ptr<PublishingService> publishing = LoadPublishing(PublishingPluginPaths(KELVORA_TEST_PROGRAM_FOLDER));
+    test::TestFolder folder;
+    test::PublishedSite site(folder.Path());
+    test::ScriptedQuestions questions;
+    struct Thrown {};
+    site.options.confirm = [](const PublishPlan&) -> bool { throw Thrown {}; };
+    EXPECT_THROW((void)publishing->Publish(test::SkinWith({}), site.target, site.options, questions), Thrown);
+    EXPECT_TRUE(test::FilesUnder(site.theme).empty());
+
+    std::size_t planned = 0;
+    site.options.confirm = [&planned](const PublishPlan& plan) {
+        planned = plan.files.size();
+        return true;
+    };
+    (void)publishing->Publish(test::SkinWith({}), site.target, site.options, questions);
+    EXPECT_EQ(planned, test::SkinWith({}).size());
+    EXPECT_EQ(test::FilesUnder(site.Live()), test::FilesOf(test::SkinWith({})));
+}
+
 }  // namespace
 }  // namespace kelvora

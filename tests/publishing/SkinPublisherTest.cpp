@@ -330,6 +330,48 @@ TEST_F(Publishing, CancelLeavesTheLiveSkinAndNothingBeside)
     EXPECT_EQ(EntriesOf(site_.theme), std::set<std::string>({"my_skin"}));
 }
 
+// The question about the plan comes on the publish's own connection, after one login and
+// before anything is written: it sees what a dry run would, and a "no" leaves the server as it was.
+TEST_F(Publishing, ConfirmIsAskedTheDryRunsPlanWithinOneLogin)
+{
+    Publish(first_);
+    site_.options.keyFiles = {site_.server.LockedUserKey()};
+    questions_.passphrase = "kelvora";
+    site_.options.dryRun = true;
+    const PublishPlan dryRun = Publish(second_).plan;
+    site_.options.dryRun = false;
+    const auto before = FilesUnder(site_.theme);
+
+    std::vector<PublishPlan> asked;
+    bool answer = false;
+    site_.options.confirm = [&](const PublishPlan& plan) {
+        asked.push_back(plan);
+        EXPECT_EQ(FilesUnder(site_.theme), before) << "nothing written before the answer";
+        return answer;
+    };
+    questions_.passphraseQuestions = 0;
+    EXPECT_EQ(FailureOf([&] { Publish(second_); }), PublishFailure::Cancelled);
+    EXPECT_EQ(FilesUnder(site_.theme), before);
+    EXPECT_EQ(questions_.passphraseQuestions, 1);
+
+    answer = true;
+    const PublishReport report = Publish(second_);
+    EXPECT_EQ(questions_.passphraseQuestions, 2);
+    ExpectLive(second_);
+    EXPECT_EQ(FilesUnder(site_.Previous()), FilesOf(first_));
+    ASSERT_EQ(asked.size(), 2u);
+    for (const PublishPlan& plan : {asked[0], asked[1], report.plan}) {
+        ASSERT_EQ(plan.files.size(), dryRun.files.size());
+        for (std::size_t i = 0; i < plan.files.size(); ++i) {
+            EXPECT_EQ(plan.files[i].path, dryRun.files[i].path);
+            EXPECT_EQ(plan.files[i].change, dryRun.files[i].change) << plan.files[i].path;
+            EXPECT_EQ(plan.files[i].liveBytes, dryRun.files[i].liveBytes) << plan.files[i].path;
+        }
+        EXPECT_TRUE(plan.liveKept);
+        EXPECT_FALSE(plan.unchanged);
+    }
+}
+
 TEST_F(Publishing, ProgressCountsFilesAndBytes)
 {
     std::vector<PublishProgress> seen;

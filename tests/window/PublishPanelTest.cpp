@@ -39,7 +39,11 @@ public:
         kept = answer;
         return answer;
     }
-    std::optional<QString> Passphrase(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> Passphrase(QWidget*, const QString&) override
+    {
+        ++passphraseQuestions;
+        return passphrase ? std::optional<QString>(QString::fromUtf8(*passphrase)) : std::nullopt;
+    }
     std::optional<QString> ZipFileName(QWidget*, const QString&) override { return zipFile; }
     bool ConfirmRollBack(QWidget*, const QString& question) override
     {
@@ -54,6 +58,8 @@ public:
     std::optional<QString> zipFile;
     QStringList hostQuestions;
     std::optional<QByteArray> password;
+    std::optional<QByteArray> passphrase;
+    int passphraseQuestions = 0;
     QString kept;
     int dumpableWhenAsked = -1;
 };
@@ -84,7 +90,9 @@ private:
         dialogs_ = dialogs.get();
         services.errorBox = std::move(errors);
         services.publish.dialogs = std::move(dialogs);
-        services.publish.live = std::make_unique<kelvora::testing::FakeLiveSkinDialogs>();
+        auto live = std::make_unique<kelvora::testing::FakeLiveSkinDialogs>();
+        live_ = live.get();
+        services.publish.live = std::move(live);
         services.publish.address = std::make_unique<MemoryAddressStore>(&keptAddress_);
         services.publish.knownHostsFile = knownHosts;
         services.publish.keyFile =
@@ -124,6 +132,7 @@ private:
     std::unique_ptr<TForm4> window_;
     FakeErrorBox* errors_ = nullptr;
     FakePublishDialogs* dialogs_ = nullptr;
+    kelvora::testing::FakeLiveSkinDialogs* live_ = nullptr;
     QString keptAddress_;
 
 private slots:
@@ -295,6 +304,38 @@ private slots:
         QCOMPARE(dialogs_->dumpableWhenAsked, 0);
         QCOMPARE(::prctl(PR_GET_DUMPABLE), 1);
         QCOMPARE(dialogs_->kept, QString(11, QChar(0)));
+    }
+
+    // A login with a secret asks for it once a publish: "Co się zmieni" is asked on the
+    // publish's own connection, and a "no" there leaves the server as it was.
+    void aPublishAsksForTheSecretOnceAroundTheChanges()
+    {
+        OpenWindow(QString::fromStdString(site_->options.knownHosts.string()), site_->server.LockedUserKey());
+        dialogs_->passphrase = QByteArray("kelvora");
+        Find<QLineEdit>(QStringLiteral("publishAddress"))->setText(QString::fromStdString(site_->Address()));
+        Run(QStringLiteral("#FFFFFF"));
+        ClickAndWait(QStringLiteral("publishSkin"));
+        QCOMPARE(errors_->errors, QStringList());
+        QCOMPARE(live_->shownChanges.size(), std::size_t {1});
+        QCOMPARE(dialogs_->passphraseQuestions, 1);
+        QCOMPARE(Live(), test::FilesOf(test::SkinWith({})));
+
+        Run(QStringLiteral("#102030"));
+        const auto before = test::FilesUnder(site_->theme);
+        live_->confirm = false;
+        ClickAndWait(QStringLiteral("publishSkin"));
+        QCOMPARE(live_->shownChanges.size(), std::size_t {2});
+        QCOMPARE(dialogs_->passphraseQuestions, 2);
+        QCOMPARE(test::FilesUnder(site_->theme), before);
+        QCOMPARE(errors_->errors, QStringList());
+        QVERIFY2(Find<QLabel>(QStringLiteral("publishStatus"))->text().contains(QStringLiteral("„Co się zmieni”")),
+                 qPrintable(Find<QLabel>(QStringLiteral("publishStatus"))->text()));
+
+        live_->confirm = true;
+        ClickAndWait(QStringLiteral("publishSkin"));
+        QCOMPARE(errors_->errors, QStringList());
+        QCOMPARE(dialogs_->passphraseQuestions, 3);
+        QCOMPARE(Live(), test::FilesOf(test::SkinWith({"PageBg=#102030"})));
     }
 
     // The address field and the panel take the page's width, the window enlarged too.
