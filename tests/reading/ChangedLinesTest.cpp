@@ -26,7 +26,7 @@ std::vector<std::string> Numbered(std::size_t count)
 {
     std::vector<std::string> lines;
     for (std::size_t i = 1; i <= count; ++i)
-        lines.push_back("l" + std::to_string(i));
+        lines.push_back(std::string("l").append(std::to_string(i)));
     return lines;
 }
 

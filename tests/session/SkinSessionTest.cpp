@@ -478,7 +478,7 @@ TEST_F(SkinSessionTest, TypingBackToTheValueBeforeIsNoStep)
 {
     session_.SetText(SettingId::SiteName, "Moja");
     const std::string pageBg = session_.Settings().Text(SettingId::PageBg);
-    for (const std::string text : {pageBg + "1", pageBg + "12", pageBg + "1", pageBg})
+    for (const std::string& text : {pageBg + "1", pageBg + "12", pageBg + "1", pageBg})
         session_.SetText(SettingId::PageBg, text, StepKind::Typing);
     EXPECT_EQ(session_.History().UndoSteps(), 1u);
     EXPECT_EQ(session_.UndoAction(), SessionAction::SetSetting);

@@ -125,7 +125,7 @@ private slots:
         RunResult run;
         run.merged = true;
         run.keptEdits = 2;
-        run.conflicts = {{DocumentId::Style, 12}};
+        run.conflicts = {{DocumentId::Style, 12, {}, {}}};
         run.log = {"Rozpoczynam generowanie skina x", ""};
         const ProgressRows rows = RunRows(run);
         int outstanding = 0;
