@@ -10,14 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace kelvora {
@@ -128,8 +126,10 @@ TEST_F(SaveSafety, WaitsWhileAnotherSaveHoldsTheFolder)
         return null >= 0 && ::dup2(null, 1) >= 0;
     });
     ASSERT_GE(save, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Once the save has the folder open it is at the lock, which it cannot pass.
     int status = 0;
+    while (test::OpensOf(save, out_) == 0)
+        ASSERT_EQ(::waitpid(save, &status, WNOHANG), 0) << "the save ended without waiting";
     EXPECT_EQ(::waitpid(save, &status, WNOHANG), 0) << "the save did not wait";
     EXPECT_TRUE(EntriesOf(out_).empty());
 

@@ -269,8 +269,9 @@ TEST(HostileDocument, AProcessStillRunningAfterFiveSecondsIsKilled)
     EXPECT_TRUE(page.Failed());
     EXPECT_EQ(page.exitCode, -1);
     EXPECT_NE(page.html.find("started"), std::string::npos);
-    EXPECT_GE(took, std::chrono::milliseconds(5000));
-    EXPECT_LT(took, std::chrono::seconds(30));  // long before the sleep would end
+    // Not killed early: a busy machine can only make the wait longer. That it was killed, not
+    // let sleep to the end, is what stopped and the exit code say.
+    EXPECT_GE(took, kPhpKillAfter);
 }
 
 // Deep recursion through a function of PHP's own runs out of the processor's stack, which no

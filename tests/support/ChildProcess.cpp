@@ -2,6 +2,8 @@
 
 #include <sys/wait.h>
 
+#include <system_error>
+
 namespace kelvora::test {
 
 int WaitProcess(pid_t child)
@@ -12,6 +14,20 @@ int WaitProcess(pid_t child)
             throw std::system_error(errno, std::generic_category(), "waitpid");
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int OpensOf(pid_t process, const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::filesystem::path wanted = std::filesystem::canonical(file, error);
+    int count = 0;
+    const std::filesystem::path fds = "/proc/" + std::to_string(process) + "/fd";
+    for (std::filesystem::directory_iterator entry(fds, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(entry->path(), unreadable) == wanted && !unreadable)
+            ++count;
+    }
+    return count;
 }
 
 }  // namespace kelvora::test

@@ -37,4 +37,7 @@ pid_t StartProcess(const std::filesystem::path& program, const std::vector<std::
 // Waits for child to end: its exit status, or -1 when a signal ended it.
 int WaitProcess(pid_t child);
 
+// How many descriptors of process lead to file, as the system tells (0 once it has ended).
+int OpensOf(pid_t process, const std::filesystem::path& file);
+
 }  // namespace kelvora::test

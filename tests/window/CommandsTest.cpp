@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -76,6 +77,17 @@ void Wheel(QWidget* widget, int degreesTowardsUser)
     QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -degreesTowardsUser * 8), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &wheel);
+}
+
+// How many descriptors of this process lead to folder, as the system tells.
+int OwnOpensOf(const QString& folder)
+{
+    const QString wanted = QFileInfo(folder).canonicalFilePath();
+    const QString fds = QStringLiteral("/proc/self/fd/");
+    int count = 0;
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        count += QFileInfo(fds + fd).symLinkTarget() == wanted ? 1 : 0;
+    return count;
 }
 
 }  // namespace
@@ -400,7 +412,9 @@ private slots:
         const int held = ::open(QFile::encodeName(folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         QCOMPARE(::flock(held, LOCK_EX), 0);
         std::thread otherSave([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // The window's save has the folder open beside this hold once it waits at the lock.
+            while (OwnOpensOf(folder.path()) < 2)
+                std::this_thread::yield();
             QFile file(index);
             if (file.open(QIODevice::WriteOnly))
                 file.write("written by the other save");

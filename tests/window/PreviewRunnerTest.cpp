@@ -2,11 +2,13 @@
 // still running, a run that never ends is killed, and the window is never made to wait.
 #include "generator/preview/PreviewRunner.h"
 #include "generation/GenerationRun.h"
+#include "preview/PhpCommand.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <vector>
@@ -86,6 +88,10 @@ private slots:
         PreviewRunner runner;
         Recorder recorder(runner);
         runner.Render(WithIndex("<?php sleep(30);"), PreviewLayout::Index);
+        // A timer like the runner's own kill, started after it: it rings once the first run's
+        // time is up.
+        bool firstRunsTimeUp = false;
+        QTimer::singleShot(kPhpKillAfter, &runner, [&firstRunsTimeUp] { firstRunsTimeUp = true; });
         // The request only starts PHP; the window goes on at once.
         QVERIFY(runner.Busy());
         QVERIFY(recorder.outcomes.empty());
@@ -97,7 +103,7 @@ private slots:
         QVERIFY(!runner.Busy());
         QTRY_COMPARE_WITH_TIMEOUT(ProcessesIn(runner.Folder()), 0, 10000);
         // The first one, killed, reports nothing, even once its time would be up.
-        QTest::qWait(5500);
+        QTRY_VERIFY_WITH_TIMEOUT(firstRunsTimeUp, 60000);
         QCOMPARE(recorder.outcomes.size(), std::size_t(1));
     }
 
