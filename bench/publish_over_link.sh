@@ -151,7 +151,7 @@ count_turns() {
 turns_of() {  # prepare=$1 command=$2
     $1
     rm -f "$work/tcpdump.log" "$work/last.err"
-    ip netns exec "$near" tcpdump -Z root -i tapnear -w "$work/capture.pcap" -U -s 128 "tcp port $port" \
+    ip netns exec "$near" tcpdump --immediate-mode -Z root -i tapnear -w "$work/capture.pcap" -U -s 128 "tcp port $port" \
         >/dev/null 2>"$work/tcpdump.log" &
     local dump=$!
     for _ in $(seq 200); do grep -qs listening "$work/tcpdump.log" && break; sleep 0.05; done
