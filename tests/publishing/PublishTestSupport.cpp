@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "generation/GenerationRun.h"
+#include "saving/SaveSignals.h"
 #include "saving/SkinFolderWriter.h"
 #include "settings/SettingsFile.h"
 
@@ -11,6 +12,14 @@
 namespace kelvora::test {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Both programs ignore SIGPIPE from main() on; these tests run publishing in their own process,
+// where the write to a jump host's ssh that has ended would otherwise end the test program.
+[[maybe_unused]] const bool signalsAsInThePrograms = (IgnoreSignalsThatStopSaves(), true);
+
+}  // namespace
 
 std::vector<SkinFile> SkinWith(const std::vector<std::string>& setArguments)
 {
