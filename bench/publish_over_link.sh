@@ -78,7 +78,7 @@ LogLevel ERROR
 Subsystem sftp internal-sftp
 CONFIG
 mkdir -p /run/sshd
-in_far /usr/sbin/sshd -D -e -f "$work/sshd_config" 2>"$work/sshd.log" &
+ip netns exec "$far" /usr/sbin/sshd -D -e -f "$work/sshd_config" 2>"$work/sshd.log" &  # its own pid, to end it by
 pids+=($!)
 for _ in $(seq 200); do
     in_near bash -c "exec 3<>/dev/tcp/10.77.0.2/$port" 2>/dev/null && break
