@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What the user waits for at start: the program's window to its first paint, next to a bare
-# Qt Widgets window with seven empty tabs, started alternately on one Xvfb server. Each
+# Qt Widgets window with eight empty tabs, started alternately on one Xvfb server. Each
 # program measures itself from its own process start (the kernel's start time) to the first
 # paint of its window, with its peak memory at that moment; the program also reports when
 # its banner page was shown. Prints the medians and the ratios. On a busy machine the times

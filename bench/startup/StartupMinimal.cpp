@@ -1,5 +1,5 @@
 // The yardstick: the least a Qt Widgets program does to show a window of the same size with
-// seven empty tabs, until its first paint.
+// eight empty tabs, as many as the program has, until its first paint.
 #include "FirstPaint.h"
 
 #include <QApplication>
@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora Skin Generator"));
     QTabWidget window;
-    for (int page = 1; page <= 7; ++page)
+    for (int page = 1; page <= 8; ++page)
         window.addTab(new QWidget, QStringLiteral("Page %1").arg(page));
     window.setFixedSize(886, 594);
     new kelvora::bench::FirstPaint(&window, &kelvora::bench::FirstPaint::Report);
