@@ -13,6 +13,7 @@
 # Usage: bench/login_round_trips.sh [path/to/kelvora_login_trips] [runs]
 #   default program: build/default/bin/kelvora_login_trips; default runs: 5
 set -euo pipefail
+source "$(dirname "$0")/bench_sshd.sh"
 
 program=${1:-$(dirname "$0")/../build/default/bin/kelvora_login_trips}
 runs=${2:-5}
@@ -28,31 +29,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-ssh-keygen -q -t ed25519 -N '' -f "$work/host_key"
-ssh-keygen -q -t ed25519 -N '' -f "$work/user_key"
-cp "$work/user_key.pub" "$work/authorized_keys"
-port=$(free_port)
-cat > "$work/sshd_config" <<CONFIG
-ListenAddress 127.0.0.1:$port
-HostKey $work/host_key
-AuthorizedKeysFile $work/authorized_keys
-PidFile none
-StrictModes no
-UsePAM no
-PermitRootLogin prohibit-password
-UseDNS no
-MaxStartups 100
-LogLevel ERROR
-Subsystem sftp internal-sftp
-CONFIG
-[[ $(id -u) -eq 0 ]] && mkdir -p /run/sshd
+port=$(bench_free_port)
+bench_sshd_files "$work" 127.0.0.1 "$port"
 /usr/sbin/sshd -D -e -f "$work/sshd_config" 2>"$work/sshd.log" &
 sshd_pid=$!
-for _ in $(seq 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-    sleep 0.05
-done
+bench_wait_for_port "$port"
 user=$(id -un)
 theme="$work/site/theme"
 mkdir -p "$theme"
@@ -62,7 +43,7 @@ mkdir -p "$theme/my_skin"
 # One run of a command through a fresh relay: the relay's count of turns.
 through_relay() {  # command... (RELAY_PORT is set for it)
     local relay_port out
-    relay_port=$(free_port)
+    relay_port=$(bench_free_port)
     coproc RELAY { python3 "$relay" "$relay_port" "$port"; }
     read -r _ <&"${RELAY[0]}"
     RELAY_PORT=$relay_port "$@" >/dev/null 2>&1 || true

@@ -17,6 +17,7 @@
 # Usage: bench/publish_over_link.sh [path/to/kelvora-skin] [rounds]
 #   default program: build/default/bin/kelvora-skin; default rounds: 7
 set -euo pipefail
+source "$(dirname "$0")/bench_sshd.sh"
 
 program=${1:-$(dirname "$0")/../build/default/bin/kelvora-skin}
 rounds=${2:-7}
@@ -60,24 +61,8 @@ for side in near far; do
     ip netns exec "${!side}" ip link set "tap$side" up
 done
 
-ssh-keygen -q -t ed25519 -N '' -f "$work/host_key"
-ssh-keygen -q -t ed25519 -N '' -f "$work/user_key"
-cp "$work/user_key.pub" "$work/authorized_keys"
 port=2222
-cat > "$work/sshd_config" <<CONFIG
-ListenAddress 10.77.0.2:$port
-HostKey $work/host_key
-AuthorizedKeysFile $work/authorized_keys
-PidFile none
-StrictModes no
-UsePAM no
-PermitRootLogin prohibit-password
-UseDNS no
-MaxStartups 100
-LogLevel ERROR
-Subsystem sftp internal-sftp
-CONFIG
-mkdir -p /run/sshd
+bench_sshd_files "$work" 10.77.0.2 "$port"
 ip netns exec "$far" /usr/sbin/sshd -D -e -f "$work/sshd_config" 2>"$work/sshd.log" &  # its own pid, to end it by
 pids+=($!)
 for _ in $(seq 200); do

@@ -8,6 +8,7 @@
 # Usage: bench/publish_vs_scp.sh [path/to/kelvora-skin] [runs]
 #   default program: build/default/bin/kelvora-skin; default runs: 20
 set -euo pipefail
+source "$(dirname "$0")/bench_sshd.sh"
 
 program=${1:-$(dirname "$0")/../build/default/bin/kelvora-skin}
 runs=${2:-20}
@@ -22,30 +23,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-ssh-keygen -q -t ed25519 -N '' -f "$work/host_key"
-ssh-keygen -q -t ed25519 -N '' -f "$work/user_key"
-cp "$work/user_key.pub" "$work/authorized_keys"
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-cat > "$work/sshd_config" <<CONFIG
-ListenAddress 127.0.0.1:$port
-HostKey $work/host_key
-AuthorizedKeysFile $work/authorized_keys
-PidFile none
-StrictModes no
-UsePAM no
-PermitRootLogin prohibit-password
-UseDNS no
-MaxStartups 100
-LogLevel ERROR
-Subsystem sftp internal-sftp
-CONFIG
-[[ $(id -u) -eq 0 ]] && mkdir -p /run/sshd
+port=$(bench_free_port)
+bench_sshd_files "$work" 127.0.0.1 "$port"
 /usr/sbin/sshd -D -e -f "$work/sshd_config" 2>"$work/sshd.log" &
 sshd_pid=$!
-for _ in $(seq 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-    sleep 0.05
-done
+bench_wait_for_port "$port"
 echo "[127.0.0.1]:$port $(cut -d' ' -f1,2 "$work/host_key.pub")" > "$work/known_hosts"
 
 user=$(id -un)
