@@ -385,7 +385,12 @@ std::string DesignCode(const SkinSettings& settings)
             break;
         }
     }
-    std::string payload = bits.Bytes();
+    return SealedDesignCode(bits.Bytes());
+}
+
+std::string SealedDesignCode(std::string_view packed)
+{
+    std::string payload(packed);
     const std::uint32_t crc = Checksum(kDesignCodeVersion, payload);
     for (int shift = 16; shift >= 0; shift -= 8)
         payload += static_cast<char>((crc >> shift) & 0xFF);

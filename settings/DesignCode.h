@@ -11,7 +11,7 @@ namespace kelvora {
 
 // A design as one short code that a person can paste into a mail or a chat: every setting but
 // the skin's and the site's names. It starts with "K" and its version ("K1"), then base64url
-// (letters, digits, "-" and "_") of the settings packed in bits and a CRC-32 of them. Colours
+// (letters, digits, "-" and "_") of the settings packed in bits and a CRC-24 of them. Colours
 // written #RRGGBB (in one case) take 24 bits each once, however many settings share them;
 // any other colour text is carried as written.
 std::string DesignCode(const SkinSettings& settings);
@@ -48,6 +48,11 @@ private:
 
 // The version DesignCode writes and ApplyDesignCode reads.
 inline constexpr int kDesignCodeVersion = 1;
+
+// The code that carries these packed settings: the mark, the version, and base64url of the
+// bits followed by their checksum. DesignCode ends in it; a fuzz target seals any bytes with it
+// to reach the reading of the settings behind the checksum.
+std::string SealedDesignCode(std::string_view packed);
 
 // Gives every setting but the names the code's value; whitespace anywhere in the code (a mail
 // that wrapped it) is passed over. Throws DesignCodeError, and then changes nothing.
